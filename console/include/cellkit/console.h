@@ -1,0 +1,141 @@
+/* The console: an 80x25 PC text screen of character/attribute cells, its
+ * viewport and cursor, output at the cursor, rectangle copies, direct cell
+ * writes, key reads and the PC video services. Usable from C and C++.
+ *
+ * Coordinates are 1-based: columns 1..80, rows 1..25. A cell is a 16-bit
+ * value with the code page 437 character in the low byte and the attribute
+ * in the high byte (so in memory: character, then attribute). Attribute:
+ * foreground in bits 0-3, background in bits 4-6, blink in bit 7.
+ *
+ * Everything here acts on the in-memory screen only. The screen reaches the
+ * real terminal before every blocking key read and with the bell; nothing is
+ * sent per write. */
+#ifndef CELLKIT_CONSOLE_H
+#define CELLKIT_CONSOLE_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+/* The C library has its own gettext (message catalogues, <libintl.h>), which
+ * standard headers may pull in. This header takes the name over for the
+ * rectangle copy below: its link name is cellkit_gettext. */
+#if defined(__has_include)
+#if __has_include(<libintl.h>)
+#include <libintl.h>
+#endif
+#endif
+#undef gettext
+#define gettext cellkit_gettext
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+enum { SCREEN_COLS = 80, SCREEN_ROWS = 25 };
+
+/* Console state that callers read. `attribute` is used for all later output
+ * at the cursor and by callers building cells; `snow` is non-zero on
+ * displays whose memory may only be written during the retrace (never on a
+ * terminal: it stays 0 unless a program sets it, which only changes the path
+ * that text windows take to scroll). */
+struct video_state {
+    unsigned char attribute;
+    unsigned char snow;
+};
+extern struct video_state _video;
+
+/* The register block of the PC video services: `x` the words, `h` the bytes
+ * over the first four words, low byte first. */
+struct WORDREGS {
+    uint16_t ax, bx, cx, dx, si, di, cflag, flags;
+};
+struct BYTEREGS {
+    uint8_t al, ah, bl, bh, cl, ch, dl, dh;
+};
+union REGS {
+    struct WORDREGS x;
+    struct BYTEREGS h;
+};
+
+/* Sets the viewport to the absolute rectangle and puts the cursor on its
+ * top-left cell. A rectangle that is inverted or not wholly on the screen
+ * changes nothing. */
+void window(int left, int top, int right, int bottom);
+
+/* Cursor to column x, row y of the viewport ((1, 1) is its top-left cell).
+ * A position outside the viewport changes nothing. */
+void gotoxy(int x, int y);
+
+/* Write at the cursor in _video.attribute and move it right. After the
+ * viewport's right edge writing goes on at its left edge a row down; below
+ * its bottom row the viewport scrolls up a line (the new row blank in the
+ * current attribute). Control codes: 7 sounds the bell only (nothing
+ * written, cursor still), 8 moves left within the viewport, 10 down a row
+ * (scrolling at the bottom), 13 to the left edge. Every other code, 0
+ * included, is written as its glyph.
+ * If the cursor stands outside the viewport when writing starts (parked by
+ * the video service 02h, say), writing starts at the viewport's top-left
+ * cell: output never lands outside the viewport. */
+void putch(int c);
+void cputs(const char *s);
+
+/* textcolor: bits 0-3 and 7 of _video.attribute from c. textbackground:
+ * bits 4-6 from the low three bits of c (15 gives 7). Other bits stay. */
+void textcolor(int c);
+void textbackground(int c);
+
+/* Copy the absolute rectangle into buf, row by row, two bytes a cell
+ * (character, attribute). Returns 1, or 0 with nothing copied when the
+ * rectangle is inverted or not wholly on the screen. buf must hold
+ * (right-left+1)*(bottom-top+1)*2 bytes. */
+int gettext(int left, int top, int right, int bottom, void *buf);
+
+/* Put back what gettext copied, with the same arguments. Returns 1, or 0
+ * with nothing written when the rectangle is inverted or off the screen. */
+int puttext(int left, int top, int right, int bottom, const void *buf);
+
+/* Copy the rectangle so that its top-left cell lands on (destleft,
+ * desttop); the two may overlap. Returns 1, or 0 with nothing moved when
+ * either rectangle is not wholly on the screen or the source is inverted. */
+int movetext(int left, int top, int right, int bottom, int destleft, int desttop);
+
+/* Wait for a key, without echo. A key with a character code gives that
+ * code; a key without one gives 0, then its second code at the next call.
+ * The screen is shown on the terminal before the wait. */
+int getch(void);
+
+/* PC video services (interrupt 0x10) on the in-memory screen, registers in
+ * *in, results in *out (which may be the same block):
+ *   01h cursor type: CH first scan line, CL last (bit 5 of CH hides it);
+ *   02h cursor position: DH row, DL column, counted from 0; a position off
+ *       the screen (row 25, say) parks the cursor out of sight;
+ *   03h read cursor position and type into DX and CX;
+ *   06h/07h scroll the rectangle CH,CL..DH,DL (rows, columns from 0) up or
+ *       down by AL rows (0, or AL at least its height, blanks it), the new
+ *       rows blank in attribute BH; clipped to the screen, an inverted
+ *       rectangle does nothing;
+ *   09h write AL in attribute BL CX times from the cursor on, row after row,
+ *       without moving the cursor; clipped at the end of the screen.
+ * Other interrupts and services change nothing but copy *in to *out. */
+int int86(int intno, union REGS *in, union REGS *out);
+
+/* Address of the cell at absolute column x, row y. x and y outside the
+ * screen are clamped to it, so the address is always a cell of video
+ * memory. */
+uint16_t *_VPTR(int x, int y);
+
+/* Copy n cells from src to dst (either may be video memory; overlap
+ * allowed). When dst lies in video memory the copy stops at the screen's
+ * last cell: nothing is ever written past it. */
+void _VRAM(uint16_t *dst, const uint16_t *src, int n);
+
+/* The heap of the toolkit: n bytes or null, and their release. The window
+ * manager takes its save buffers here. */
+void *console_malloc(size_t n);
+void console_free(void *p);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

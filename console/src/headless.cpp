@@ -1,0 +1,28 @@
+// The headless backend: queued keys, kept frames, counted bells.
+#include <cellkit/headless.hpp>
+
+namespace cellkit::console {
+
+Headless::Headless() { set_backend(this); }
+Headless::~Headless() { set_backend(nullptr); }
+
+void Headless::present(const Frame& frame) { frames_.push_back(frame); }
+
+Key Headless::read_key() {
+    if (queue_.empty())
+        throw KeysExhausted("headless console: a key was read but none is queued");
+    const Key k = queue_.front();
+    queue_.pop_front();
+    return k;
+}
+
+void Headless::bell() { ++bells_; }
+
+void Headless::key(int code) { queue_.push_back({static_cast<uint8_t>(code), 0}); }
+void Headless::extended(int second) { queue_.push_back({0, static_cast<uint8_t>(second)}); }
+void Headless::keys(std::initializer_list<Key> ks) { queue_.insert(queue_.end(), ks); }
+void Headless::type(std::string_view text) {
+    for (const char c : text) key(static_cast<unsigned char>(c));
+}
+
+}  // namespace cellkit::console

@@ -1,0 +1,17 @@
+// Key reads: getch hands on the backend's key reports, two-code keys in two calls.
+#include "state.hpp"
+
+using namespace cellkit::console;
+
+extern "C" int getch(void) {
+    auto& s = detail::state();
+    if (s.pending_second >= 0) {
+        const int second = s.pending_second;
+        s.pending_second = -1;
+        return second;
+    }
+    detail::present();
+    const Key k = backend().read_key();
+    if (k.code == 0) s.pending_second = k.second;
+    return k.code;
+}

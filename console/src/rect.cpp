@@ -1,0 +1,60 @@
+// Rectangle copies and direct cell writes: gettext, puttext, movetext, _VPTR, _VRAM.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "state.hpp"
+
+using namespace cellkit::console;
+using detail::cell;
+using detail::on_screen;
+
+extern "C" {
+
+int gettext(int left, int top, int right, int bottom, void* buf) {
+    if (buf == nullptr || !on_screen(left, top, right, bottom)) return 0;
+    auto* out = static_cast<unsigned char*>(buf);
+    const std::size_t row_bytes = static_cast<std::size_t>(right - left + 1) * 2;
+    for (int r = top; r <= bottom; ++r, out += row_bytes) std::memcpy(out, &cell(left, r), row_bytes);
+    return 1;
+}
+
+int puttext(int left, int top, int right, int bottom, const void* buf) {
+    if (buf == nullptr || !on_screen(left, top, right, bottom)) return 0;
+    const auto* in = static_cast<const unsigned char*>(buf);
+    const std::size_t row_bytes = static_cast<std::size_t>(right - left + 1) * 2;
+    for (int r = top; r <= bottom; ++r, in += row_bytes) std::memcpy(&cell(left, r), in, row_bytes);
+    return 1;
+}
+
+int movetext(int left, int top, int right, int bottom, int destleft, int desttop) {
+    const int dright = destleft + right - left, dbottom = desttop + bottom - top;
+    if (!on_screen(left, top, right, bottom) || !on_screen(destleft, desttop, dright, dbottom))
+        return 0;
+    const auto width = static_cast<std::size_t>(right - left + 1);
+    // Copy rows in the order that never reads a row already overwritten;
+    // memmove takes care of overlap within a row.
+    if (desttop <= top) {
+        for (int r = 0; r <= bottom - top; ++r)
+            std::memmove(&cell(destleft, desttop + r), &cell(left, top + r), width * 2);
+    } else {
+        for (int r = bottom - top; r >= 0; --r)
+            std::memmove(&cell(destleft, desttop + r), &cell(left, top + r), width * 2);
+    }
+    return 1;
+}
+
+uint16_t* _VPTR(int x, int y) { return &cell(std::clamp(x, 1, cols), std::clamp(y, 1, rows)); }
+
+void _VRAM(uint16_t* dst, const uint16_t* src, int n) {
+    if (dst == nullptr || src == nullptr || n <= 0) return;
+    auto& vram = detail::state().frame.cells;
+    const auto begin = reinterpret_cast<std::uintptr_t>(vram.data());
+    const auto end = begin + vram.size() * sizeof(uint16_t);
+    const auto at = reinterpret_cast<std::uintptr_t>(dst);
+    std::size_t count = static_cast<std::size_t>(n);
+    if (at >= begin && at < end) count = std::min(count, (end - at) / sizeof(uint16_t));
+    std::memmove(dst, src, count * sizeof(uint16_t));
+}
+
+}  // extern "C"

@@ -1,0 +1,70 @@
+// The console's state, the backend in use, and the reset to the start state.
+#include "state.hpp"
+
+#include <algorithm>
+
+#include "terminal/terminal_backend.hpp"
+
+struct video_state _video = {0x07, 0};
+
+namespace cellkit::console {
+namespace detail {
+
+State& state() {
+    static State s = [] {
+        State init;
+        init.frame.cells.fill(make_cell(' ', 0x07));
+        return init;
+    }();
+    return s;
+}
+
+namespace {
+Backend* installed = nullptr;
+}
+
+void present() { backend().present(state().frame); }
+
+void scroll(int left, int top, int right, int bottom, int n, int attr) {
+    const int height = bottom - top + 1;
+    const int width = right - left + 1;
+    if (n == 0) return;
+    const int shift = std::min(std::abs(n), height);
+    auto row_at = [&](int row) { return &cell(left, row); };
+    if (n > 0) {
+        for (int r = top; r + shift <= bottom; ++r)
+            std::copy_n(row_at(r + shift), width, row_at(r));
+        for (int r = bottom - shift + 1; r <= bottom; ++r)
+            std::fill_n(row_at(r), width, make_cell(' ', attr));
+    } else {
+        for (int r = bottom; r - shift >= top; --r)
+            std::copy_n(row_at(r - shift), width, row_at(r));
+        for (int r = top; r < top + shift; ++r) std::fill_n(row_at(r), width, make_cell(' ', attr));
+    }
+}
+
+Backend*& installed_backend() { return installed; }
+
+}  // namespace detail
+
+Backend& backend() {
+    if (detail::installed_backend() == nullptr) detail::installed_backend() = &terminal_backend();
+    return *detail::installed_backend();
+}
+
+void set_backend(Backend* b) { detail::installed_backend() = b; }
+
+const Frame& current_frame() { return detail::state().frame; }
+
+void reset_heap();
+
+void reset() {
+    auto& s = detail::state();
+    s = detail::State{};
+    s.frame.cells.fill(detail::make_cell(' ', 0x07));
+    _video.attribute = 0x07;
+    _video.snow = 0;
+    reset_heap();
+}
+
+}  // namespace cellkit::console

@@ -1,0 +1,41 @@
+// The console's program-wide state: video memory, cursor, viewport.
+#pragma once
+
+#include <cellkit/backend.hpp>
+#include <cellkit/console.h>
+
+namespace cellkit::console::detail {
+
+struct Viewport {
+    int left = 1, top = 1, right = cols, bottom = rows;  // absolute, 1-based, inclusive
+};
+
+struct State {
+    Frame frame;  // video memory and the cursor: what the terminal should show
+    Viewport view;
+    int pending_second = -1;  // second code of a two-code key, handed out by the next getch
+};
+
+State& state();
+
+inline bool on_screen(int left, int top, int right, int bottom) {
+    return left >= 1 && top >= 1 && right <= cols && bottom <= rows && left <= right &&
+           top <= bottom;
+}
+
+inline uint16_t& cell(int col, int row) {  // absolute, 1-based, on the screen
+    return state().frame.cells[static_cast<std::size_t>((row - 1) * cols + (col - 1))];
+}
+
+inline uint16_t make_cell(int ch, int attr) {
+    return static_cast<uint16_t>((ch & 0xFF) | ((attr & 0xFF) << 8));
+}
+
+// Moves the rectangle's rows by n (positive up, negative down), blanking the
+// freed rows with attr. The rectangle lies on the screen.
+void scroll(int left, int top, int right, int bottom, int n, int attr);
+
+// Shows the frame through the backend (before a read or the bell).
+void present();
+
+}  // namespace cellkit::console::detail

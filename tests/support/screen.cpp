@@ -1,0 +1,69 @@
+// Test helpers: screen pictures and the start-state fixture.
+#include "support/screen.hpp"
+
+#include <cellkit/cp437.hpp>
+#include <cstdio>
+#include <cstring>
+
+extern union REGS rg;  // the window manager's register block
+
+namespace cellkit::test {
+
+uint8_t ch(int col, int row) { return static_cast<uint8_t>(*_VPTR(col, row) & 0xFF); }
+uint8_t attr(int col, int row) { return static_cast<uint8_t>(*_VPTR(col, row) >> 8); }
+
+std::string text(int row, int left, int right) {
+    std::string out;
+    for (int c = left; c <= right; ++c) cp437::append_utf8(out, ch(c, row));
+    return out;
+}
+
+std::vector<std::string> picture(int left, int top, int right, int bottom) {
+    std::vector<std::string> rows;
+    for (int r = top; r <= bottom; ++r) rows.push_back(text(r, left, right));
+    return rows;
+}
+
+std::vector<std::string> attributes(int left, int top, int right, int bottom) {
+    std::vector<std::string> rows;
+    for (int r = top; r <= bottom; ++r) {
+        std::string line;
+        for (int c = left; c <= right; ++c) {
+            char hex[3];
+            std::snprintf(hex, sizeof hex, "%02X", attr(c, r));
+            line += hex;
+        }
+        rows.push_back(line);
+    }
+    return rows;
+}
+
+std::vector<uint16_t> vram() {
+    const auto& cells = console::current_frame().cells;
+    return {cells.begin(), cells.end()};
+}
+
+void fill_pattern() {
+    for (int r = 1; r <= 25; ++r)
+        for (int c = 1; c <= 80; ++c)
+            *_VPTR(c, r) = static_cast<uint16_t>(((r * 80 + c) % 223 + 32) | (((r * 7 + c) % 127) << 8));
+}
+
+void ScreenTest::SetUp() {
+    while (curr_wnd > 0) delete_window();
+    std::memset(wdo, 0, sizeof wdo);
+    std::memset(&wkw, 0, sizeof wkw);
+    std::memset(&rg, 0, sizeof rg);
+    helpfunc = nullptr;
+    helpkey = 0;
+    editing = 0;
+    console::reset();
+    term = std::make_unique<console::Headless>();
+}
+
+void ScreenTest::TearDown() {
+    while (curr_wnd > 0) delete_window();
+    term.reset();
+}
+
+}  // namespace cellkit::test

@@ -1,0 +1,46 @@
+// Test helpers: the screen as pictures of text and attributes, and a fixture
+// that puts the console and the window manager back to their start state.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cellkit/backend.hpp>
+#include <cellkit/headless.hpp>
+#include <cellkit/window.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace cellkit::test {
+
+// Character code and attribute of the cell at absolute column, row (1-based).
+uint8_t ch(int col, int row);
+uint8_t attr(int col, int row);
+
+// Row `row`, columns left..right, as UTF-8 glyphs.
+std::string text(int row, int left = 1, int right = 80);
+
+// Rows top..bottom of columns left..right, one string each.
+std::vector<std::string> picture(int left, int top, int right, int bottom);
+
+// The same rectangle's attributes, two hex digits a cell, a string a row.
+std::vector<std::string> attributes(int left, int top, int right, int bottom);
+
+// The whole of video memory, for byte-for-byte comparisons.
+std::vector<uint16_t> vram();
+
+// Fills the screen with a recognisable pattern: every cell a different
+// character and attribute.
+void fill_pattern();
+
+// Console reset, window stack emptied (save buffers released), help hook,
+// `editing` and the register block cleared, a fresh headless backend.
+class ScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    std::unique_ptr<console::Headless> term;
+};
+
+}  // namespace cellkit::test

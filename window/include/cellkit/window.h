@@ -1,0 +1,187 @@
+/* The window manager: a stack of up to ten framed, titled pop-up windows
+ * over a saved screen, direct line writes into the top window, cursor shape
+ * and visibility, the key reader with its help hook, the error-message
+ * pop-up, and scrollable text windows with a selection bar. Usable from C
+ * and C++.
+ *
+ * Window-relative coordinates count from the top window's top-left frame
+ * corner as (1, 1); its interior runs from (2, 2) to (wd - 1, ht + 1). */
+#ifndef CELLKIT_WINDOW_H
+#define CELLKIT_WINDOW_H
+
+#include <cellkit/console.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* One window. */
+struct wn {
+    int16_t lf;     /* left column, absolute (1..80): the left frame side */
+    int16_t tp;     /* top row, absolute (1..25): the top frame line and title */
+    int16_t rt;     /* right column: the right frame side */
+    int16_t bt;     /* bottom row: the bottom frame line */
+    int16_t ht;     /* interior height, bt - tp - 1 */
+    int16_t wd;     /* full width, rt - lf + 1, both frame columns included */
+    int16_t wx;     /* cursor column of the line selection; 0 hides the cursor */
+    int16_t wy;     /* row of the selection bar within the interior, from 1 */
+    int16_t wtop;   /* number of the text line in the first interior row */
+    int16_t wlines; /* number of text lines attached */
+    int16_t fg;     /* foreground colour given at opening */
+    int16_t bg;     /* background colour given at opening */
+    unsigned char *wsave; /* the screen beneath, (ht + 2) * wd * 2 bytes; null if not saved */
+    char **wtext;   /* the text lines, ended by a null pointer; null until attached */
+};
+
+/* The window stack (slot 0 the first window opened, slots from curr_wnd on
+ * all zero), the working record of the top window, and the number of open
+ * windows (0..10). All zero at program start. */
+extern struct wn wdo[10];
+extern struct wn wkw;
+extern int16_t curr_wnd;
+
+/* ---- Cursor and screen utilities ---------------------------------------
+ * Each calls video services through one register block shared by the
+ * window manager; none touches the window stack. */
+
+/* Parks the cursor just below the screen (row 26, column 1), out of sight.
+ * The viewport and the attribute do not change; the next window or gotoxy
+ * brings it back. */
+void hidecursor(void);
+
+/* Gives the cursor the shape of scan lines (t >> 8) to (t & 0xFF): 0x0106 a
+ * tall block, 0x0607 the underline. The position does not change. */
+void set_cursor_type(uint16_t t);
+
+/* Blanks the whole screen light grey on black and makes the viewport the
+ * whole screen, with the cursor on its top-left cell. _video.attribute, the
+ * window stack and the working record are left alone. */
+void clear_screen(void);
+
+/* ---- Window stack and frames ------------------------------------------- */
+
+/* Opens a window on the absolute rectangle left..right, top..bottom (frame
+ * included) in colours foreg on backg, saving the screen beneath when save
+ * is non-zero, and makes it the current, framed, blank top window.
+ * Refused, with nothing changed and nothing reported, when:
+ *   - ten windows are already open;
+ *   - the save buffer cannot be had;
+ *   - the rectangle is not a window on the screen: it needs
+ *     1 <= left <= right <= 80 and 1 <= top < bottom <= 25.
+ * A caller that needs to know compares curr_wnd before and after. */
+void establish_window(int16_t left, int16_t top, int16_t right, int16_t bottom,
+                      int16_t foreg, int16_t backg, int16_t save);
+
+/* Makes the working record the console's current window: the viewport its
+ * whole rectangle, the cursor hidden, and its colours in force unless both
+ * are 0 (then the colours in force stay). */
+void current_window(void);
+
+/* Writes ttl centred on the top frame line of the top window, at column
+ * (wd - length) / 2, in the current attribute. A title longer than wd - 2
+ * is cut to wd - 2 characters, so that it stays between the corners. Does
+ * nothing when no window is open. */
+void window_title(const char *ttl);
+
+/* Closes the top window: the saved screen goes back and its buffer is
+ * released, and the window beneath (if any) becomes current with the list
+ * state and cursor column it had. A window opened without saving leaves its
+ * image. Nothing happens when no window is open. When the last window
+ * closes, the viewport and the colours stay as it left them. */
+void delete_window(void);
+
+/* Draws the top window's frame and blanks its interior, in the current
+ * attribute. Does nothing when no window is open. */
+void clear_window(void);
+
+/* Writes str straight into video memory from window column x, row y of the
+ * top window (absolute column x + lf - 1, row y + tp - 1), in the current
+ * attribute, without moving the cursor. Nothing is clipped at the window's
+ * sides: text past its right side goes on over what lies beyond, and past
+ * screen column 80 on the next screen row. What would fall outside the
+ * screen is dropped, and at most 80 characters are written. Does nothing
+ * when no window is open (wkw all zero). */
+void writeline(int16_t x, int16_t y, const char *str);
+
+/* ---- Keyboard reader and key codes ------------------------------------- */
+
+/* Key codes: a character key gives its code; a key reported as 0 and a
+ * second code gives the second code | 128. */
+enum {
+    KEY_CTRL_D = 4,
+    KEY_BS = 8,
+    KEY_TAB = 9,
+    KEY_LF = 10,
+    KEY_ENTER = 13,
+    KEY_ESC = 27,
+    KEY_F1 = 187,
+    KEY_F2 = 188,
+    KEY_F3 = 189,
+    KEY_F4 = 190,
+    KEY_F5 = 191,
+    KEY_F6 = 192,
+    KEY_F7 = 193,
+    KEY_F8 = 194,
+    KEY_F9 = 195,
+    KEY_F10 = 196,
+    KEY_HOME = 199,
+    KEY_UP = 200,
+    KEY_PGUP = 201,
+    KEY_LEFT = 203,
+    KEY_RIGHT = 205,
+    KEY_END = 207,
+    KEY_DOWN = 208,
+    KEY_PGDN = 209,
+    KEY_INS = 210,
+    KEY_DEL = 211,
+    KEY_CTRL_LEFT = 243,
+    KEY_CTRL_RIGHT = 244,
+    KEY_CTRL_END = 245,
+    KEY_CTRL_HOME = 247
+};
+
+/* Waits for the next key and returns its key code (1..255, never 0). When
+ * the code equals helpkey and helpfunc is set, calls helpfunc and reads on;
+ * the help key is then never returned. Both are read afresh at every key. */
+int getkey(void);
+
+/* The help hook, set only by the application: the routine, and the key code
+ * that calls it (0, no key, at start). */
+extern void (*helpfunc)(void);
+extern int helpkey;
+
+/* ---- Error message window ---------------------------------------------- */
+
+/* Pops up ermsg with "(Press [Esc])" below it at rows 11..14, black on light
+ * grey, sounding the bell before every key read until Esc, then closes the
+ * window. */
+void error_message(const char *ermsg);
+
+/* ---- Text windows and line selection ----------------------------------- */
+
+/* Non-zero: Home and End go to the application's routine in select_window
+ * instead of jumping to the first or last line. 0 at start. */
+extern int editing;
+
+/* 79 blanks, for blanking the rest of a row. */
+extern char spaces[80];
+
+/* Attaches the null-ended list txt to the top window and shows it from line
+ * ln in the first interior row; the selection goes to that row. */
+void text_window(char **txt, int ln);
+
+/* Runs the selection loop with the bar in foreg on backg from line ln.
+ * Returns the line chosen with Enter, 0 for Esc, or the result of func (a
+ * routine of the application given unhandled keys and the selected line)
+ * when it is neither 0 nor -1. */
+int select_window(int ln, int foreg, int backg, int (*func)(int, int));
+
+/* Scrolls the top window's interior by one row: d = 1 up, d = 0 down. */
+void scroll_window(int d);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,34 @@
+// Cursor and screen utilities, through the video services and the shared register block.
+#include <cellkit/window.h>
+
+#include "registers.hpp"
+
+union REGS rg;
+
+extern "C" {
+
+void hidecursor(void) {
+    rg.h.ah = 2;
+    rg.h.bh = 0;
+    rg.x.dx = 0x1900;  // row 25 counted from 0: just below the screen
+    int86(0x10, &rg, &rg);
+}
+
+void set_cursor_type(uint16_t t) {
+    rg.x.ax = 0x0100;
+    rg.x.bx = 0;
+    rg.x.cx = t;
+    int86(0x10, &rg, &rg);
+}
+
+void clear_screen(void) {
+    window(1, 1, 80, 25);
+    gotoxy(1, 1);
+    rg.h.al = ' ';
+    rg.h.ah = 9;
+    rg.x.bx = 7;
+    rg.x.cx = 2000;  // every cell of the screen with one call
+    int86(0x10, &rg, &rg);
+}
+
+}  // extern "C"

@@ -1,0 +1,118 @@
+// The window stack: opening, closing and framing windows, and direct line writes.
+#include <algorithm>
+#include <cstring>
+
+#include <cellkit/window.h>
+
+struct wn wdo[10];
+struct wn wkw;
+int16_t curr_wnd;
+
+namespace {
+
+constexpr int max_windows = 10;
+constexpr int line_max = 80;
+
+bool window_open() { return curr_wnd > 0; }
+
+}  // namespace
+
+extern "C" {
+
+void establish_window(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t foreg,
+                      int16_t backg, int16_t save) {
+    if (curr_wnd >= max_windows) return;
+    // A window must be wholly on the screen and have at least its two frame
+    // rows; anything else would be drawn and saved outside video memory.
+    if (left < 1 || right > 80 || left > right || top < 1 || bottom > 25 || top >= bottom) return;
+
+    struct wn w {};
+    w.lf = left;
+    w.tp = top;
+    w.rt = right;
+    w.bt = bottom;
+    w.fg = foreg;
+    w.bg = backg;
+    w.wd = static_cast<int16_t>(right + 1 - left);
+    w.ht = static_cast<int16_t>(bottom - top - 1);
+    if (save != 0) {
+        const auto size = static_cast<size_t>(w.ht + 2) * static_cast<size_t>(w.wd) * 2;
+        w.wsave = static_cast<unsigned char*>(console_malloc(size));
+        if (w.wsave == nullptr) return;  // refused: nothing has changed yet
+        gettext(left, top, right, bottom, w.wsave);
+    }
+    if (window_open()) wdo[curr_wnd - 1] = wkw;
+    wkw = w;
+    wdo[curr_wnd] = wkw;
+    ++curr_wnd;
+    current_window();
+    clear_window();
+}
+
+void current_window(void) {
+    window(wkw.lf, wkw.tp, wkw.rt, wkw.bt);
+    hidecursor();
+    if (wkw.fg != 0 || wkw.bg != 0) {
+        textcolor(wkw.fg);
+        textbackground(wkw.bg);
+    }
+}
+
+void window_title(const char* ttl) {
+    if (!window_open() || ttl == nullptr) return;
+    char line[line_max + 1];
+    const auto room = static_cast<size_t>(std::max(wkw.wd - 2, 0));
+    const size_t len = strnlen(ttl, room);
+    std::memcpy(line, ttl, len);
+    line[len] = '\0';
+    writeline(static_cast<int16_t>((wkw.wd - static_cast<int>(len)) / 2), 1, line);
+}
+
+void delete_window(void) {
+    if (!window_open()) return;
+    if (wkw.wsave != nullptr) {
+        puttext(wkw.lf, wkw.tp, wkw.rt, wkw.bt, wkw.wsave);
+        console_free(wkw.wsave);
+        wkw.wsave = nullptr;
+    }
+    wdo[curr_wnd - 1] = wn{};
+    --curr_wnd;
+    if (window_open()) {
+        wkw = wdo[curr_wnd - 1];
+        current_window();
+    }
+}
+
+void clear_window(void) {
+    if (!window_open()) return;
+    const int width = wkw.wd, height = wkw.ht;
+    char frame[line_max + 1];
+    char side[line_max + 1];
+    std::memset(frame, 196, static_cast<size_t>(width));
+    std::memset(side, ' ', static_cast<size_t>(width));
+    frame[0] = static_cast<char>(218);
+    frame[width - 1] = static_cast<char>(191);  // after the left corner: it wins in a 1-wide window
+    side[0] = static_cast<char>(179);
+    side[width - 1] = static_cast<char>(179);
+    frame[width] = side[width] = '\0';
+    writeline(1, 1, frame);
+    for (int y = 2; y <= height + 1; ++y) writeline(1, static_cast<int16_t>(y), side);
+    frame[0] = static_cast<char>(192);
+    frame[width - 1] = static_cast<char>(217);
+    writeline(1, static_cast<int16_t>(height + 2), frame);
+}
+
+void writeline(int16_t x, int16_t y, const char* str) {
+    if (wkw.wd == 0 || str == nullptr) return;  // no window has ever been open
+    const int col = x + wkw.lf - 1, row = y + wkw.tp - 1;
+    if (col < 1 || col > 80 || row < 1 || row > 25) return;
+    // Cells from (col, row) to the end of the screen, and at most a line.
+    const int room = std::min(line_max, (25 - row) * 80 + (81 - col));
+    uint16_t cells[line_max];
+    int n = 0;
+    for (; n < room && str[n] != '\0'; ++n)
+        cells[n] = static_cast<uint16_t>(static_cast<unsigned char>(str[n]) | (_video.attribute << 8));
+    if (n > 0) _VRAM(_VPTR(col, row), cells, n);
+}
+
+}  // extern "C"
