@@ -115,6 +115,22 @@ TEST_F(WindowStack, FailedAllocationRefusesTheWindowWithNothingChanged) {
     EXPECT_EQ(text(6, 6, 6), "x") << "output still goes to the window on top";
 }
 
+TEST_F(WindowStack, NothingButASaveBufferTakesFromTheHeap) {
+    cellkit::console::fail_next_allocation();
+    establish_window(5, 5, 40, 15, 15, 1, 0);
+    window_title(" t ");
+    writeline(2, 2, "line");
+    cputs("out");
+    clear_window();
+    establish_window(10, 8, 30, 12, 0, 0, 0);
+    delete_window();
+    EXPECT_EQ(curr_wnd, 1);
+    EXPECT_EQ(console_malloc(1), nullptr) << "the failure is still pending: nothing allocated";
+    establish_window(10, 8, 30, 12, 14, 4, 1);
+    EXPECT_EQ(curr_wnd, 2);
+    EXPECT_EQ(cellkit::console::live_allocations(), 1);
+}
+
 TEST_F(WindowStack, RectanglesOffTheScreenAreRefused) {
     const auto screen = vram();
     const std::array<std::array<int16_t, 4>, 8> bad = {{{0, 1, 10, 5},
