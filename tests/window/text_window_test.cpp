@@ -1,6 +1,7 @@
 // Tests of text windows: drawing a list, scrolling, and the selection loop's
 // keys, results and redraws.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -520,6 +521,18 @@ TEST_F(TextWindowTest, VeryLongListShowsItsFirst32767Lines) {
     term->keys({ctrl_end, enter});
     EXPECT_EQ(select_window(1, 0, 7, nullptr), 32767);
     EXPECT_EQ(wkw.wtop, 32767 - 9);
+}
+
+TEST_F(TextWindowTest, CountingStopsAtTheLastLineAWindowShows) {
+    // No null entry at all: an entry past the 32767th would be read out of
+    // bounds (the sanitizer build reports it).
+    std::string line = "same";
+    const auto ptrs = std::make_unique<char*[]>(32767);
+    for (int i = 0; i < 32767; ++i) ptrs[static_cast<size_t>(i)] = line.data();
+    text_window(ptrs.get(), 32767);
+    EXPECT_EQ(wkw.wlines, 32767);
+    EXPECT_EQ(row_text(1), "same");
+    EXPECT_EQ(row_text(2), "");
 }
 
 // A routine that runs a selection of its own in a window over the list.
