@@ -80,9 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Lengths, ErrorMessageGeometry,
                          ::testing::Values(Geometry{0, 41, 56}, Geometry{5, 38, 53},
                                            Geometry{13, 34, 49}, Geometry{14, 34, 50},
                                            Geometry{20, 31, 53}, Geometry{75, 3, 80}),
-                         [](const auto& p) {
-                             return "length" + std::to_string(p.param.len);
-                         });
+                         [](const auto& p) { return "length" + std::to_string(p.param.len); });
 
 TEST_F(ErrorMessageTest, BellSoundsBeforeEveryKeyReadUntilEsc) {
     term->key('x');
