@@ -3,7 +3,7 @@
 #pragma once
 
 #include <cellkit/backend.hpp>
-
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,13 +14,13 @@ namespace cellkit::console::terminal {
 // One thing the decoder found in the input.
 struct Input {
     enum class Kind : uint8_t {
-        key,            // `key` holds the PC key report
-        interrupt,      // Ctrl+C reported as a key by a keyboard protocol: raise SIGINT
-        quit,           // Ctrl+\ likewise: raise SIGQUIT
-        suspend,        // Ctrl+Z likewise: raise SIGTSTP
-        kitty_flags,    // reply to the kitty keyboard query (CSI ? flags u); `value` the flags
-        device_attrs,   // reply to DA1 (CSI ? ... c)
-        cursor_style,   // reply to DECRQSS for the cursor style; `value` the DECSCUSR number
+        key,           // `key` holds the PC key report
+        interrupt,     // Ctrl+C reported as a key by a keyboard protocol: raise SIGINT
+        quit,          // Ctrl+\ likewise: raise SIGQUIT
+        suspend,       // Ctrl+Z likewise: raise SIGTSTP
+        kitty_flags,   // reply to the kitty keyboard query (CSI ? flags u); `value` the flags
+        device_attrs,  // reply to DA1 (CSI ? ... c)
+        cursor_style,  // reply to DECRQSS for the cursor style; `value` the DECSCUSR number
     };
     Kind kind = Kind::key;
     Key key{};
@@ -50,11 +50,17 @@ public:
     int esc_delay_ms() const { return esc_delay_ms_; }
 
 private:
-    std::string pending_;  // bytes not decoded yet
+    friend struct KeyDecoderProbe;  // lets the fuzz target check that held bytes stay bounded
+
+    // What the bytes after a sequence grown too long are skipped as.
+    enum class Skip : uint8_t { none, control, string };
+
+    std::string pending_;   // bytes not decoded yet, from head_ on
+    std::size_t head_ = 0;  // consumed bytes at the front of pending_, dropped at the next feed
     int64_t last_feed_ms_ = 0;
     int esc_delay_ms_;
     bool in_paste_ = false;
-    uint8_t modify_other_keys_ = 0;  // reserved for the implementation
+    Skip skip_ = Skip::none;
 };
 
 }  // namespace cellkit::console::terminal

@@ -1,14 +1,154 @@
-// Placeholder until the terminal backend lands: refuses to run without it.
+// The terminal backend: the console's frames rendered to the terminal, its
+// keyboard decoded into PC keys, the terminal's lifecycle underneath.
 #include "terminal/terminal_backend.hpp"
 
-#include <cstdio>
+#include <signal.h>
+#include <time.h>
+
 #include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "terminal/keys.hpp"
+#include "terminal/render.hpp"
+#include "terminal/tty.hpp"
 
 namespace cellkit::console {
+namespace {
+
+using namespace terminal;
+
+int64_t now_ms() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+int esc_delay_from_environment() {
+    const char* s = std::getenv("ESCDELAY");
+    if (s == nullptr || *s == '\0') return 50;
+    char* end = nullptr;
+    const long v = std::strtol(s, &end, 10);
+    if (*end != '\0' || v < 0) return 50;
+    return static_cast<int>(std::min(v, 10000L));
+}
+
+bool env_is(const char* name, const char* value) {
+    const char* s = std::getenv(name);
+    return s != nullptr && std::strcmp(s, value) == 0;
+}
+
+RenderOptions options_from_environment() {
+    RenderOptions o;
+    o.colours = env_is("COLORTERM", "truecolor") || env_is("COLORTERM", "24bit") ? Colours::rgb
+                                                                                 : Colours::ansi16;
+    if (env_is("CELLKIT_COLOURS", "16")) o.colours = Colours::ansi16;
+    if (env_is("CELLKIT_COLOURS", "24bit")) o.colours = Colours::rgb;
+    o.normal_in_terminal_colours = env_is("CELLKIT_NORMAL_TEXT", "terminal");
+    o.cursor_shape = !tty::linux_console();
+    return o;
+}
+
+class TerminalBackend final : public Backend {
+public:
+    TerminalBackend()
+        : decoder_(esc_delay_from_environment()), options_(options_from_environment()) {
+        tty::require_terminal();
+        tty::take();
+        if (options_.cursor_shape) tty::cursor_shape_changed();  // every first frame sets it
+    }
+
+    // At exit the last frame still reaches the terminal (before tty's exit
+    // handler gives the terminal back), as it would on a PC screen.
+    ~TerminalBackend() override { present(current_frame()); }
+
+    void present(const Frame& frame) override {
+        last_ = frame;
+        if (tty::take_events()) shown_.invalidate();
+        out_.clear();
+        render(shown_, frame, tty::size(), options_, out_);
+        if (!out_.empty()) tty::write_all(out_);
+    }
+
+    Key read_key() override {
+        for (;;) {
+            while (const auto input = decoder_.next(now_ms()))
+                if (const auto key = act_on(*input)) return *key;
+            if (tty::take_events()) {
+                shown_.invalidate();
+                present(last_);
+            }
+            in_.clear();
+            switch (tty::wait(decoder_.wait_ms(now_ms()), in_)) {
+                case tty::Wait::input:
+                    decoder_.feed(in_, now_ms());
+                    break;
+                case tty::Wait::event:
+                    shown_.invalidate();
+                    present(last_);
+                    break;
+                case tty::Wait::timeout:
+                    break;
+            }
+        }
+    }
+
+    void bell() override { tty::write_all("\a"); }
+
+private:
+    // A key for the program, or nothing when the input was for us.
+    std::optional<Key> act_on(const Input& in) {
+        switch (in.kind) {
+            case Input::Kind::key:
+                if (in.key.code != 0) {
+                    if (const int sig = tty::signal_for(in.key.code)) {
+                        tty::send_signal(sig);
+                        return std::nullopt;
+                    }
+                }
+                return in.key;
+            case Input::Kind::interrupt:
+                return signal_or_key(SIGINT, 3);
+            case Input::Kind::quit:
+                return signal_or_key(SIGQUIT, 0x1C);
+            case Input::Kind::suspend:
+                return signal_or_key(SIGTSTP, 0x1A);
+            case Input::Kind::kitty_flags:
+                if (!protocol_decided_) tty::use_kitty_keyboard();
+                protocol_decided_ = true;
+                return std::nullopt;
+            case Input::Kind::device_attrs:
+                if (!protocol_decided_) tty::use_modify_other_keys();
+                protocol_decided_ = true;
+                return std::nullopt;
+            case Input::Kind::cursor_style:
+                tty::user_cursor_style(in.value);
+                return std::nullopt;
+        }
+        return std::nullopt;
+    }
+
+    // With the user's signal keys switched off (stty -isig), Ctrl+C and
+    // friends are plain control characters.
+    static std::optional<Key> signal_or_key(int sig, uint8_t code) {
+        if (!tty::keys_signal()) return Key{code, 0};
+        tty::send_signal(sig);
+        return std::nullopt;
+    }
+
+    KeyDecoder decoder_;
+    RenderOptions options_;
+    Shown shown_;
+    Frame last_;
+    std::string out_, in_;
+    bool protocol_decided_ = false;
+};
+
+}  // namespace
 
 Backend& terminal_backend() {
-    std::fputs("cellkit: the terminal backend is not built yet\n", stderr);
-    std::exit(1);
+    static TerminalBackend backend;
+    return backend;
 }
 
 }  // namespace cellkit::console

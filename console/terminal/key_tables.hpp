@@ -1,0 +1,153 @@
+// The PC second codes of the keys that terminals send as sequences, as data.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace cellkit::console::terminal::keytab {
+
+// The keys without a character that a terminal reports, in table order.
+enum class Named : uint8_t {
+    home,
+    up,
+    pgup,
+    left,
+    center,
+    right,
+    end,
+    down,
+    pgdn,
+    ins,
+    del,
+    f1,
+    f2,
+    f3,
+    f4,
+    f5,
+    f6,
+    f7,
+    f8,
+    f9,
+    f10,
+    f11,
+    f12,
+};
+
+// Second codes of one key, alone and with each modifier. The PC keyboard
+// has no shifted code for the editing keys, so those repeat the plain code.
+struct Codes {
+    uint8_t plain, shift, ctrl, alt;
+};
+
+inline constexpr std::array<Codes, 23> named_codes = {{
+    {71, 71, 119, 151},    // Home
+    {72, 72, 141, 152},    // Up
+    {73, 73, 132, 153},    // PgUp
+    {75, 75, 115, 155},    // Left
+    {76, 76, 143, 76},     // keypad 5 (Begin); Alt+5 on the keypad enters a code instead
+    {77, 77, 116, 157},    // Right
+    {79, 79, 117, 159},    // End
+    {80, 80, 145, 160},    // Down
+    {81, 81, 118, 161},    // PgDn
+    {82, 82, 146, 162},    // Ins
+    {83, 83, 147, 163},    // Del
+    {59, 84, 94, 104},     // F1
+    {60, 85, 95, 105},     // F2
+    {61, 86, 96, 106},     // F3
+    {62, 87, 97, 107},     // F4
+    {63, 88, 98, 108},     // F5
+    {64, 89, 99, 109},     // F6
+    {65, 90, 100, 110},    // F7
+    {66, 91, 101, 111},    // F8
+    {67, 92, 102, 112},    // F9
+    {68, 93, 103, 113},    // F10
+    {133, 135, 137, 139},  // F11
+    {134, 136, 138, 140},  // F12
+}};
+
+// `CSI n ~` (VT220, xterm, rxvt, tmux, the Linux console): the key for n,
+// and whether n already stands for the shifted key. 25..34 are F13..F20,
+// which xterm's VT220 keyboard and rxvt send for Shift+F3..F10.
+struct Tilde {
+    uint8_t number;
+    Named key;
+    bool shifted;
+};
+
+inline constexpr Tilde tilde_keys[] = {
+    {1, Named::home, false}, {2, Named::ins, false},  {3, Named::del, false},
+    {4, Named::end, false},  {5, Named::pgup, false}, {6, Named::pgdn, false},
+    {7, Named::home, false}, {8, Named::end, false},  {11, Named::f1, false},
+    {12, Named::f2, false},  {13, Named::f3, false},  {14, Named::f4, false},
+    {15, Named::f5, false},  {17, Named::f6, false},  {18, Named::f7, false},
+    {19, Named::f8, false},  {20, Named::f9, false},  {21, Named::f10, false},
+    {23, Named::f11, false}, {24, Named::f12, false}, {25, Named::f3, true},
+    {26, Named::f4, true},   {28, Named::f5, true},   {29, Named::f6, true},
+    {31, Named::f7, true},   {32, Named::f8, true},   {33, Named::f9, true},
+    {34, Named::f10, true},
+};
+
+// Final byte of `CSI 1;mod X` and of `SS3 X` to the key it names.
+struct Final {
+    char final;
+    Named key;
+};
+
+inline constexpr Final letter_keys[] = {
+    {'A', Named::up},     {'B', Named::down},   {'C', Named::right}, {'D', Named::left},
+    {'E', Named::center}, {'G', Named::center}, {'F', Named::end},   {'H', Named::home},
+    {'P', Named::f1},     {'Q', Named::f2},     {'R', Named::f3},    {'S', Named::f4},
+};
+
+// The character keys of the keypad in application mode (`SS3 j`..`SS3 y`).
+struct Keypad {
+    char final;
+    char ch;
+};
+
+inline constexpr Keypad ss3_keypad[] = {
+    {'j', '*'}, {'k', '+'}, {'l', ','}, {'m', '-'}, {'n', '.'}, {'o', '/'},
+    {'p', '0'}, {'q', '1'}, {'r', '2'}, {'s', '3'}, {'t', '4'}, {'u', '5'},
+    {'v', '6'}, {'w', '7'}, {'x', '8'}, {'y', '9'}, {'X', '='}, {'M', '\r'},
+};
+
+// The kitty keyboard protocol's private-use code points for the keypad
+// (57399 KP_0 .. 57427 KP_BEGIN): a character, or a named key.
+inline constexpr char32_t kitty_keypad_first = 57399;
+struct KittyKeypad {
+    char ch;  // 0: the key is `key`
+    Named key;
+};
+
+inline constexpr KittyKeypad kitty_keypad[] = {
+    {'0', {}},       {'1', {}},        {'2', {}},        {'3', {}},          {'4', {}},
+    {'5', {}},       {'6', {}},        {'7', {}},        {'8', {}},          {'9', {}},
+    {'.', {}},       {'/', {}},        {'*', {}},        {'-', {}},          {'+', {}},
+    {'\r', {}},      {'=', {}},        {',', {}},        {0, Named::left},   {0, Named::right},
+    {0, Named::up},  {0, Named::down}, {0, Named::pgup}, {0, Named::pgdn},   {0, Named::home},
+    {0, Named::end}, {0, Named::ins},  {0, Named::del},  {0, Named::center},
+};
+
+// Second code of Alt with an ASCII key (the PC scan code of the key), 0
+// where the PC keyboard has none. Letters in either case.
+inline constexpr std::array<uint8_t, 128> alt_codes = [] {
+    std::array<uint8_t, 128> t{};
+    const auto row = [&t](const char* keys, uint8_t first) {
+        for (; *keys != '\0'; ++keys, ++first) {
+            t[static_cast<uint8_t>(*keys)] = first;
+            if (*keys >= 'a' && *keys <= 'z') t[static_cast<uint8_t>(*keys - 'a' + 'A')] = first;
+        }
+    };
+    row("qwertyuiop", 16);
+    row("asdfghjkl", 30);
+    row("zxcvbnm", 44);
+    row("1234567890", 120);
+    row("-=", 130);
+    row("[]", 26);
+    row(";'`", 39);
+    row("\\", 43);
+    row(",./", 51);
+    return t;
+}();
+
+}  // namespace cellkit::console::terminal::keytab

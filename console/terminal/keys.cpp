@@ -1,0 +1,549 @@
+// The key decoder: terminal bytes to PC key reports, signals and terminal replies.
+#include "terminal/keys.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cellkit/cp437.hpp>
+#include <climits>
+
+#include "terminal/key_tables.hpp"
+
+namespace cellkit::console::terminal {
+
+namespace {
+
+using keytab::Named;
+
+constexpr uint8_t esc = 0x1B;
+
+// Longest sequence held whole. Replies and keys are far shorter; past this a
+// sequence is garbage and the rest of it is skipped as it arrives, so the
+// held bytes never grow without bound.
+constexpr std::size_t max_sequence = 64;
+constexpr std::size_t max_params = 4;
+
+uint8_t byte(std::string_view s, std::size_t i) { return static_cast<uint8_t>(s[i]); }
+bool is_param(uint8_t b) { return b >= 0x30 && b <= 0x3F; }
+bool is_intermediate(uint8_t b) { return b >= 0x20 && b <= 0x2F; }
+bool is_final(uint8_t b) { return b >= 0x40 && b <= 0x7E; }
+
+Input key(uint8_t code, uint8_t second = 0) {
+    Input in;
+    in.key = {code, second};
+    return in;
+}
+
+Input special(Input::Kind kind, uint8_t code, int value = 0) {
+    Input in;
+    in.kind = kind;
+    in.key = {code, 0};
+    in.value = value;
+    return in;
+}
+
+// What the bytes at the head of the held input amount to.
+struct Step {
+    enum class Effect : uint8_t { none, paste_begin, paste_end, skip_control, skip_string };
+    bool complete = true;
+    std::size_t length = 0;
+    std::optional<Input> input;
+    bool text = false;  // a typed character, the only thing a paste lets through
+    Effect effect = Effect::none;
+};
+
+Step incomplete() {
+    Step s;
+    s.complete = false;
+    return s;
+}
+
+Step dropped(std::size_t n, Step::Effect effect = Step::Effect::none) {
+    Step s;
+    s.length = n;
+    s.effect = effect;
+    return s;
+}
+
+Step produced(std::size_t n, std::optional<Input> in, bool text = false) {
+    Step s;
+    s.length = n;
+    s.input = in;
+    s.text = text && in.has_value();
+    return s;
+}
+
+struct Mods {
+    bool shift = false, alt = false, ctrl = false;
+    bool valid = true;
+};
+
+// xterm and kitty both send 1 + the modifier bits (kitty has eight, so 256
+// at most); kitty's lock bits (64, 128) and Super/Meta have no PC meaning
+// and are ignored.
+Mods mods_from(uint32_t param) {
+    const uint32_t m = param > 0 ? param - 1 : 0;
+    return {(m & 1) != 0, (m & 2) != 0, (m & 4) != 0, param <= 256};
+}
+
+// The PC keyboard looks at Alt first, then Ctrl, then Shift.
+std::optional<Input> named(Named k, Mods m) {
+    if (!m.valid) return std::nullopt;
+    const keytab::Codes& c = keytab::named_codes[static_cast<std::size_t>(k)];
+    return key(0, m.alt ? c.alt : m.ctrl ? c.ctrl : m.shift ? c.shift : c.plain);
+}
+
+Named function_key(int n) { return static_cast<Named>(static_cast<int>(Named::f1) + n); }
+
+// A byte below 0x80 typed on its own.
+std::optional<Input> control_or_char(uint8_t b) {
+    switch (b) {
+        case 0x00:
+            return key(0, 3);  // Ctrl+@ and Ctrl+Space: the PC reports 0, then 3
+        case 0x03:
+            return special(Input::Kind::interrupt, 3);
+        case 0x1A:
+            return special(Input::Kind::suspend, 26);
+        case 0x1C:
+            return special(Input::Kind::quit, 28);
+        case 0x08:
+        case 0x7F:
+            return key(8);  // Backspace: 0x7F nearly everywhere, 0x08 on a few terminals
+        default:
+            return key(b);
+    }
+}
+
+std::optional<Input> character(char32_t cp) {
+    if (cp < 0x80) return cp == 0 ? std::nullopt : control_or_char(static_cast<uint8_t>(cp));
+    const auto c = cp437::from_unicode(cp);
+    if (!c) return std::nullopt;
+    return key(*c);
+}
+
+// Alt with the byte c after ESC: the PC's Alt code, else the key as without Alt.
+Input alt_key(uint8_t c) {
+    if (c < 0x80 && keytab::alt_codes[c] != 0) return key(0, keytab::alt_codes[c]);
+    switch (c) {
+        case '\r':
+            return key(0, 28);
+        case 0x7F:
+        case 0x08:
+            return key(0, 14);
+        case '\t':
+            return key(0, 15);  // the Linux console's Shift+Tab (terminfo kcbt=\E^I)
+        default:
+            return *control_or_char(c);
+    }
+}
+
+std::optional<uint8_t> ctrl_code(char32_t cp) {
+    if ((cp >= '@' && cp <= '_') || (cp >= 'a' && cp <= 'z'))
+        return static_cast<uint8_t>(cp & 0x1F);
+    if (cp == ' ' || cp == '2') return 0;
+    if (cp == '6') return 30;
+    if (cp == '-' || cp == '/') return 31;
+    return std::nullopt;
+}
+
+// A key reported by code point and modifiers (kitty `CSI code;mods u`,
+// xterm modifyOtherKeys `CSI 27;mods;code ~`).
+std::optional<Input> protocol_key(char32_t cp, Mods m) {
+    if (!m.valid) return std::nullopt;
+    if (cp >= keytab::kitty_keypad_first &&
+        cp < keytab::kitty_keypad_first + std::size(keytab::kitty_keypad)) {
+        const auto& k = keytab::kitty_keypad[cp - keytab::kitty_keypad_first];
+        if (k.ch == 0) return named(k.key, m);
+        cp = static_cast<char32_t>(k.ch);
+    }
+    switch (cp) {
+        case 27:
+            return m.alt ? key(0, 1) : key(27);
+        case 13:
+            return m.alt ? key(0, 28) : m.ctrl ? key(10) : key(13);
+        case 9:
+            return m.alt ? key(0, 165) : m.ctrl ? key(0, 148) : m.shift ? key(0, 15) : key(9);
+        case 8:
+        case 127:
+            return m.alt ? key(0, 14) : m.ctrl ? key(127) : key(8);
+        default:
+            break;
+    }
+    if (cp < 0x80) {
+        if (m.alt && keytab::alt_codes[cp] != 0) return key(0, keytab::alt_codes[cp]);
+        if (m.ctrl) {
+            if (const auto c = ctrl_code(cp)) return control_or_char(*c);
+        }
+        if (m.shift && cp >= 'a' && cp <= 'z') cp -= 'a' - 'A';
+    }
+    return character(cp);
+}
+
+// Numeric parameters of a sequence: at most max_params kept, each only its
+// first sub-parameter (kitty's `:` alternates), saturated so garbage cannot
+// overflow.
+struct Params {
+    std::array<uint32_t, max_params> v{};
+    std::size_t n = 0;
+    char marker = 0;  // private marker: < = > ?
+    bool ok = true;
+    uint32_t at(std::size_t i, uint32_t fallback = 0) const {
+        return i < std::min(n, max_params) ? v[i] : fallback;
+    }
+};
+
+Params parse_params(std::string_view p) {
+    Params r;
+    if (!p.empty() && byte(p, 0) >= 0x3C) {
+        r.marker = p[0];
+        p.remove_prefix(1);
+    }
+    if (p.empty()) return r;
+    r.n = 1;
+    bool sub = false;
+    for (const char c : p) {
+        if (c >= '0' && c <= '9') {
+            if (!sub && r.n <= max_params) {
+                uint32_t& x = r.v[r.n - 1];
+                x = std::min<uint32_t>(x * 10 + static_cast<uint32_t>(c - '0'), 1'000'000);
+            }
+        } else if (c == ';') {
+            if (r.n < SIZE_MAX) ++r.n;
+            sub = false;
+        } else if (c == ':') {
+            sub = true;
+        } else {
+            r.ok = false;
+        }
+    }
+    return r;
+}
+
+Step tilde_step(std::size_t len, const Params& p, char final) {
+    const uint32_t n = p.at(0);
+    if (final == '~') {
+        if (n == 200) return dropped(len, Step::Effect::paste_begin);
+        if (n == 201) return dropped(len, Step::Effect::paste_end);
+        if (n == 27 && p.n >= 3) return produced(len, protocol_key(p.at(2), mods_from(p.at(1))));
+    }
+    const auto* t = std::find_if(std::begin(keytab::tilde_keys), std::end(keytab::tilde_keys),
+                                 [n](const keytab::Tilde& e) { return e.number == n; });
+    if (t == std::end(keytab::tilde_keys)) return dropped(len);
+    // rxvt marks Shift with `$`, Ctrl with `^`, both with `@`.
+    Mods m = final == '~' ? mods_from(p.at(1, 1))
+                          : Mods{final == '$' || final == '@', false, final == '^' || final == '@'};
+    if (t->shifted) m.shift = true;
+    return produced(len, named(t->key, m));
+}
+
+// `CSI 1;mod X`, or the older `CSI mod X`, or plain `CSI X`.
+Mods letter_mods(const Params& p) {
+    if (p.n >= 2) return mods_from(p.at(1));
+    if (p.n == 1) return mods_from(p.at(0));
+    return {};
+}
+
+std::optional<Named> letter_key(char final) {
+    for (const auto& e : keytab::letter_keys)
+        if (e.final == final) return e.key;
+    return std::nullopt;
+}
+
+Step csi_step(std::size_t len, std::string_view params, std::string_view inter, char final) {
+    const Params p = parse_params(params);
+    if (!p.ok) return dropped(len);
+    if (p.marker == '?' && inter.empty()) {
+        if (final == 'u') return produced(len, special(Input::Kind::kitty_flags, 0, int(p.at(0))));
+        if (final == 'c') return produced(len, special(Input::Kind::device_attrs, 0, int(p.at(0))));
+    }
+    if (p.marker != 0 || !inter.empty()) return dropped(len);  // DA2, mouse, mode reports
+    switch (final) {
+        case '~':
+        case '$':
+        case '^':
+        case '@':
+            return tilde_step(len, p, final);
+        case 'u':
+            return produced(
+                len, p.at(0) == 0 ? std::nullopt : protocol_key(p.at(0), mods_from(p.at(1))));
+        case 'Z':
+            return produced(len, key(0, 15));
+        case 'a':
+            return produced(len, named(Named::up, {true}));  // rxvt Shift+arrows
+        case 'b':
+            return produced(len, named(Named::down, {true}));
+        case 'c':
+            return produced(len, named(Named::right, {true}));
+        case 'd':
+            return produced(len, named(Named::left, {true}));
+        default:
+            break;
+    }
+    const auto k = letter_key(final);
+    if (!k) return dropped(len);
+    // `CSI row;col R` answers a cursor position query: only row 1 looks
+    // like Ctrl+F3 and friends, and the backend never asks for the position.
+    // Keys send 1 as the first of two parameters; anything else is no key.
+    if (p.n >= 2 && p.at(0) > 1) return dropped(len);
+    return produced(len, named(*k, letter_mods(p)));
+}
+
+Step skip_step(std::size_t len, Step::Effect effect) { return dropped(len, effect); }
+
+// s starts with ESC [.
+Step scan_csi(std::string_view s) {
+    std::size_t i = 2;
+    if (i == s.size()) return incomplete();
+    if (s[2] == '[') {  // the Linux console's F1..F5: CSI [ A .. CSI [ E
+        if (s.size() < 4) return incomplete();
+        const uint8_t c = byte(s, 3);
+        if (c >= 'A' && c <= 'E') return produced(4, named(function_key(c - 'A'), {}));
+        return dropped(is_final(c) ? 4 : 3);
+    }
+    while (i < s.size() && is_param(byte(s, i)))
+        if (++i >= max_sequence) return skip_step(i, Step::Effect::skip_control);
+    const std::size_t params_end = i;
+    // rxvt ends a shifted editing or function key with `$` (CSI 2$ is
+    // Shift+Ins); a real `$` sequence from a terminal has a marker or a
+    // second parameter before it.
+    if (i < s.size() && s[i] == '$' && i > 2 &&
+        std::all_of(s.begin() + 2, s.begin() + static_cast<std::ptrdiff_t>(i),
+                    [](char c) { return c >= '0' && c <= '9'; }))
+        return csi_step(i + 1, s.substr(2, i - 2), {}, '$');
+    while (i < s.size() && is_intermediate(byte(s, i)))
+        if (++i >= max_sequence) return skip_step(i, Step::Effect::skip_control);
+    if (i == s.size()) return incomplete();
+    if (!is_final(byte(s, i))) return dropped(i);  // the odd byte starts afresh
+    return csi_step(i + 1, s.substr(2, params_end - 2), s.substr(params_end, i - params_end), s[i]);
+}
+
+// s starts with ESC O.
+Step scan_ss3(std::string_view s) {
+    std::size_t i = 2;
+    while (i < s.size() && is_param(byte(s, i)))
+        if (++i >= max_sequence) return skip_step(i, Step::Effect::skip_control);
+    if (i == s.size()) return incomplete();
+    const char f = s[i];
+    if (!is_final(byte(s, i))) return dropped(i);
+    const std::size_t len = i + 1;
+    const Params p = parse_params(s.substr(2, i - 2));
+    if (!p.ok || p.marker != 0) return dropped(len);
+    switch (f) {  // rxvt's Ctrl+arrows
+        case 'a':
+            return produced(len, named(Named::up, {false, false, true}));
+        case 'b':
+            return produced(len, named(Named::down, {false, false, true}));
+        case 'c':
+            return produced(len, named(Named::right, {false, false, true}));
+        case 'd':
+            return produced(len, named(Named::left, {false, false, true}));
+        default:
+            break;
+    }
+    for (const auto& e : keytab::ss3_keypad)
+        if (e.final == f) return produced(len, key(static_cast<uint8_t>(e.ch)));
+    const auto k = letter_key(f);
+    if (!k) return dropped(len);
+    return produced(len, named(*k, letter_mods(p)));
+}
+
+// The body of a DCS string: only the cursor style report `1$r Ps SP q`.
+std::optional<Input> dcs_reply(std::string_view body) {
+    constexpr std::string_view head = "1$r", tail = " q";
+    if (body.size() < head.size() + tail.size() || body.substr(0, head.size()) != head ||
+        body.substr(body.size() - tail.size()) != tail)
+        return std::nullopt;
+    const std::string_view digits =
+        body.substr(head.size(), body.size() - head.size() - tail.size());
+    if (digits.size() > 3 ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    int v = 0;
+    for (const char c : digits) v = v * 10 + (c - '0');
+    return special(Input::Kind::cursor_style, 0, v);
+}
+
+// s starts with ESC and the introducer of a string: DCS P, OSC ], APC _,
+// SOS X, PM ^. Ends with ST (ESC \) or, as xterm allows, BEL.
+Step scan_string(std::string_view s) {
+    const bool dcs = s[1] == 'P';
+    for (std::size_t i = 2; i < s.size(); ++i) {
+        const uint8_t b = byte(s, i);
+        if (b == 0x07) return produced(i + 1, dcs ? dcs_reply(s.substr(2, i - 2)) : std::nullopt);
+        if (b == 0x18 || b == 0x1A) return dropped(i + 1);  // CAN and SUB cancel a string
+        if (b == esc) {
+            if (i + 1 == s.size()) break;
+            if (s[i + 1] == '\\')
+                return produced(i + 2, dcs ? dcs_reply(s.substr(2, i - 2)) : std::nullopt);
+            return dropped(i);  // cut off by a new sequence
+        }
+        if (i + 1 >= max_sequence) return skip_step(i + 1, Step::Effect::skip_string);
+    }
+    // Only a trailing ESC can keep a string this long held: skip up to it.
+    if (s.size() >= max_sequence) return skip_step(s.size() - 1, Step::Effect::skip_string);
+    return incomplete();
+}
+
+Step scan_utf8(std::string_view s) {
+    const uint8_t b = byte(s, 0);
+    std::size_t n = 0;
+    uint8_t lo = 0x80, hi = 0xBF;  // the valid range of the second byte
+    char32_t cp = 0;
+    if (b >= 0xC2 && b <= 0xDF) {
+        n = 2, cp = b & 0x1Fu;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        n = 3, cp = b & 0x0Fu;
+        if (b == 0xE0) lo = 0xA0;  // overlong
+        if (b == 0xED) hi = 0x9F;  // surrogates
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        n = 4, cp = b & 0x07u;
+        if (b == 0xF0) lo = 0x90;  // overlong
+        if (b == 0xF4) hi = 0x8F;  // past U+10FFFF
+    } else {
+        return dropped(1);
+    }
+    for (std::size_t k = 1; k < n; ++k) {
+        if (k >= s.size()) return incomplete();
+        const uint8_t c = byte(s, k);
+        if (c < (k == 1 ? lo : 0x80) || c > (k == 1 ? hi : 0xBF)) return dropped(k);
+        cp = (cp << 6) | (c & 0x3Fu);
+    }
+    return produced(n, character(cp), true);
+}
+
+Step scan_escape(std::string_view s) {
+    if (s.size() == 1) return incomplete();
+    const uint8_t c = byte(s, 1);
+    switch (c) {
+        case '[':
+            return scan_csi(s);
+        case 'O':
+            return scan_ss3(s);
+        case 'P':
+        case ']':
+        case '_':
+        case 'X':
+        case '^':
+            return scan_string(s);
+        case esc:
+            return produced(1, key(27));  // Esc; the second ESC starts anew
+        default:
+            break;
+    }
+    if (c >= 0x80) {  // Alt with a non-ASCII character: the character
+        Step t = scan_utf8(s.substr(1));
+        if (!t.complete) return t;
+        t.length += 1;
+        t.text = false;
+        return t;
+    }
+    return produced(2, alt_key(c));
+}
+
+Step scan(std::string_view s) {
+    const uint8_t b = byte(s, 0);
+    if (b == esc) return scan_escape(s);
+    if (b >= 0x80) return scan_utf8(s);
+    return produced(1, control_or_char(b), b >= 0x20 && b != 0x7F);
+}
+
+// The held bytes s are an incomplete sequence and no more came in time.
+Step decide(std::string_view s, bool in_paste) {
+    if (!in_paste && byte(s, 0) == esc) {
+        if (s.size() == 1) return produced(1, key(27));
+        if (s.size() == 2 && byte(s, 1) < 0x80) return produced(2, alt_key(byte(s, 1)));
+    }
+    return dropped(s.size());
+}
+
+struct Skipped {
+    std::size_t consumed;
+    bool finished;
+};
+
+Skipped skip_over(std::string_view s, bool string) {
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const uint8_t b = byte(s, i);
+        if (!string) {
+            if (is_param(b) || is_intermediate(b)) continue;
+            return {is_final(b) ? i + 1 : i, true};
+        }
+        if (b == 0x07 || b == 0x18 || b == 0x1A) return {i + 1, true};
+        if (b == esc) {
+            if (i + 1 == s.size()) return {i, false};
+            return {s[i + 1] == '\\' ? i + 2 : i, true};
+        }
+    }
+    return {s.size(), false};
+}
+
+}  // namespace
+
+void KeyDecoder::feed(std::string_view bytes, int64_t now_ms) {
+    if (bytes.empty()) return;
+    if (head_ > 0) {
+        pending_.erase(0, head_);
+        head_ = 0;
+    }
+    pending_.append(bytes);
+    last_feed_ms_ = now_ms;
+}
+
+std::optional<Input> KeyDecoder::next(int64_t now_ms) {
+    const bool expired = now_ms - last_feed_ms_ >= esc_delay_ms_;
+    for (;;) {
+        const std::string_view rest = std::string_view(pending_).substr(head_);
+        if (skip_ != Skip::none) {
+            const Skipped r = skip_over(rest, skip_ == Skip::string);
+            head_ += r.consumed;
+            if (!r.finished) {
+                if (!expired) return std::nullopt;
+                head_ = pending_.size();  // the rest never came: give the sequence up
+            }
+            skip_ = Skip::none;
+            continue;
+        }
+        if (rest.empty()) {
+            pending_.clear();
+            head_ = 0;
+            return std::nullopt;
+        }
+        Step st = scan(rest);
+        if (!st.complete) {
+            if (!expired) return std::nullopt;
+            st = decide(rest, in_paste_);
+        }
+        head_ += st.length;
+        switch (st.effect) {
+            case Step::Effect::paste_begin:
+                in_paste_ = true;
+                break;
+            case Step::Effect::paste_end:
+                in_paste_ = false;
+                break;
+            case Step::Effect::skip_control:
+                skip_ = Skip::control;
+                break;
+            case Step::Effect::skip_string:
+                skip_ = Skip::string;
+                break;
+            case Step::Effect::none:
+                break;
+        }
+        if (!st.input || (in_paste_ && !st.text)) continue;
+        return st.input;
+    }
+}
+
+int KeyDecoder::wait_ms(int64_t now_ms) const {
+    const std::string_view rest = std::string_view(pending_).substr(head_);
+    if (skip_ != Skip::none) {
+        if (skip_over(rest, skip_ == Skip::string).finished) return 0;
+    } else {
+        if (rest.empty()) return -1;
+        if (scan(rest).complete) return 0;
+    }
+    const int64_t left = last_feed_ms_ + esc_delay_ms_ - now_ms;
+    return left <= 0 ? 0 : static_cast<int>(std::min<int64_t>(left, INT_MAX));
+}
+
+}  // namespace cellkit::console::terminal

@@ -1,0 +1,67 @@
+// The renderer: from what the terminal shows and what it should show, the
+// bytes that take it there. Pure: no I/O, the caller writes the bytes.
+#pragma once
+
+#include <cellkit/backend.hpp>
+#include <cstdint>
+#include <string>
+
+namespace cellkit::console::terminal {
+
+struct Size {
+    int rows = console::rows;
+    int cols = console::cols;
+    friend bool operator==(const Size&, const Size&) = default;
+};
+
+enum class Colours : uint8_t {
+    ansi16,  // SGR 30..37, 90..97, 40..47: the terminal's own 16 colours
+    rgb,     // SGR 38;2 / 48;2 with the VGA palette, for terminals with 24-bit colour
+};
+
+struct RenderOptions {
+    Colours colours = Colours::ansi16;
+    // Attribute 7 (light grey on black, the PC's normal text) in the
+    // terminal's default colours (SGR 39/49) instead of explicit ones.
+    // Only that exact pair changes; every other attribute keeps its colours.
+    bool normal_in_terminal_colours = false;
+    // The cursor shape through DECSCUSR (CSI Ps SP q). Off for the Linux
+    // console, where CSI ... q sets the keyboard lights.
+    bool cursor_shape = true;
+    friend bool operator==(const RenderOptions&, const RenderOptions&) = default;
+};
+
+// What the renderer knows of the terminal's state after its last output.
+// A default-constructed Shown knows nothing: the next render repaints all.
+struct Shown {
+    bool known = false;
+    Frame frame;            // what the cells and the cursor show
+    Size size;              // the size they were drawn for
+    RenderOptions options;  // the options they were drawn with
+    int pen_fg = -1;        // SGR state: -1 unknown, 0..15 PC colour, 16 the terminal's default
+    int pen_bg = -1;
+    int pen_blink = -1;
+    int at_row = -1;  // where the terminal's cursor stands, -1 unknown (or waiting to wrap)
+    int at_col = -1;
+
+    // Forget everything: after a resize, a resume, or unknown output.
+    void invalidate() { known = false; }
+};
+
+// Appends to out the bytes that turn the terminal described by `shown`
+// into one showing `want` on a terminal of `size`, and updates `shown`.
+// Only cells that differ are sent (everything when `shown` is not known or
+// the size or the options differ from the last call's). Nothing is appended when
+// nothing differs; otherwise the bytes are wrapped in synchronized-output
+// marks. The screen stands at the top-left of the terminal: rows and
+// columns beyond `size` are not drawn, and a cursor there is hidden.
+void render(Shown& shown, const Frame& want, Size size, const RenderOptions& options,
+            std::string& out);
+
+// The DECSCUSR number for a PC cursor shape (first scan line in the high
+// byte, last in the low byte): a cursor of at most three lines that starts
+// low in the cell is a blinking underline (3), anything taller a blinking
+// block (1). A PC cursor always blinks.
+int cursor_style(uint16_t shape);
+
+}  // namespace cellkit::console::terminal

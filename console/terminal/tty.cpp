@@ -1,0 +1,341 @@
+// The terminal's lifecycle: raw mode and modes in, everything back out on
+// every way the program can end, suspend and resume, resize.
+#include "terminal/tty.hpp"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace cellkit::console::terminal::tty {
+namespace {
+
+// Everything the signal handlers read is plain data, built in advance:
+// the handlers only write bytes, set the terminal's settings and re-raise.
+struct Sequence {
+    std::array<char, 128> bytes{};
+    std::size_t size = 0;
+    void add(const char* s) {
+        const std::size_t n = std::strlen(s);
+        if (size + n <= bytes.size()) {
+            std::memcpy(bytes.data() + size, s, n);
+            size += n;
+        }
+    }
+};
+
+termios saved{};                  // the user's settings
+termios raw_mode{};               // ours
+volatile sig_atomic_t taken = 0;  // raw mode and our modes are on now
+bool ever_taken = false;
+// Two copies of each sequence so that a handler never reads one half-built.
+Sequence enter_seq[2], leave_seq[2];
+volatile sig_atomic_t current = 0;
+int event_pipe[2] = {-1, -1};
+volatile sig_atomic_t events = 0;
+
+bool kitty = false, modify_other_keys = false;
+bool shape_changed = false;
+int user_style = -1;
+
+alignas(16) std::array<char, 64 * 1024> alt_stack;
+
+void write_raw(const char* p, std::size_t n) {
+    while (n > 0) {
+        const ssize_t w = ::write(STDOUT_FILENO, p, n);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return;  // the terminal is gone: nothing more can be done
+        }
+        p += w;
+        n -= static_cast<std::size_t>(w);
+    }
+}
+
+void rebuild() {
+    const int next = 1 - current;
+    Sequence& in = enter_seq[next];
+    in = Sequence{};
+    in.add("\x1b[?1049h\x1b[?2004h");
+    // kitty keeps a keyboard-flags stack per screen: push after switching
+    // to the alternate one, pop before leaving it.
+    if (kitty) in.add("\x1b[>1u");
+    if (modify_other_keys) in.add("\x1b[>4;2m");
+
+    Sequence& out = leave_seq[next];
+    out = Sequence{};
+    out.add("\x1b[?2026l");
+    if (kitty) out.add("\x1b[<u");
+    if (modify_other_keys) out.add("\x1b[>4m");
+    out.add("\x1b[?2004l\x1b[0m");
+    if (shape_changed) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "\x1b[%d q", user_style >= 0 ? user_style : 0);
+        out.add(buf);
+    }
+    out.add("\x1b[?25h\x1b[?1049l");
+    current = next;
+}
+
+// Async-signal-safe: gives the terminal back.
+void release() {
+    if (!taken) return;
+    taken = 0;
+    const Sequence& s = leave_seq[current];
+    write_raw(s.bytes.data(), s.size);
+    tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+}
+
+// Async-signal-safe: takes the terminal again after a stop.
+void retake() {
+    if (taken) {
+        // Stopped by SIGSTOP, which no handler sees: the shell may have put
+        // its own settings in place meanwhile.
+        tcsetattr(STDIN_FILENO, TCSANOW, &raw_mode);
+        return;
+    }
+    // The user may have changed the settings while the program was stopped.
+    tcgetattr(STDIN_FILENO, &saved);
+    raw_mode = saved;
+    cfmakeraw(&raw_mode);
+    raw_mode.c_cc[VMIN] = 1;
+    raw_mode.c_cc[VTIME] = 0;
+    tcsetattr(STDIN_FILENO, TCSANOW, &raw_mode);
+    const Sequence& s = enter_seq[current];
+    write_raw(s.bytes.data(), s.size);
+    taken = 1;
+}
+
+void note_event() {
+    events = 1;
+    const char c = 0;
+    [[maybe_unused]] const ssize_t w = ::write(event_pipe[1], &c, 1);
+}
+
+void set_default_and_raise(int sig) {
+    struct sigaction sa {};
+    sa.sa_handler = SIG_DFL;
+    sigemptyset(&sa.sa_mask);
+    sigaction(sig, &sa, nullptr);
+    raise(sig);  // pending until the handler returns, then the default action
+}
+
+void on_terminating(int sig) {
+    const int e = errno;
+    release();
+    set_default_and_raise(sig);
+    errno = e;
+}
+
+void install(int sig, void (*handler)(int), int flags);
+
+void on_suspend(int) {
+    const int e = errno;
+    release();
+    struct sigaction sa {};
+    sa.sa_handler = SIG_DFL;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGTSTP, &sa, nullptr);
+    raise(SIGTSTP);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);  // stops here, until SIGCONT
+    sigprocmask(SIG_BLOCK, &set, nullptr);
+    install(SIGTSTP, on_suspend, SA_RESTART);
+    // The kernel drops a stop signal for an orphaned process group (no
+    // shell of the session waits to resume it): then no SIGCONT follows,
+    // and the terminal is taken back here.
+    sigset_t pending;
+    sigpending(&pending);
+    if (!sigismember(&pending, SIGCONT)) {
+        retake();
+        note_event();
+    }
+    errno = e;
+}
+
+void on_continue(int) {
+    const int e = errno;
+    retake();
+    note_event();
+    errno = e;
+}
+
+void on_resize(int) {
+    const int e = errno;
+    note_event();
+    errno = e;
+}
+
+void install(int sig, void (*handler)(int), int flags) {
+    struct sigaction sa {};
+    sa.sa_handler = handler;
+    sigemptyset(&sa.sa_mask);
+    // The terminal must not change hands halfway through a handler.
+    sigaddset(&sa.sa_mask, SIGTSTP);
+    sigaddset(&sa.sa_mask, SIGCONT);
+    sigaddset(&sa.sa_mask, SIGWINCH);
+    sa.sa_flags = flags;
+    sigaction(sig, &sa, nullptr);
+}
+
+// Only where nobody has chosen otherwise: a signal the user ignores (nohup
+// sets SIGHUP so) or the program handles itself stays as it is.
+void install_if_default(int sig, void (*handler)(int), int flags) {
+    struct sigaction old {};
+    if (sigaction(sig, nullptr, &old) != 0) return;
+    if (!(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_DFL) install(sig, handler, flags);
+}
+
+void at_exit() { release(); }
+
+[[noreturn]] void refuse(const char* what) {
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, what);
+    std::exit(1);
+}
+
+}  // namespace
+
+void require_terminal() {
+    if (!isatty(STDIN_FILENO)) refuse("standard input is not a terminal");
+    if (!isatty(STDOUT_FILENO)) refuse("standard output is not a terminal");
+    const char* term = std::getenv("TERM");
+    if (term == nullptr || *term == '\0') refuse("TERM is not set, so the terminal is unknown");
+    if (std::strcmp(term, "dumb") == 0)
+        refuse("TERM is dumb: this terminal cannot place the cursor or show colours");
+}
+
+bool linux_console() {
+    const char* term = std::getenv("TERM");
+    return term != nullptr && std::strncmp(term, "linux", 5) == 0;
+}
+
+void take() {
+    if (ever_taken) return;
+    ever_taken = true;
+    if (tcgetattr(STDIN_FILENO, &saved) != 0) refuse("cannot read the terminal's settings");
+    if (pipe2(event_pipe, O_NONBLOCK | O_CLOEXEC) != 0) refuse("cannot create a pipe");
+    rebuild();
+
+    stack_t ss{};
+    ss.ss_sp = alt_stack.data();
+    ss.ss_size = alt_stack.size();
+    sigaltstack(&ss, nullptr);
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+        install_if_default(sig, on_terminating, 0);
+    // A crash may come from a stack overflow: handle it on a stack of its own.
+    for (const int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+        install_if_default(sig, on_terminating, SA_ONSTACK);
+    install_if_default(SIGTSTP, on_suspend, SA_RESTART);
+    install_if_default(SIGCONT, on_continue, SA_RESTART);
+    install_if_default(SIGWINCH, on_resize, SA_RESTART);
+    std::atexit(at_exit);
+
+    retake();
+    // Asked now and answered whenever the terminal gets to it: the first
+    // frame does not wait. DA1 last, since every terminal answers it: a
+    // kitty reply before it means the protocol is there.
+    std::string probe = "\x1b[?u";
+    // DECRQSS for the cursor style. The Linux console does not parse DCS
+    // strings and would show the rest as text.
+    if (!linux_console()) probe += "\x1bP$q q\x1b\\";
+    probe += "\x1b[c";
+    write_all(probe);
+}
+
+void write_all(std::string_view bytes) { write_raw(bytes.data(), bytes.size()); }
+
+Size size() {
+    winsize ws{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return {};
+    return {ws.ws_row, ws.ws_col};
+}
+
+Wait wait(int timeout_ms, std::string& in) {
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {event_pipe[0], POLLIN, 0}};
+    if (events) return Wait::event;
+    const int n = poll(fds, 2, timeout_ms);
+    if (n < 0) return errno == EINTR && events ? Wait::event : Wait::timeout;
+    if (n == 0) return Wait::timeout;
+    if (fds[1].revents) {
+        char buf[64];
+        while (::read(event_pipe[0], buf, sizeof buf) > 0) {
+        }
+        return Wait::event;
+    }
+    char buf[4096];
+    ssize_t r;
+    do {
+        r = ::read(STDIN_FILENO, buf, sizeof buf);
+    } while (r < 0 && errno == EINTR);
+    if (r <= 0) {
+        if (r < 0 && errno == EAGAIN) return Wait::timeout;
+        // End of input or EIO: the terminal has hung up.
+        kill(getpid(), SIGHUP);
+        return Wait::timeout;
+    }
+    in.append(buf, static_cast<std::size_t>(r));
+    return Wait::input;
+}
+
+bool take_events() {
+    if (!events) return false;
+    events = 0;
+    return true;
+}
+
+void use_kitty_keyboard() {
+    if (kitty || modify_other_keys) return;
+    kitty = true;
+    rebuild();
+    write_all("\x1b[>1u");
+}
+
+void use_modify_other_keys() {
+    if (kitty || modify_other_keys) return;
+    modify_other_keys = true;
+    rebuild();
+    write_all("\x1b[>4;2m");
+}
+
+void user_cursor_style(int style) {
+    if (style < 0 || style > 6) return;
+    user_style = style;
+    rebuild();
+}
+
+void cursor_shape_changed() {
+    if (shape_changed) return;
+    shape_changed = true;
+    rebuild();
+}
+
+bool keys_signal() { return (saved.c_lflag & ISIG) != 0; }
+
+int signal_for(unsigned char c) {
+    if (!keys_signal() || c == _POSIX_VDISABLE) return 0;
+    if (c == saved.c_cc[VINTR]) return SIGINT;
+    if (c == saved.c_cc[VQUIT]) return SIGQUIT;
+    if (c == saved.c_cc[VSUSP]) return SIGTSTP;
+    return 0;
+}
+
+void send_signal(int sig) {
+    // To the whole foreground job, as the terminal's driver does, so that a
+    // wrapper script stops or ends with the program.
+    if (tcgetpgrp(STDIN_FILENO) == getpgrp())
+        kill(0, sig);
+    else
+        raise(sig);
+}
+
+}  // namespace cellkit::console::terminal::tty

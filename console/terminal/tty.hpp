@@ -1,0 +1,71 @@
+// The terminal itself: raw mode, the alternate screen and the keyboard
+// protocols, given back on every way out of the program, and the signals
+// that suspend, resume and resize. The only file that touches termios,
+// ioctl and signals.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "terminal/render.hpp"
+
+namespace cellkit::console::terminal::tty {
+
+// Unless standard input and output are terminals and TERM names a terminal
+// that can address its cursor, prints one line naming what is missing to
+// standard error and exits with status 1 (nothing reaches standard output).
+void require_terminal();
+
+// Takes the terminal (once; later calls do nothing): saves its settings,
+// raw mode, alternate screen, bracketed paste, and asks (without waiting
+// for the answers) for the kitty keyboard flags, the user's cursor shape
+// and the device attributes. From here on every way out of the program
+// (exit, a terminating or fatal signal) gives the terminal back first;
+// Ctrl+Z (SIGTSTP) gives it back and SIGCONT takes it again.
+void take();
+
+// Writes all of bytes to the terminal (one write unless the kernel takes
+// less).
+void write_all(std::string_view bytes);
+
+// The terminal's size; 25x80 when it cannot be asked.
+Size size();
+
+enum class Wait { input, event, timeout };
+
+// Waits at most timeout_ms (-1: no limit) for bytes from the keyboard
+// (appended to in) or for an event (a resize or a resume, see take_events).
+// When the terminal has gone away (end of input, a read error) it behaves
+// as if the terminal had hung up: SIGHUP.
+Wait wait(int timeout_ms, std::string& in);
+
+// Resizes and resumes since the last call; either means the terminal's
+// contents are no longer known.
+bool take_events();
+
+// The keyboard protocol the terminal turned out to have, switched on now
+// and switched off on the way out: the kitty protocol's first level, or
+// xterm's modifyOtherKeys (level 2).
+void use_kitty_keyboard();
+void use_modify_other_keys();
+
+// The user's cursor shape (DECSCUSR number) as the terminal reported it.
+void user_cursor_style(int style);
+// The cursor shape has been changed: give the user's back on the way out
+// (CSI 0 SP q, the terminal's default, when the terminal never said).
+void cursor_shape_changed();
+
+// The signal a typed control character stands for under the user's own
+// settings (VINTR, VQUIT, VSUSP with ISIG on): SIGINT, SIGQUIT, SIGTSTP,
+// or 0 when the character is an ordinary key.
+int signal_for(unsigned char c);
+// Whether the user's settings let keys raise signals at all (ISIG).
+bool keys_signal();
+// Sends sig to the foreground job as the terminal's driver would, and
+// returns when the program goes on (after a resume, or when it ignores it).
+void send_signal(int sig);
+
+// Whether TERM says this is the Linux console (no DECSCUSR there).
+bool linux_console();
+
+}  // namespace cellkit::console::terminal::tty

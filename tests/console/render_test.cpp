@@ -1,0 +1,417 @@
+// The renderer against a real terminal emulator: whatever it sends, libvterm
+// must end up showing exactly the frame asked for.
+#include "terminal/render.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cellkit/cp437.hpp>
+#include <random>
+#include <string>
+
+#include "e2e/support/vterm_screen.hpp"
+#include "terminal/palette.hpp"
+
+namespace {
+
+using cellkit::console::Frame;
+using namespace cellkit::console::terminal;
+using cellkit::e2e::VtermScreen;
+
+uint16_t make_cell(int ch, int attr) { return static_cast<uint16_t>((ch & 0xFF) | (attr << 8)); }
+
+// Compares what the emulator shows with the frame, cell by cell, and the cursor.
+::testing::AssertionResult shows(const VtermScreen& vt, const Frame& f, const RenderOptions& opt) {
+    const int rows = std::min(vt.rows(), cellkit::console::rows);
+    const int cols = std::min(vt.cols(), cellkit::console::cols);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            const uint16_t cell = f.cells[static_cast<std::size_t>(r * 80 + c)];
+            const auto got = vt.cell(c, r);
+            const uint8_t a = static_cast<uint8_t>(cell >> 8);
+            int fg = a & 15, bg = (a >> 4) & 7;
+            if (opt.normal_in_terminal_colours && fg == 7 && bg == 0) fg = bg = -1;
+            const char32_t want = cellkit::cp437::to_unicode[cell & 0xFF];
+            if (got.ch != want || got.fg.pc() != fg || got.bg.pc() != bg ||
+                got.blink != ((a & 0x80) != 0) || got.bold)
+                return ::testing::AssertionFailure()
+                       << "cell (" << c << "," << r << ") want U+" << std::hex
+                       << static_cast<uint32_t>(want) << " attr " << int{a} << ", got U+"
+                       << static_cast<uint32_t>(got.ch) << std::dec << " fg " << got.fg.pc()
+                       << " bg " << got.bg.pc() << " blink " << got.blink;
+        }
+    const auto cur = vt.cursor();
+    const bool visible = f.cursor_visible() && f.cursor_row < rows && f.cursor_col < cols;
+    if (cur.visible != visible)
+        return ::testing::AssertionFailure() << "cursor visible " << cur.visible;
+    if (visible && (cur.row != f.cursor_row || cur.col != f.cursor_col))
+        return ::testing::AssertionFailure()
+               << "cursor at (" << cur.col << "," << cur.row << ") want (" << f.cursor_col << ","
+               << f.cursor_row << ")";
+    return ::testing::AssertionSuccess();
+}
+
+Frame random_frame(std::mt19937& rng) {
+    Frame f;
+    for (auto& c : f.cells) c = static_cast<uint16_t>(rng() & 0xFFFF);
+    f.cursor_col = static_cast<int>(rng() % 82);
+    f.cursor_row = static_cast<int>(rng() % 27);
+    f.cursor_shape = (rng() % 4 == 0) ? 0x2607 : (rng() % 2 ? 0x0607 : 0x0106);
+    return f;
+}
+
+// A frame derived from f the way programs change screens: a few cells, a
+// run, a rectangle in one attribute, or nothing but the cursor.
+Frame changed(Frame f, std::mt19937& rng) {
+    const int kind = static_cast<int>(rng() % 4);
+    const int attr = static_cast<int>(rng() % 256);
+    if (kind == 0) {
+        for (int i = 0; i < 5; ++i) f.cells[rng() % f.cells.size()] = static_cast<uint16_t>(rng());
+    } else if (kind == 1) {
+        const int start = static_cast<int>(rng() % 2000), len = static_cast<int>(rng() % 120);
+        for (int i = start; i < std::min(2000, start + len); ++i)
+            f.cells[static_cast<std::size_t>(i)] =
+                make_cell(static_cast<int>('A' + rng() % 26), attr);
+    } else if (kind == 2) {
+        const int l = static_cast<int>(rng() % 80), t = static_cast<int>(rng() % 25);
+        const int w = static_cast<int>(rng() % 40), h = static_cast<int>(rng() % 10);
+        for (int r = t; r < std::min(25, t + h); ++r)
+            for (int c = l; c < std::min(80, l + w); ++c)
+                if (rng() % 3)
+                    f.cells[static_cast<std::size_t>(r * 80 + c)] = make_cell(0xC4, attr);
+    }
+    f.cursor_col = static_cast<int>(rng() % 80);
+    f.cursor_row = static_cast<int>(rng() % 26);
+    if (rng() % 5 == 0) f.cursor_shape ^= 0x2000;
+    return f;
+}
+
+struct Config {
+    const char* name;
+    RenderOptions options;
+};
+const Config configs[] = {
+    {"ansi16", {Colours::ansi16, false, true}},
+    {"ansi16_default_normal", {Colours::ansi16, true, true}},
+    {"rgb", {Colours::rgb, false, true}},
+    {"rgb_default_normal_no_shape", {Colours::rgb, true, false}},
+};
+
+class RenderRandom : public ::testing::TestWithParam<Config> {};
+
+TEST_P(RenderRandom, RandomPairsOfFramesEndExactlyOnTheSecond) {
+    const auto opt = GetParam().options;
+    std::mt19937 rng(20261222);
+    for (int pair = 0; pair < 150; ++pair) {
+        VtermScreen vt(25, 80);
+        Shown shown;
+        std::string out;
+        const Frame a = random_frame(rng);
+        const Frame b = rng() % 2 ? random_frame(rng) : changed(a, rng);
+        render(shown, a, {25, 80}, opt, out);
+        vt.feed(out);
+        ASSERT_TRUE(shows(vt, a, opt)) << "pair " << pair << ", first frame";
+        out.clear();
+        render(shown, b, {25, 80}, opt, out);
+        vt.feed(out);
+        ASSERT_TRUE(shows(vt, b, opt)) << "pair " << pair << ", second frame";
+    }
+}
+
+TEST_P(RenderRandom, LongRunsOfSmallChangesStayExact) {
+    const auto opt = GetParam().options;
+    std::mt19937 rng(7);
+    VtermScreen vt(25, 80);
+    Shown shown;
+    Frame f = random_frame(rng);
+    for (int step = 0; step < 400; ++step) {
+        std::string out;
+        render(shown, f, {25, 80}, opt, out);
+        vt.feed(out);
+        ASSERT_TRUE(shows(vt, f, opt)) << "step " << step;
+        f = changed(f, rng);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, RenderRandom, ::testing::ValuesIn(configs),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+Frame blank_frame(int attr = 0x07) {
+    Frame f;
+    f.cells.fill(make_cell(' ', attr));
+    return f;
+}
+
+TEST(Render, NothingChangedSendsNothing) {
+    Shown shown;
+    std::string out;
+    const Frame f = blank_frame();
+    render(shown, f, {25, 80}, {}, out);
+    EXPECT_FALSE(out.empty());
+    out.clear();
+    render(shown, f, {25, 80}, {}, out);
+    EXPECT_EQ(out, "");
+}
+
+TEST(Render, AChangeIsWrappedInSynchronizedOutputAndSendsOnlyThatCell) {
+    Shown shown;
+    std::string out;
+    Frame f = blank_frame();
+    f.cursor_row = 25;  // parked: the cursor adds nothing
+    render(shown, f, {25, 80}, {}, out);
+    f.cells[3 * 80 + 10] = make_cell('X', 0x1E);
+    out.clear();
+    render(shown, f, {25, 80}, {}, out);
+    // Cursor to row 4 column 11, yellow on blue, the character.
+    EXPECT_EQ(out, "\x1b[?2026h\x1b[4;11H\x1b[93;44mX\x1b[?2026l");
+}
+
+TEST(Render, ShortGapsAreBridgedLongOnesJumped) {
+    Shown shown;
+    std::string out;
+    Frame f = blank_frame();
+    f.cursor_row = 25;
+    render(shown, f, {25, 80}, {}, out);
+    f.cells[0] = make_cell('a', 7);
+    f.cells[2] = make_cell('b', 7);   // one unchanged blank between: rewritten
+    f.cells[40] = make_cell('c', 7);  // 37 between: jumped
+    out.clear();
+    render(shown, f, {25, 80}, {}, out);
+    EXPECT_EQ(out, "\x1b[?2026h\x1b[Ha b\x1b[37Cc\x1b[?2026l");
+}
+
+TEST(Render, ColoursInEachMode) {
+    struct Case {
+        RenderOptions options;
+        int attr;
+        std::string sgr;
+    };
+    const Case cases[] = {
+        {{Colours::ansi16, false, false}, 0x07, "\x1b[37;40m"},
+        {{Colours::ansi16, true, false}, 0x07, ""},  // the terminal's defaults, as after the reset
+        {{Colours::ansi16, true, false}, 0x70, "\x1b[30;47m"},
+        {{Colours::ansi16, false, false}, 0x9C, "\x1b[91;44;5m"},
+        {{Colours::ansi16, false, false}, 0x06, "\x1b[33;40m"},
+        {{Colours::rgb, false, false}, 0x06, "\x1b[38;2;170;85;0;48;2;0;0;0m"},
+        {{Colours::rgb, true, false}, 0x0F, "\x1b[38;2;255;255;255;48;2;0;0;0m"},
+    };
+    for (const auto& c : cases) {
+        Shown shown;
+        std::string out;
+        Frame f = blank_frame(c.attr);
+        f.cursor_row = 25;
+        render(shown, f, {1, 1}, c.options, out);
+        EXPECT_EQ(out, "\x1b[?2026h\x1b[0m\x1b[2J\x1b[?25l\x1b[H" + c.sgr + " \x1b[?2026l")
+            << "attribute " << c.attr;
+    }
+}
+
+TEST(Render, BrightColoursAreNotBoldAndBrownIsExactIn24Bit) {
+    for (const auto colours : {Colours::ansi16, Colours::rgb}) {
+        const RenderOptions opt{colours, false, true};
+        VtermScreen vt(25, 80);
+        Shown shown;
+        std::string out;
+        Frame f = blank_frame();
+        for (int i = 0; i < 16; ++i) f.cells[static_cast<std::size_t>(i)] = make_cell('#', i);
+        f.cells[16] = make_cell('#', 0x60);
+        render(shown, f, {25, 80}, opt, out);
+        vt.feed(out);
+        ASSERT_TRUE(shows(vt, f, opt));
+        for (int i = 8; i < 16; ++i) EXPECT_FALSE(vt.cell(i, 0).bold);
+        if (colours == Colours::rgb) {
+            const auto brown = vt.cell(6, 0).fg;
+            EXPECT_EQ(brown.kind, cellkit::e2e::Colour::Kind::rgb);
+            EXPECT_EQ((std::array<int, 3>{brown.r, brown.g, brown.b}),
+                      (std::array<int, 3>{0xAA, 0x55, 0x00}));
+        } else {
+            EXPECT_EQ(vt.cell(14, 0).fg.index, 11);  // yellow is ANSI bright yellow
+        }
+    }
+}
+
+TEST(Render, EveryCodeIsAGlyphAndNoCellByteBecomesAControl) {
+    Shown shown;
+    std::string out;
+    Frame f = blank_frame();
+    for (int i = 0; i < 256; ++i) f.cells[static_cast<std::size_t>(i * 7)] = make_cell(i, 0x07);
+    render(shown, f, {25, 80}, {}, out);
+    // Outside escape sequences only printable characters: no C0 but ESC,
+    // no DEL, no C1 (U+0080..U+009F).
+    std::size_t i = 0;
+    while (i < out.size()) {
+        const auto b = static_cast<unsigned char>(out[i]);
+        if (b == 0x1B) {
+            ASSERT_EQ(out[i + 1], '[');
+            i += 2;
+            while (i < out.size() && !(out[i] >= 0x40 && out[i] <= 0x7E)) ++i;
+            ++i;
+            continue;
+        }
+        ASSERT_GE(b, 0x20) << "control byte at " << i;
+        ASSERT_NE(b, 0x7F);
+        if (b == 0xC2) {
+            ASSERT_GE(static_cast<unsigned char>(out[i + 1]), 0xA0) << "C1 at " << i;
+        }
+        ++i;
+    }
+    VtermScreen vt(25, 80);
+    vt.feed(out);
+    EXPECT_TRUE(shows(vt, f, {}));
+    EXPECT_EQ(vt.cell(0, 0).ch, U' ');                           // code 0 is a blank
+    EXPECT_EQ(vt.cell(7, 0).ch, U'\u263A');                      // code 1
+    EXPECT_EQ(vt.cell(7 * 27 % 80, 7 * 27 / 80).ch, U'\u2190');  // code 27 (ESC) as its arrow
+}
+
+TEST(Render, SmallerTerminalShowsWhatFitsThenTheWholeScreenAfterGrowing) {
+    Frame f = blank_frame();
+    for (int r = 0; r < 25; ++r)
+        for (int c = 0; c < 80; ++c)
+            f.cells[static_cast<std::size_t>(r * 80 + c)] = make_cell('a' + r % 26, 0x17);
+    f.cursor_row = 24;  // on the row that does not fit
+    f.cursor_col = 5;
+    VtermScreen vt(24, 80);
+    Shown shown;
+    std::string out;
+    render(shown, f, {24, 80}, {}, out);
+    vt.feed(out);
+    EXPECT_TRUE(shows(vt, f, {}));
+    EXPECT_EQ(vt.row_text(0), std::string(80, 'a'));  // nothing scrolled
+    EXPECT_EQ(vt.row_text(23), std::string(80, 'x'));
+    EXPECT_FALSE(vt.cursor().visible);
+
+    // A change on the hidden row and a change that shows.
+    f.cells[24 * 80] = make_cell('Z', 0x17);
+    f.cells[0] = make_cell('Q', 0x4F);
+    out.clear();
+    render(shown, f, {24, 80}, {}, out);
+    vt.feed(out);
+    EXPECT_TRUE(shows(vt, f, {}));
+    EXPECT_EQ(vt.row_text(0).substr(0, 2), "Qa");
+
+    vt.resize(25, 80);
+    out.clear();
+    render(shown, f, {25, 80}, {}, out);
+    vt.feed(out);
+    EXPECT_TRUE(shows(vt, f, {}));
+    EXPECT_EQ(vt.row_text(24).substr(0, 2), "Zy");
+    EXPECT_TRUE(vt.cursor().visible);
+}
+
+TEST(Render, NarrowTerminalClipsColumns) {
+    Frame f = blank_frame();
+    for (int c = 0; c < 80; ++c) f.cells[static_cast<std::size_t>(c)] = make_cell('0' + c % 10, 7);
+    f.cursor_col = 79;
+    VtermScreen vt(25, 60);
+    Shown shown;
+    std::string out;
+    render(shown, f, {25, 60}, {}, out);
+    vt.feed(out);
+    EXPECT_TRUE(shows(vt, f, {}));
+    EXPECT_EQ(vt.cell(0, 1).ch, U' ');  // nothing wrapped onto the second row
+    EXPECT_FALSE(vt.cursor().visible);
+}
+
+TEST(Render, LargerTerminalHasTheScreenAtTheTopLeft) {
+    Frame f = blank_frame(0x1F);
+    f.cells[24 * 80 + 79] = make_cell('E', 0x1F);  // the bottom-right cell: no scroll after it
+    f.cursor_row = 0;
+    f.cursor_col = 0;
+    VtermScreen vt(30, 100);
+    vt.feed("junk everywhere\x1b[28;90Hmore junk");
+    Shown shown;
+    std::string out;
+    render(shown, f, {30, 100}, {}, out);
+    vt.feed(out);
+    EXPECT_TRUE(shows(vt, f, {}));
+    EXPECT_EQ(vt.cell(79, 24).ch, U'E');
+    EXPECT_EQ(vt.cell(80, 0).ch, U' ');
+    EXPECT_EQ(vt.cell(80, 0).bg.pc(), -1);  // beyond the screen: the terminal's own blank
+    EXPECT_EQ(vt.cell(92, 27).ch, U' ');    // old output cleared
+}
+
+TEST(Render, CursorShapeFollowsTheScanLines) {
+    struct Case {
+        uint16_t shape;
+        int style;
+        int vterm_shape;  // 1 block, 2 underline
+    };
+    const Case cases[] = {
+        {0x0607, 3, 2}, {0x0106, 1, 1}, {0x0007, 1, 1}, {0x0707, 3, 2},
+        {0x0D0E, 3, 2}, {0x0507, 3, 2}, {0x0407, 1, 1}, {0x0701, 1, 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(cursor_style(c.shape), c.style) << std::hex << c.shape;
+        Frame f = blank_frame();
+        f.cursor_shape = c.shape;
+        VtermScreen vt(25, 80);
+        Shown shown;
+        std::string out;
+        render(shown, f, {25, 80}, {}, out);
+        vt.feed(out);
+        EXPECT_EQ(vt.cursor().shape, c.vterm_shape) << std::hex << c.shape;
+        EXPECT_TRUE(vt.cursor().blink);
+    }
+}
+
+TEST(Render, ShapeSentOnlyWhenItChangesAndNeverWhenSwitchedOff) {
+    Shown shown;
+    std::string out;
+    Frame f = blank_frame();
+    render(shown, f, {25, 80}, {}, out);
+    EXPECT_NE(out.find("\x1b[3 q"), std::string::npos);
+    f.cursor_shape = 0x0106;
+    out.clear();
+    render(shown, f, {25, 80}, {}, out);
+    EXPECT_EQ(out, "\x1b[?2026h\x1b[1 q\x1b[?2026l");
+    f.cursor_shape = 0x0206;  // another block: nothing to send
+    out.clear();
+    render(shown, f, {25, 80}, {}, out);
+    EXPECT_EQ(out, "");
+
+    RenderOptions linux_console;
+    linux_console.cursor_shape = false;
+    Shown other;
+    out.clear();
+    render(other, f, {25, 80}, linux_console, out);
+    EXPECT_EQ(out.find(" q"), std::string::npos);
+}
+
+TEST(Render, HiddenOrParkedCursorIsHiddenAndComesBackAtItsCell) {
+    Shown shown;
+    std::string out;
+    VtermScreen vt(25, 80);
+    Frame f = blank_frame();
+    f.cursor_col = 10;
+    f.cursor_row = 25;
+    render(shown, f, {25, 80}, {}, out);
+    vt.feed(out);
+    EXPECT_FALSE(vt.cursor().visible);
+    f.cursor_row = 3;
+    out.clear();
+    render(shown, f, {25, 80}, {}, out);
+    vt.feed(out);
+    EXPECT_TRUE(vt.cursor().visible);
+    EXPECT_EQ(vt.cursor().row, 3);
+    EXPECT_EQ(vt.cursor().col, 10);
+    f.cursor_shape = 0x2607;  // bit 5 of the first scan line hides it
+    out.clear();
+    render(shown, f, {25, 80}, {}, out);
+    vt.feed(out);
+    EXPECT_FALSE(vt.cursor().visible);
+}
+
+TEST(Render, InvalidatedShownRepaintsEverything) {
+    Shown shown;
+    std::string out;
+    Frame f = blank_frame();
+    render(shown, f, {25, 80}, {}, out);
+    shown.invalidate();
+    VtermScreen vt(25, 80);
+    vt.feed("garbage from another program");
+    out.clear();
+    render(shown, f, {25, 80}, {}, out);
+    vt.feed(out);
+    EXPECT_TRUE(shows(vt, f, {}));
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+// A small console program for the end-to-end tests: shows a known screen,
+// reads keys, and leaves by whichever way the key it reads asks for.
+#include <cellkit/console.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+void show(int row, const char* s) {
+    gotoxy(1, row);
+    cputs(s);
+}
+
+// Recurses until the stack runs out: the crash handler must still run.
+int overflow(int depth) {
+    volatile char pad[4096];
+    pad[0] = static_cast<char>(depth);
+    if (depth == -1) return 0;  // never: only keeps the compiler from calling it endless
+    return overflow(depth + 1) + pad[0];
+}
+
+}  // namespace
+
+int main() {
+    textcolor(15);
+    textbackground(1);
+    show(1, "CELLKIT E2E READY");
+    for (int c = 0; c < 16; ++c) {
+        textcolor(c);
+        textbackground(c == 0 ? 7 : 0);
+        gotoxy(1 + c, 3);
+        putch('#');
+    }
+    textcolor(7);
+    textbackground(0);
+    gotoxy(1, 4);
+    for (int c = 0xB0; c <= 0xDF; ++c) putch(c);
+    show(25, "BOTTOM ROW");
+    gotoxy(5, 10);
+
+    int keys = 0;
+    char line[64];
+    for (;;) {
+        const int k = getch();
+        const int second = k == 0 ? getch() : 0;
+        ++keys;
+        std::snprintf(line, sizeof line, "KEY %d %d COUNT %d   ", k, second, keys);
+        show(2, line);
+        gotoxy(5, 10);
+        switch (k) {
+            case 'q':
+                return 0;
+            case 'x':
+                std::exit(3);
+            case 's': {
+                int* volatile nowhere =
+                    nullptr;  // volatile: the compiler cannot see the crash coming
+                *nowhere = 1;
+                break;
+            }
+            case 'o':
+                return overflow(0);
+            case 'a':
+                std::abort();
+            case 'f':
+                raise(SIGFPE);
+                break;
+            case 'b':
+                raise(SIGBUS);
+                break;
+            case 'i':
+                raise(SIGILL);
+                break;
+            case 'e':  // the bell, then back to reading
+                putch(7);
+                break;
+            case 'p':  // park the cursor below the screen
+            {
+                union REGS r {};
+                r.h.ah = 2;
+                r.h.dh = 25;
+                int86(0x10, &r, &r);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+}

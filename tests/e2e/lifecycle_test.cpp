@@ -1,0 +1,258 @@
+// The console program in a pseudo-terminal: its screen as a terminal shows
+// it, and the terminal given back on every way out.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <string>
+
+#include "pty_program.hpp"
+
+namespace {
+
+using cellkit::e2e::ExitStatus;
+using cellkit::e2e::PtyOptions;
+using cellkit::e2e::PtyProgram;
+
+const std::string program = CELLKIT_E2E_CONSOLE_PROGRAM;
+
+// Sanitizers catch crashes themselves unless told not to; the program's own
+// handlers are what these tests are about.
+const std::vector<std::string> base_env = {
+    "ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_abort=0:handle_sigfpe=0:handle_sigill=0:"
+    "use_sigaltstack=0:detect_leaks=0",
+    "UBSAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_abort=0:handle_sigfpe=0:handle_sigill=0",
+};
+
+PtyOptions options(std::vector<std::string> extra = {}) {
+    PtyOptions o;
+    o.env = base_env;
+    o.env.insert(o.env.end(), extra.begin(), extra.end());
+    return o;
+}
+
+// Started, the first screen shown and the start-up queries answered.
+void ready(PtyProgram& p) {
+    ASSERT_TRUE(p.wait_for_text(0, "CELLKIT E2E READY")) << p.screen_text();
+    ASSERT_TRUE(p.wait_for([&] {
+        return p.screen().modify_other_keys() == 2 || p.screen().keyboard_flags_pushed() == 1;
+    })) << "no keyboard protocol chosen";
+}
+
+void expect_given_back(const PtyProgram& p) {
+    EXPECT_TRUE(p.settings_restored()) << "before " << cellkit::e2e::describe(p.termios_before())
+                                       << "\nafter  " << cellkit::e2e::describe(p.termios_after());
+    const auto& s = p.screen();
+    EXPECT_FALSE(s.alternate_screen());
+    EXPECT_TRUE(s.cursor().visible);
+    EXPECT_FALSE(s.bracketed_paste());
+    EXPECT_EQ(s.keyboard_flags_pushed(), 0);
+    EXPECT_EQ(s.modify_other_keys(), 0);
+    EXPECT_EQ(p.row_text(0).substr(0, 12), "user$ ls -l ") << "the main screen's contents";
+}
+
+TEST(Lifecycle, ShowsTheScreenAsTheConsoleHoldsIt) {
+    PtyProgram p(program, options());
+    ready(p);
+    EXPECT_TRUE(p.screen().alternate_screen());
+    EXPECT_TRUE(p.screen().bracketed_paste());
+    const auto title = p.cell(0, 0);
+    EXPECT_EQ(title.fg.pc(), 15);
+    EXPECT_EQ(title.bg.pc(), 1);
+    for (int c = 0; c < 16; ++c) {
+        EXPECT_EQ(p.cell(c, 2).ch, U'#');
+        EXPECT_EQ(p.cell(c, 2).fg.pc(), c);
+    }
+    EXPECT_EQ(p.cell(0, 3).ch, U'\u2591');   // 0xB0, light shade
+    EXPECT_EQ(p.cell(25, 3).ch, U'\u2554');  // 0xC9, the double top-left corner
+    EXPECT_EQ(p.cell(0, 3).fg.pc(), 7);
+    EXPECT_EQ(p.cell(0, 3).bg.pc(), 0);  // normal text in its exact colours by default
+    EXPECT_TRUE(p.wait_for_text(24, "BOTTOM ROW"));
+    EXPECT_EQ(p.cursor().row, 9);
+    EXPECT_EQ(p.cursor().col, 4);
+    EXPECT_TRUE(p.cursor().visible);
+    EXPECT_EQ(p.cursor().shape, 2);  // the console starts with the underline cursor
+    p.send("q");
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+}
+
+TEST(Lifecycle, KeysArriveAsPcKeys) {
+    PtyProgram p(program, options());
+    ready(p);
+    struct Case {
+        const char* bytes;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"\x1b[A", "KEY 0 72 COUNT 1"}, {"z", "KEY 122 0 COUNT 2"},  {"\x1bOP", "KEY 0 59 COUNT 3"},
+        {"\r", "KEY 13 0 COUNT 4"},     {"\x7f", "KEY 8 0 COUNT 5"}, {"\x1b[Z", "KEY 0 15 COUNT 6"},
+    };
+    for (const auto& c : cases) {
+        p.send(c.bytes);
+        EXPECT_TRUE(p.wait_for_text(1, c.shown)) << c.shown << "\n" << p.screen_text();
+    }
+    p.send("e");  // the bell
+    EXPECT_TRUE(p.wait_for([&] { return p.screen().bells() == 1; }));
+    p.send("q");
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+}
+
+struct WayOut {
+    const char* name;
+    const char* keys;  // typed, or
+    int signal;        // sent
+    ExitStatus status;
+};
+
+void PrintTo(const WayOut& w, std::ostream* os) { *os << w.name; }
+
+ExitStatus by_signal(int sig) { return ExitStatus{false, -1, true, sig}; }
+
+const WayOut ways_out[] = {
+    {"return_from_main", "q", 0, {true, 0}},   {"exit", "x", 0, {true, 3}},
+    {"ctrl_c", "\x03", 0, by_signal(SIGINT)},  {"ctrl_backslash", "\x1c", 0, by_signal(SIGQUIT)},
+    {"sigint", "", SIGINT, by_signal(SIGINT)}, {"sigterm", "", SIGTERM, by_signal(SIGTERM)},
+    {"sighup", "", SIGHUP, by_signal(SIGHUP)}, {"sigquit", "", SIGQUIT, by_signal(SIGQUIT)},
+    {"segfault", "s", 0, by_signal(SIGSEGV)},  {"stack_overflow", "o", 0, by_signal(SIGSEGV)},
+    {"abort", "a", 0, by_signal(SIGABRT)},     {"sigfpe", "f", 0, by_signal(SIGFPE)},
+    {"sigbus", "b", 0, by_signal(SIGBUS)},     {"sigill", "i", 0, by_signal(SIGILL)},
+};
+
+class WaysOut : public ::testing::TestWithParam<WayOut> {};
+
+TEST_P(WaysOut, GiveTheTerminalBackExactlyAndKeepTheStatus) {
+    const auto& w = GetParam();
+    PtyProgram p(program, options());
+    // What the user had on the main screen, and their cursor shape (steady
+    // underline), before the program started.
+    p.screen().feed("user$ ls -l \x1b[4 q");
+    ready(p);
+    if (w.signal != 0)
+        p.signal(w.signal);
+    else
+        p.send(w.keys);
+    const ExitStatus status = p.exit_status();
+    EXPECT_EQ(status, w.status) << cellkit::e2e::describe(status);
+    expect_given_back(p);
+    EXPECT_EQ(p.cursor().shape, 2) << "the user's cursor shape";
+    EXPECT_FALSE(p.cursor().blink);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lifecycle, WaysOut, ::testing::ValuesIn(ways_out),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(Lifecycle, KittyKeyboardIsPushedUsedAndPopped) {
+    auto o = options();
+    o.kitty = true;
+    PtyProgram p(program, o);
+    p.screen().feed("user$ ls -l ");
+    ready(p);
+    EXPECT_EQ(p.screen().keyboard_flags_pushed(), 1);
+    EXPECT_EQ(p.screen().modify_other_keys(), 0);
+    p.send("\x1b[27u");  // Esc, unambiguous
+    EXPECT_TRUE(p.wait_for_text(1, "KEY 27 0 COUNT 1")) << p.screen_text();
+    p.send("\x1b[99;5u");  // Ctrl+C as the protocol reports it
+    EXPECT_EQ(p.exit_status(), by_signal(SIGINT));
+    expect_given_back(p);
+}
+
+TEST(Lifecycle, SuspendGivesTheTerminalBackAndResumeRepaints) {
+    PtyProgram p(program, options());
+    p.screen().feed("user$ ls -l ");
+    ready(p);
+    p.send("\x1a");  // Ctrl+Z
+    ASSERT_TRUE(p.wait_stopped()) << "the program did not stop";
+    EXPECT_TRUE(cellkit::e2e::same_settings(p.termios_before(), p.termios_stopped()));
+    p.settle();
+    EXPECT_FALSE(p.screen().alternate_screen());
+    EXPECT_TRUE(p.cursor().visible);
+    EXPECT_EQ(p.row_text(0).substr(0, 12), "user$ ls -l ");
+
+    p.resume();
+    ASSERT_TRUE(p.wait_for([&] { return p.screen().alternate_screen(); }));
+    EXPECT_TRUE(p.wait_for_text(0, "CELLKIT E2E READY")) << p.screen_text();
+    EXPECT_TRUE(p.wait_for_text(24, "BOTTOM ROW"));
+    p.send("z");  // still reading keys, in raw mode
+    EXPECT_TRUE(p.wait_for_text(1, "KEY 122 0 COUNT 1")) << p.screen_text();
+    p.send("q");
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+    expect_given_back(p);
+}
+
+TEST(Lifecycle, ResizeRepaintsWhatFitsAndTheWholeScreenAfterGrowing) {
+    PtyProgram p(program, options());
+    ready(p);
+    p.settle();
+    // The terminal loses its contents on the resize (as some do when they
+    // reflow): only a repaint brings them back.
+    p.screen().feed("\x1b[2J");
+    p.resize(24, 80);
+    EXPECT_TRUE(p.wait_for_text(0, "CELLKIT E2E READY")) << p.screen_text();
+    EXPECT_EQ(p.cell(0, 3).ch, U'\u2591');
+    EXPECT_EQ(p.cursor().row, 9);
+
+    p.screen().feed("\x1b[2J");
+    p.resize(30, 100);
+    EXPECT_TRUE(p.wait_for_text(24, "BOTTOM ROW")) << p.screen_text();
+    EXPECT_TRUE(p.wait_for_text(0, "CELLKIT E2E READY"));
+    EXPECT_EQ(p.cell(90, 0).ch, U' ');
+    EXPECT_EQ(p.cell(90, 0).bg.pc(), -1);
+    p.send("q");
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+}
+
+TEST(Lifecycle, ParkedCursorIsHidden) {
+    PtyProgram p(program, options());
+    ready(p);
+    p.send("p");
+    EXPECT_TRUE(p.wait_for([&] { return !p.cursor().visible; }));
+    p.send("q");
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+    EXPECT_TRUE(p.cursor().visible);
+}
+
+TEST(Lifecycle, NormalTextInTheTerminalsColoursOnRequest) {
+    PtyProgram p(program, options({"CELLKIT_NORMAL_TEXT=terminal", "COLORTERM=truecolor"}));
+    ready(p);
+    EXPECT_EQ(p.cell(0, 3).fg.kind, cellkit::e2e::Colour::Kind::terminal_default);
+    EXPECT_EQ(p.cell(0, 3).bg.kind, cellkit::e2e::Colour::Kind::terminal_default);
+    const auto brown = p.cell(6, 2).fg;  // 24-bit: the exact VGA brown
+    EXPECT_EQ(brown.kind, cellkit::e2e::Colour::Kind::rgb);
+    EXPECT_EQ(brown.pc(), 6);
+    p.send("q");
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+}
+
+TEST(Lifecycle, WithoutATerminalOneLineOnStandardErrorAndStatusOne) {
+    struct Case {
+        bool stdin_terminal;
+        std::vector<std::string> env;
+        const char* message;
+    };
+    const Case cases[] = {
+        {false, {}, "standard input is not a terminal"},
+        {true, {}, "standard output is not a terminal"},
+    };
+    for (const auto& c : cases) {
+        const auto run = cellkit::e2e::run_without_terminal(program, c.env, c.stdin_terminal);
+        EXPECT_EQ(run.status, (ExitStatus{true, 1})) << c.message;
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+    }
+}
+
+TEST(Lifecycle, DumbOrMissingTermIsRefused) {
+    struct Case {
+        const char* env;
+        const char* message;
+    };
+    for (const Case c : {Case{"TERM=dumb", "TERM is dumb"}, Case{"TERM", "TERM is not set"}}) {
+        PtyProgram p(program, options({c.env}));
+        EXPECT_EQ(p.exit_status(), (ExitStatus{true, 1}));
+        EXPECT_NE(p.output().find(c.message), std::string::npos) << p.output();
+        EXPECT_EQ(p.output().find('\x1b'), std::string::npos) << "nothing but the message";
+        EXPECT_TRUE(p.settings_restored());
+    }
+}
+
+}  // namespace

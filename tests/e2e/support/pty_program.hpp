@@ -1,0 +1,127 @@
+// A program under test in a pseudo-terminal, its output read by a terminal
+// emulator (libvterm), with job control like a shell's: send keys, resize,
+// wait for the screen, suspend and resume, and compare the terminal's
+// settings before and after. Every wait is bounded; a program that hangs
+// is killed by its process id.
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vterm_screen.hpp"
+
+namespace cellkit::e2e {
+
+struct ExitStatus {
+    bool exited = false;  // returned from main or called exit: `code` holds the status
+    int code = -1;
+    bool signaled = false;  // ended by a signal: `signal` holds it
+    int signal = 0;
+    bool timed_out = false;  // did not end in time and was killed
+    friend bool operator==(const ExitStatus&, const ExitStatus&) = default;
+};
+std::string describe(const ExitStatus& s);
+
+// The settings as `stty -g` would print them, for failure messages.
+std::string describe(const termios& t);
+bool same_settings(const termios& a, const termios& b);
+
+struct PtyOptions {
+    int rows = 25;
+    int cols = 80;
+    // Environment of the program: a small fixed one (PATH, HOME, LANG,
+    // TERM=xterm-256color) with these "NAME=value" entries added or
+    // replaced; a bare "NAME" removes the variable.
+    std::vector<std::string> env;
+    std::vector<std::string> args;  // after argv[0]
+    bool kitty = false;             // the emulator claims the kitty keyboard protocol
+};
+
+class PtyProgram {
+public:
+    PtyProgram(const std::string& path, const PtyOptions& options);
+    PtyProgram(const std::string& path, int rows = 25, int cols = 80,
+               std::vector<std::string> env = {});
+    ~PtyProgram();  // kills the program and its keeper if they still run
+    PtyProgram(const PtyProgram&) = delete;
+    PtyProgram& operator=(const PtyProgram&) = delete;
+
+    // Bytes typed at the terminal (key sequences as the terminal sends them).
+    void send(std::string_view bytes);
+    // Resizes the terminal (the program gets SIGWINCH) and the emulator.
+    void resize(int rows, int cols);
+    // Sends a signal to the program.
+    void signal(int sig);
+
+    // Reads the program's output for up to ms milliseconds (answering its
+    // queries as the emulator does).
+    void pump(int ms);
+    // Reads output until pred() holds; false when timeout_ms passes first.
+    bool wait_for(const std::function<bool()>& pred, int timeout_ms = 5000);
+    // Until the row (0-based) contains text (UTF-8).
+    bool wait_for_text(int row, std::string_view text, int timeout_ms = 5000);
+    // Until no output arrives for quiet_ms (bounded by timeout_ms).
+    void settle(int quiet_ms = 100, int timeout_ms = 3000);
+
+    Cell cell(int col, int row) const { return screen_.cell(col, row); }  // 0-based
+    Cursor cursor() const { return screen_.cursor(); }
+    std::string row_text(int row) const { return screen_.row_text(row); }
+    std::string screen_text() const;  // every row, one line each, for failure messages
+    const VtermScreen& screen() const { return screen_; }
+    VtermScreen& screen() { return screen_; }
+    const std::string& output() const { return output_; }  // every byte received so far
+
+    pid_t pid() const { return pid_; }
+
+    // Job control: true once the program has stopped (Ctrl+Z, SIGTSTP),
+    // with the terminal's settings at that moment in termios_stopped().
+    bool wait_stopped(int timeout_ms = 5000);
+    // Continues a stopped program in the foreground, as `fg` does.
+    void resume();
+
+    // Waits for the program to end (bounded: on timeout it is killed and
+    // timed_out set), reading the rest of its output.
+    ExitStatus exit_status(int timeout_ms = 5000);
+
+    // The terminal's settings just before the program started, when it
+    // last stopped, and once it had ended (after exit_status()).
+    const termios& termios_before() const { return before_; }
+    const termios& termios_stopped() const { return stopped_; }
+    const termios& termios_after() const { return after_; }
+    bool settings_restored() const { return same_settings(before_, after_); }
+
+private:
+    void start(const std::string& path, const PtyOptions& options);
+    bool read_status(int timeout_ms);
+    void kill_all();
+
+    VtermScreen screen_;
+    int master_ = -1;
+    int status_fd_ = -1;   // records from the keeper
+    int control_fd_ = -1;  // commands to the keeper
+    pid_t keeper_ = -1;    // the session leader that runs the program as a shell would
+    pid_t pid_ = -1;
+    bool stopped_flag_ = false;
+    bool ended_ = false;
+    bool reaped_ = false;
+    int wait_status_ = 0;
+    termios before_{}, stopped_{}, after_{};
+    std::string output_;
+};
+
+// Runs a program with standard output and standard error on pipes, and
+// standard input on a pipe too or (stdin_terminal) on a pseudo-terminal,
+// and waits for it, bounded. The environment is built as PtyOptions::env.
+struct PipedRun {
+    ExitStatus status;
+    std::string out, err;
+};
+PipedRun run_without_terminal(const std::string& path, std::vector<std::string> env = {},
+                              bool stdin_terminal = false, int timeout_ms = 5000);
+
+}  // namespace cellkit::e2e
