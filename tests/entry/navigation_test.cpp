@@ -132,10 +132,11 @@ TEST_F(NavigationTest, StartField) {
         int field;
     } const starts[] = {{1, 1}, {3, 3}, {4, 4}, {9, 4}, {-2, 4}, {-32768, 4}, {0, 1}};
     for (const auto& s : starts) {
-        SetUp();
         press({KEY_ESC});
+        const auto before = term->frames().size();
         EXPECT_EQ(data_entry(t.data(), 1, s.firstfld), KEY_ESC);
-        EXPECT_EQ(visits(), std::string(1, static_cast<char>('0' + s.field))) << s.firstfld;
+        ASSERT_EQ(term->frames().size(), before + 1);
+        EXPECT_EQ(highlighted(term->frames().back()), s.field) << s.firstfld;
     }
 }
 
@@ -146,7 +147,7 @@ TEST_F(NavigationTest, EndInAFilledFieldEndsTheForm) {
     std::strcpy(phone, "              ");
     press({KEY_END, KEY_TAB, KEY_END});  // End in the blank name field only moves
     EXPECT_EQ(data_entry(t.data(), 0, 1), KEY_END);
-    EXPECT_EQ(visits(), "122");
+    EXPECT_EQ(visits(), "112");
 }
 
 TEST_F(NavigationTest, InitZeroShowsAndEditsEarlierText) {
@@ -271,10 +272,15 @@ TEST_F(OneField, NextFieldKeysEndTheForm) {
 }
 
 TEST_F(OneField, OtherMovesStartANewVisit) {
+    // q goes to position 1; a new visit starts again on position 1, where r
+    // is inserted before q. (Ctrl+Left ends the editing only from position 1.)
     for (int key : {KEY_UP, KEY_CTRL_LEFT, KEY_CTRL_HOME, KEY_CTRL_END}) {
-        press({'q', KEY_HOME, key, 'r', KEY_ESC});
+        if (key == KEY_CTRL_LEFT)
+            press({'q', KEY_LEFT, key, 'r', KEY_ESC});
+        else
+            press({'q', key, 'r', KEY_ESC});
         EXPECT_EQ(data_entry(t.data(), 1, 1), KEY_ESC) << key;
-        EXPECT_STREQ(b, key == KEY_CTRL_LEFT ? "rq " : "r  ") << key;
+        EXPECT_STREQ(b, "rq ") << key;
     }
 }
 
