@@ -19,7 +19,11 @@ std::atomic<long> news{0};
 }  // namespace
 
 // Every allocation through operator new in this program is counted, so a
-// keystroke that used the heap would show.
+// keystroke that used the heap would show. g++ 12 at -O2 inlines the pair and
+// then warns that free meets a pointer from operator new, which is exactly
+// the pairing these replacements define.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t n) {
     ++news;
     if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
@@ -27,6 +31,7 @@ void* operator new(std::size_t n) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 

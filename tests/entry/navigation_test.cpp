@@ -111,6 +111,7 @@ struct EndCase {
     const char* name;
     int key;
 };
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 class FormEnds : public NavigationTest, public ::testing::WithParamInterface<EndCase> {};
 
 TEST_P(FormEnds, OnEveryTerminatingKeyThatIsNotAMove) {
@@ -290,7 +291,9 @@ TEST_F(NavigationTest, TemplateWithoutAFieldReturnsAtOnceDrawingNothing) {
     fill_pattern();
     const auto before = vram();
     std::array<FIELD, 1> none{};
+    set_cursor_type(0x0507);
     EXPECT_EQ(data_entry(none.data(), 1, 1), 0);
+    EXPECT_EQ(cellkit::console::current_frame().cursor_shape, 0x0507);
     EXPECT_EQ(data_entry(nullptr, 1, 1), 0);
     EXPECT_EQ(fld, nullptr);
     EXPECT_EQ(vram(), before);
