@@ -78,10 +78,11 @@ void establish_window(int16_t left, int16_t top, int16_t right, int16_t bottom,
  * are 0 (then the colours in force stay). */
 void current_window(void);
 
-/* Writes ttl centred on the top frame line of the top window, at column
- * (wd - length) / 2, in the current attribute. A title longer than wd - 2
- * is cut to wd - 2 characters, so that it stays between the corners. Does
- * nothing when no window is open. */
+/* Writes ttl on the top frame line of the top window from window column
+ * (wd - length) / 2 (remainder dropped), in the current attribute. A title
+ * longer than wd - 2 characters, the longest the frame takes, is cut to
+ * wd - 2, so it never runs past the window. Does nothing when no window is
+ * open. */
 void window_title(const char *ttl);
 
 /* Closes the top window: the saved screen goes back and its buffer is
@@ -100,8 +101,10 @@ void clear_window(void);
  * attribute, without moving the cursor. Nothing is clipped at the window's
  * sides: text past its right side goes on over what lies beyond, and past
  * screen column 80 on the next screen row. What would fall outside the
- * screen is dropped, and at most 80 characters are written. Does nothing
- * when no window is open (wkw all zero). */
+ * screen is dropped, and at most 80 characters are written; a start off the
+ * screen writes nothing. Does nothing before the first window has opened
+ * (wkw all zero); after the last one closed it still writes relative to
+ * that window's rectangle, which wkw keeps. */
 void writeline(int16_t x, int16_t y, const char *str);
 
 /* ---- Keyboard reader and key codes ------------------------------------- */

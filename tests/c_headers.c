@@ -1,0 +1,10 @@
+/* The public headers compile as C: old C applications are among the users. */
+#include <cellkit/console.h>
+#include <cellkit/window.h>
+
+int cellkit_c_headers_compile(void) {
+    struct wn w = wkw;
+    union REGS r;
+    r.x.ax = 0;
+    return w.wd + r.h.al + (int)sizeof wdo + KEY_ESC;
+}
