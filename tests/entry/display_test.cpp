@@ -154,7 +154,7 @@ TEST_F(DisplayTest, FieldLeftOfOrBelowTheWindowDrawsOnlyItsInsideCells) {
     data_value(&left);
     EXPECT_EQ(text(4, 10, 12), "yz)");
     FIELD below{7, 2, 1, buf, m, nullptr, 0};  // the window has rows 1..6
-    FIELD above{0 - 1, 2, 1, buf, m, nullptr, 0};
+    FIELD above{-1, 2, 1, buf, m, nullptr, 0};
     data_value(&below);
     data_value(&above);
     auto after = vram();

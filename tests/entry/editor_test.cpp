@@ -277,3 +277,16 @@ TEST_F(EditorTest, WxIsFxPlusOneWhereTheEditingEnds) {
     EXPECT_EQ(fld->fx, 5);
     EXPECT_EQ(wkw.wx, 6);
 }
+
+TEST_F(EditorTest, CodesTypedDirectlyActLikeTheFoldedKeys) {
+    char m[] = "_____";
+    char buf[6] = "abcde";
+    // 199 and 211 typed with Alt and the keypad: Home and Del.
+    press({KEY_RIGHT, KEY_RIGHT});
+    term->key(199);
+    term->key(211);
+    press({KEY_ESC});
+    EXPECT_EQ(edit(buf, m), KEY_ESC);
+    EXPECT_STREQ(buf, "bcde ");
+    EXPECT_EQ(fld->fx, 1);
+}
