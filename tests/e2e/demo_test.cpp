@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pty_program.hpp"
+#include "tmux_session.hpp"
 
 namespace {
 
@@ -505,6 +506,69 @@ TEST(Demo, CtrlCInterruptsAndGivesTheTerminalBack) {
     EXPECT_TRUE(p.settings_restored());
     EXPECT_FALSE(p.screen().alternate_screen());
     EXPECT_EQ(p.row_text(0).substr(0, 19), "user$ personal-data");
+}
+
+// Once in tmux, as a user of a terminal multiplexer sees it: the pane's
+// text, the cursor, tmux's own key names, and the pane given back.
+TEST(DemoInTmux, RunsInAPaneAndGivesItBack) {
+    using cellkit::e2e::TmuxSession;
+    if (!TmuxSession::available()) GTEST_SKIP() << "tmux not installed";
+    TmuxSession tmux("demo");
+    ASSERT_TRUE(tmux.start("before=$(stty -g); " + program +
+                           "; status=$?; [ \"$before\" = \"$(stty -g)\" ] && echo SAME || echo "
+                           "CHANGED; echo EXIT=$status; sleep 30"))
+        << "tmux did not start";
+    ASSERT_TRUE(tmux.wait_for("Personal Data")) << tmux.pane();
+    EXPECT_TRUE(tmux.wait_display("#{alternate_on} #{cursor_x},#{cursor_y}", "1 27,6"));
+
+    tmux.literal("Jane Doe");
+    tmux.keys({"Tab"});
+    tmux.literal("X-99");
+    tmux.keys({"Enter"});
+    tmux.literal("gobble");
+    tmux.keys({"Down"});
+    tmux.literal("5559876543");
+    ASSERT_TRUE(tmux.wait_for("(555) 987-6543 ext.")) << tmux.pane();
+    EXPECT_TRUE(tmux.wait_display("#{cursor_x},#{cursor_y}", "46,9"));
+
+    std::vector<std::string> rows;
+    const std::string pane = tmux.pane();
+    for (std::size_t at = 0; at < pane.size();) {
+        const std::size_t nl = pane.find('\n', at);
+        rows.push_back(pane.substr(at, nl - at));
+        if (nl == std::string::npos) break;
+        at = nl + 1;
+    }
+    ASSERT_GE(rows.size(), 12u) << pane;
+    const std::string margin(14, ' ');
+    EXPECT_EQ(rows[4], margin + "┌──────────────── Personal Data ──────────────────┐");
+    EXPECT_EQ(rows[6], margin + "│ Name:      Jane Doe                             │");
+    EXPECT_EQ(rows[7], margin + "│ Account #: X-99                                 │");
+    EXPECT_EQ(rows[8], margin + "│ Password:  ******                               │");
+    EXPECT_EQ(rows[9], margin + "│ Phone:     (555) 987-6543 ext.                  │");
+    EXPECT_EQ(rows[11], margin + "└─────────────────────────────────────────────────┘");
+    EXPECT_EQ(pane.find("gobble"), std::string::npos);
+    // The phone field highlighted, the name field not.
+    const std::string coloured = tmux.pane_with_colours();
+    EXPECT_NE(coloured.find("47m(555) 987-6543 ext.    "), std::string::npos) << coloured;
+
+    struct Case {
+        const char* key;
+        const char* cursor;
+    };
+    const Case cases[] = {
+        {"Up", "27,8"}, {"C-Home", "27,6"}, {"C-End", "28,9"}, {"BSpace", "28,9"}, {"Tab", "27,6"}};
+    for (const auto& c : cases) {
+        tmux.keys({c.key});
+        EXPECT_TRUE(tmux.wait_display("#{cursor_x},#{cursor_y}", c.cursor))
+            << c.key << ": " << tmux.display("#{cursor_x},#{cursor_y}");
+    }
+
+    tmux.keys({"Escape"});
+    ASSERT_TRUE(tmux.wait_for("EXIT=0")) << tmux.pane();
+    EXPECT_TRUE(tmux.wait_display("#{alternate_on} #{cursor_flag}", "0 1"));
+    EXPECT_NE(tmux.pane().find("SAME"), std::string::npos) << "stty -g before and after differ";
+    EXPECT_EQ(tmux.pane().find("Personal Data"), std::string::npos) << "the main screen is back";
 }
 
 }  // namespace
