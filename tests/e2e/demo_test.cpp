@@ -168,11 +168,11 @@ void PrintTo(const Size& s, std::ostream* os) {
     *os << s.cols << "x" << s.rows << " " << s.colours;
 }
 
-class Demo : public ::testing::TestWithParam<Size> {};
+class DemoAtSize : public ::testing::TestWithParam<Size> {};
 
 // The layout, the colours and one pass through the form, on terminals of
 // several sizes, in the 16 colours and in 24-bit colour.
-TEST_P(Demo, ShowsTheFormTakesTheFieldsAndGivesTheTerminalBack) {
+TEST_P(DemoAtSize, ShowsTheFormTakesTheFieldsAndGivesTheTerminalBack) {
     const Size size = GetParam();
     PtyProgram p(program,
                  options(size.rows, size.cols, {std::string("COLORTERM=") + size.colours}));
@@ -267,7 +267,7 @@ TEST_P(Demo, ShowsTheFormTakesTheFieldsAndGivesTheTerminalBack) {
     expect_given_back(p);
 }
 
-INSTANTIATE_TEST_SUITE_P(Demo, Demo,
+INSTANTIATE_TEST_SUITE_P(Demo, DemoAtSize,
                          ::testing::Values(Size{25, 80, "none"}, Size{24, 80, "none"},
                                            Size{43, 132, "none"}, Size{25, 80, "truecolor"}),
                          [](const auto& param_info) {
