@@ -136,7 +136,7 @@ TEST_F(DisplayTest, FieldRunningPastTheWindowIsCutAtItsSide) {
     char buf[21] = "abcdefghijklmnopqrst";
     FIELD f{2, 16, 1, buf, m, nullptr, 0};
     data_value(&f);
-    EXPECT_EQ(text(4, 25, 31), "abcdef" + text(4, 31, 31));
+    EXPECT_EQ(text(4, 25, 30), "abcdef");
     auto after = vram();
     for (int c = 25; c <= 30; ++c)
         after[static_cast<std::size_t>(3 * 80 + c - 1)] =
