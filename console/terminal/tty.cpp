@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace cellkit::console::terminal::tty {
 namespace {
@@ -23,12 +24,9 @@ namespace {
 struct Sequence {
     std::array<char, 128> bytes{};
     std::size_t size = 0;
-    void add(const char* s) {
-        const std::size_t n = std::strlen(s);
-        if (size + n <= bytes.size()) {
-            std::memcpy(bytes.data() + size, s, n);
-            size += n;
-        }
+    void add(std::string_view s) {
+        for (const char c : s)
+            if (size < bytes.size()) bytes[size++] = c;
     }
 };
 
