@@ -9,6 +9,7 @@
 #include <termios.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,7 @@ struct ExitStatus {
     friend bool operator==(const ExitStatus&, const ExitStatus&) = default;
 };
 std::string describe(const ExitStatus& s);
+inline void PrintTo(const ExitStatus& s, std::ostream* os) { *os << describe(s); }
 
 // The settings as `stty -g` would print them, for failure messages.
 std::string describe(const termios& t);
