@@ -79,6 +79,9 @@ void rebuild() {
         std::snprintf(buf, sizeof buf, "\x1b[%d q", user_style >= 0 ? user_style : 0);
         out.add(buf);
     }
+    // The Linux console has no alternate screen: the program's last screen
+    // would stay under the shell's prompt. Clear it and start at the top.
+    if (linux_console()) out.add("\x1b[H\x1b[2J");
     out.add("\x1b[?25h\x1b[?1049l");
     current = next;
 }
