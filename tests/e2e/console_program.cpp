@@ -77,6 +77,9 @@ int main() {
             case 'i':
                 raise(SIGILL);
                 break;
+            case 'n':  // as under nohup: a hang-up no longer ends the program
+                signal(SIGHUP, SIG_IGN);
+                break;
             case 'e':  // the bell, then back to reading
                 putch(7);
                 break;

@@ -229,6 +229,23 @@ TEST(Lifecycle, OnTheLinuxConsoleTheCursorShapeIsLeftAlone) {
     expect_given_back_settings(p);
 }
 
+TEST(Lifecycle, HangUpEndsTheProgramAsSighupDoes) {
+    PtyProgram p(program, options());
+    ready(p);
+    p.hang_up();
+    EXPECT_EQ(p.exit_status(), by_signal(SIGHUP));
+}
+
+TEST(Lifecycle, HangUpUnderNohupStillEndsTheProgram) {
+    PtyProgram p(program, options());
+    ready(p);
+    p.send("n");
+    ASSERT_TRUE(p.wait_for_text(1, "KEY 110 0 COUNT 1"));
+    p.hang_up();
+    // No key can come any more: it ends instead of spinning on a dead terminal.
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 1}));
+}
+
 TEST(Lifecycle, ParkedCursorIsHidden) {
     PtyProgram p(program, options());
     ready(p);

@@ -59,6 +59,9 @@ public:
     void resize(int rows, int cols);
     // Sends a signal to the program.
     void signal(int sig);
+    // Closes the terminal, as a terminal window closed or an ssh link lost:
+    // the program gets SIGHUP and reads fail. The screen stays as it was.
+    void hang_up();
 
     // Reads the program's output for up to ms milliseconds (answering its
     // queries as the emulator does).
