@@ -258,7 +258,7 @@ const std::vector<Case> escape_cases = {
      {ESC "!" ESC "\x04" ESC "\x03"},
      {K('!'), K(4), interrupt}},
     {"Alt with a non-ASCII character", {ESC "\xc3\xa9"}, {K(0x82)}},
-    {"Alt+[ and Alt+O after the delay", {ESC "["}, {S(26)}},
+    {"Alt+[ after the delay", {ESC "["}, {S(26)}},
     {"Alt+O after the delay", {SS3}, {S(24)}},
     {"Alt+P and Alt+] start strings, decided after the delay",
      {ESC "P", ESC "]"},
