@@ -10,6 +10,7 @@ namespace cellkit::console::terminal {
 
 struct KeyDecoderProbe {
     static std::size_t held(const KeyDecoder& d) { return d.pending_.size() - d.head_; }
+    static bool in_paste(const KeyDecoder& d) { return d.in_paste_; }
 };
 
 }  // namespace cellkit::console::terminal
@@ -61,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         }
         const int w = d.wait_ms(t);
         require(w >= -1 && w <= delay);
-        require(w != -1 || KeyDecoderProbe::held(d) == 0);
+        // Waiting for ever is only for nothing held, or a paste's next bytes.
+        require(w != -1 || KeyDecoderProbe::held(d) == 0 || KeyDecoderProbe::in_paste(d));
         require(KeyDecoderProbe::held(d) <= max_held);
     };
     while (fdp.remaining_bytes() > 0) {
@@ -74,6 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
     t += delay;
     drain();
-    require(d.wait_ms(t) == -1);  // past the delay nothing is held
+    require(d.wait_ms(t) == -1);  // past the delay nothing is held, but in a paste
+    require(KeyDecoderProbe::held(d) == 0 || KeyDecoderProbe::in_paste(d));
     return 0;
 }

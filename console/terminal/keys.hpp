@@ -68,7 +68,9 @@ struct Input {
 // - Bracketed paste: between CSI 200~ and CSI 201~ only typed characters
 //   come through; every control byte and every escape sequence inside
 //   (ESC x included) is dropped whole. A paste has no time limit: it ends
-//   only at CSI 201~.
+//   only at CSI 201~, and inside it a held partial sequence or character
+//   waits for its next bytes however late they come (a paste's end can
+//   arrive in a late read over ssh), so wait_ms is then -1.
 // - Replies: kitty_flags carries the flags, device_attrs the first parameter
 //   (the conformance class), cursor_style the DECSCUSR number. OSC, APC, PM,
 //   SOS and other DCS strings, mode reports, DA2 and mouse reports are
