@@ -156,12 +156,39 @@ extern int helpkey;
 
 /* ---- Error message window ---------------------------------------------- */
 
-/* Pops up ermsg with "(Press [Esc])" below it at rows 11..14, black on light
- * grey, sounding the bell before every key read until Esc, then closes the
- * window. */
+/* Pops up ermsg with "(Press [Esc])" below it in a saving window at rows
+ * 11..14, black on light grey, columns lf = (80 - len + 2) / 2 to
+ * lf + max(len + 2, 15), the message from the first interior column. The
+ * cursor is hidden and the bell sounds before every key read until Esc (the
+ * help key calls helpfunc inside getkey, without a bell); then the window
+ * closes, the screen beneath comes back and the window beneath, if any, is
+ * current again.
+ *   - Only the first 75 characters are shown, so the window always ends on
+ *     column 80 or before. A null ermsg is an empty message.
+ *   - Codes 7, 8, 10 and 13 in the message are shown as blanks: the message
+ *     neither beeps nor moves off its row.
+ *   - When the window is refused (ten windows open, or no memory for the
+ *     save buffer), nothing is written and nothing is closed: the bell still
+ *     sounds before every key read until Esc, and the caller's window, the
+ *     viewport and the cursor stay as they were. */
 void error_message(const char *ermsg);
 
 /* ---- Text windows and line selection ----------------------------------- */
+
+/* A text window is the top window with a list attached: an array of
+ * strings ended by a null pointer, owned by the caller and kept in place and
+ * unchanged while shown. Line n (from 1) is entry n - 1 and is drawn in
+ * window row n - wtop + 2, in the window's colours, blank up to the right
+ * frame. Its state lives in wkw (wtext, wlines, wtop, wy, wx), so it
+ * survives windows opened over it. Limits, kept by these operations rather
+ * than trusted:
+ *   - With no window open nothing is drawn and select_window returns 0.
+ *   - At most 32767 lines are shown (wtop and wlines are 16-bit): the
+ *     entries from the 32768th on are never read.
+ *   - Line numbers handed in are clamped to 1..wlines.
+ *   - A line longer than the interior (wd - 2 columns) is cut at the right
+ *     frame; a window without interior columns shows no text.
+ *   - Rows below the last line of a short page keep what they showed. */
 
 /* Non-zero: Home and End go to the application's routine in select_window
  * instead of jumping to the first or last line. 0 at start. */
@@ -170,17 +197,40 @@ extern int editing;
 /* 79 blanks, for blanking the rest of a row. */
 extern char spaces[80];
 
-/* Attaches the null-ended list txt to the top window and shows it from line
- * ln in the first interior row; the selection goes to that row. */
+/* Attaches the list txt to the top window (a null txt is an empty list),
+ * counts its lines into wlines, shows it from line ln in the first interior
+ * row (ht lines at most) and puts the selection on that row (wy = 1)
+ * without a bar. Counting reads the whole list once; nothing else here
+ * walks it. */
 void text_window(char **txt, int ln);
 
-/* Runs the selection loop with the bar in foreg on backg from line ln.
- * Returns the line chosen with Enter, 0 for Esc, or the result of func (a
- * routine of the application given unhandled keys and the selected line)
- * when it is neither 0 nor -1. */
+/* Runs the selection loop on the top window's list, with the bar in foreg
+ * on backg (0 and 0: no bar, the colours in force stay) from line ln. If ln
+ * is not on the rows shown, the view is redrawn from ln (text_window);
+ * otherwise nothing is redrawn. Keys: Up/Down move one line (scrolling the
+ * interior by a row at its top or bottom; wrapping round only when the whole
+ * list fits in the window), PgUp/PgDn a page with the bar keeping its row,
+ * Ctrl+Home/Ctrl+End the first/last line, and Home/End the same when editing
+ * is 0 and the whole list fits. A move within the page redraws two lines,
+ * only jumps that change the first line shown redraw the page.
+ * Other keys go to func(key, selected line) when func is set: -1 sounds the
+ * bell and goes on, 0 goes on, any other result r ends the loop with wy = r
+ * and is returned. The routine may open and close windows over this one
+ * (the list state and the selection survive) and may attach another list
+ * with text_window; it must close every window it opens.
+ * Returns the selected line on Enter, 0 on Esc; the bar stays drawn, the
+ * highlight colours stay in force. With wx 0 the cursor is hidden, else it
+ * stands at window column wx of the selected row.
+ * Returns 0 at once, without reading a key, when there is nothing to select:
+ * no window, no list or an empty one, or a window without interior rows. */
 int select_window(int ln, int foreg, int backg, int (*func)(int, int));
 
-/* Scrolls the top window's interior by one row: d = 1 up, d = 0 down. */
+/* Scrolls the top window's interior by one row, the frame untouched: d = 0
+ * down (the top row freed), any other d up (the bottom row freed). With
+ * _video.snow 0 the rows are moved in video memory and the freed row keeps
+ * what it showed; otherwise the video service scrolls and blanks the freed
+ * row in _video.attribute. The caller redraws the freed row. Does nothing
+ * with no window open or without interior rows or columns. */
 void scroll_window(int d);
 
 #ifdef __cplusplus

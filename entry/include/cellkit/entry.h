@@ -1,0 +1,122 @@
+/* The data-entry library: forms (templates) of masked fields over buffers
+ * that the application owns, run on the top window. Usable from C and C++.
+ *
+ * A field shows its display mask at window row frow from window column fcol
+ * ((1, 1) is the top window's top-left frame corner). Every underscore of the
+ * mask is an input position: the n-th underscore shows, and is edited as, the
+ * n-th character of the field's buffer. Every other mask character is a
+ * literal, shown as it stands, never stored, never under the cursor.
+ *
+ * A template is an array of FIELD ended by a record whose frow is 0. The
+ * limits a template keeps:
+ *   - every mask holds at least one input position and at most 79 characters;
+ *   - each field's cells lie inside the top window;
+ *   - each buffer holds exactly one character per input position, then a
+ *     zero byte (clear_template makes it so).
+ *
+ * Templates outside those limits never make the library read or write
+ * outside a buffer, a mask or its own line buffers, and never draw outside
+ * the top window:
+ *   - a mask longer than 79 characters is used as its first 79: nothing after
+ *     them is shown or edited (clear_template still blanks every underscore's
+ *     buffer character, since the buffer has room for them all);
+ *   - a buffer's zero byte ends it: input positions from there on show as
+ *     blanks and take no characters (the cursor leaves the field there as it
+ *     does past the last input position), so a buffer shorter than its mask,
+ *     or an all-zero buffer never blanked, is not read or written past its
+ *     zero byte; only clear_template writes there, as it must;
+ *   - a field without any input position (no underscore, an empty or null
+ *     mask, an empty or null buffer) shows its literals; editing it stores
+ *     nothing and moves nothing: it waits for a key that would leave a field
+ *     (a terminating key other than Home, or Right) and returns it, with Ins
+ *     still switching the mode; other keys are ignored;
+ *   - cells of a field that lie outside the top window (or past its 79th mask
+ *     character) are not drawn, neither when the field is shown nor when a
+ *     character is typed; with no window open nothing is drawn;
+ *   - a buffer longer than its input positions keeps the characters behind
+ *     them: insertion, deletion and End work on the field's positions only.
+ * Within the limits the library behaves exactly as described below. */
+#ifndef CELLKIT_ENTRY_H
+#define CELLKIT_ENTRY_H
+
+#include <cellkit/window.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* One data-entry field. */
+typedef struct field {
+    int16_t frow; /* window row; 0 ends a template */
+    int16_t fcol; /* window column of the first mask character */
+    int16_t
+        fx; /* cursor position in the mask, from 1; set to 1 whenever the field is shown whole */
+    char* fbuff;   /* the buffer: one character per input position, then a zero byte */
+    char* fmask;   /* the display mask, only read: fields may share one string */
+    char* fhelp;   /* help text for the application; never read by the library */
+    int16_t fhide; /* non-zero: buffer characters other than blanks show as '*' */
+} FIELD;
+
+/* The field being edited or highlighted; null when no template runs. */
+extern FIELD* fld;
+
+/* The buffer character and the mask character under the cursor of fld. The
+ * mask character is an underscore while the cursor stands on the field, the
+ * mask's zero byte once it has moved past the last input position (with buff
+ * on the buffer's zero byte). */
+extern char* buff;
+extern char* mask;
+
+/* Shows every field of the template that data_entry last started, first to
+ * last, in the current attribute; each field's fx becomes 1 and the cursor
+ * ends on the first cell of the last field. Before any data_entry: nothing. */
+void field_tally(void);
+
+/* Fills every buffer of the template that data_entry last started with one
+ * blank per underscore of its mask and a zero byte behind them, then shows
+ * all fields (field_tally). Before any data_entry: nothing. */
+void clear_template(void);
+
+/* Insert mode: non-zero (the start value, 1) inserts typed characters, 0
+ * overwrites. Ins flips its lowest bit; it holds from field to field and from
+ * one template to the next. */
+extern int16_t inserting;
+
+/* Gives the cursor the shape of the mode: a tall block (0x0106) in insert
+ * mode, the underline (0x0607) in overwrite mode. */
+void insert_line(void);
+
+/* Runs the template fldin on the top window and returns the key that ended
+ * the form.
+ *   init:     non-zero blanks every buffer first (clear_template); 0 shows and
+ *             edits them as they are.
+ *   firstfld: the field to start on, from 1 in template order; numbers past
+ *             the last field and negative numbers start on the last field; 0
+ *             starts on the first field.
+ * All fields are shown in the colours in force, then fields are visited: the
+ * visited field is drawn black on light grey (0x70) while it is edited and
+ * bright white on black (0x0F) afterwards. Tab, Enter, Right (past the last
+ * input position), Down and Ctrl+Right (past the last word) go to the next
+ * field, after the last the first; Up and Ctrl+Left (on the first input
+ * position) to the previous, before the first the last; Ctrl+Home to the
+ * first, Ctrl+End to the last. Filling the last input position goes to the
+ * next field. The form ends on Ctrl+Enter, Esc, F1..F10, PgUp, PgDn, and End
+ * in a field whose last input position is filled; in a template of one field
+ * the next-field keys end it too.
+ * Afterwards fld is null, every field's fx is 1, the current attribute is
+ * 0x0F, the cursor stands on the first cell of the field edited last with the
+ * shape of the mode in force; field_tally and clear_template act on this
+ * template until the next one starts.
+ * Returns 0 at once, drawing nothing and reading no key, for a null fldin,
+ * for a template without a field (its first record has frow 0; it becomes
+ * the last template started, an empty one), and when a template is already
+ * running (a help routine called from the key reader must not start one).
+ * Not re-entrant; one template at a time. */
+int16_t data_entry(FIELD* fldin, int init, int firstfld);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

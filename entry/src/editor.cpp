@@ -1,0 +1,257 @@
+// The field editor: the key loop of one field, cursor moves over the input
+// positions, insert and overwrite, deletions, and the insert mode's cursor.
+#include <array>
+#include <cstring>
+
+#include "fields.hpp"
+
+int16_t inserting = 1;
+
+namespace cellkit::entry {
+
+namespace {
+
+constexpr char input = '_';
+constexpr char blank = ' ';
+
+constexpr std::array<bool, 256> terminating = [] {
+    std::array<bool, 256> t{};
+    for (int c : {KEY_TAB, KEY_LF, KEY_ENTER, KEY_ESC, KEY_HOME, KEY_UP, KEY_PGUP, KEY_END,
+                  KEY_DOWN, KEY_PGDN, KEY_CTRL_LEFT, KEY_CTRL_RIGHT, KEY_CTRL_END, KEY_CTRL_HOME})
+        t[static_cast<std::size_t>(c)] = true;
+    for (int c = KEY_F1; c <= KEY_F10; ++c) t[static_cast<std::size_t>(c)] = true;
+    return t;
+}();
+
+// The mask character at m ends the field: the mask's zero byte, or the first
+// character past the 79 that a field line can show.
+bool mask_end(const char* m) { return *m == '\0' || m - mask_of(fld) >= line_max; }
+
+// Number of input positions from the cursor to the end of the field, each
+// with a buffer character: the characters that insertion and deletion move.
+// Within the limits this is the length of the buffer from the cursor.
+int room() {
+    int n = 0;
+    const char* b = buff;
+    for (const char* m = mask; !mask_end(m) && *b != '\0'; ++m)
+        if (*m == input) {
+            ++n;
+            ++b;
+        }
+    return n;
+}
+
+void cursor_to_field() { gotoxy(fld->fcol + fld->fx - 1, fld->frow); }
+
+// Writes the typed character c at the cursor. The cell is the one that the
+// field's line shows for this position, so a cell outside the window is not
+// written; the window's bottom-right cell goes through writeline, because
+// putch would scroll the whole window up after writing the last cell of the
+// viewport.
+void show_typed(int c) {
+    const int col = fld->fcol + fld->fx - 1, row = fld->frow;
+    if (!cell_visible(col, row)) return;
+    const int shown = (fld->fhide != 0 && c != blank) ? '*' : c;
+    if (col == wkw.wd && row == wkw.ht + 2) {
+        const char one[2] = {static_cast<char>(shown), '\0'};
+        writeline(static_cast<int16_t>(col), static_cast<int16_t>(row), one);
+        return;
+    }
+    putch(shown);
+}
+
+void enter(int c) {
+    if (inserting != 0) {
+        const int n = room();
+        if (n > 1) std::memmove(buff + 1, buff, static_cast<std::size_t>(n - 1));
+        disp_field(fld, buff, mask);
+        cursor_to_field();
+    }
+    *buff = static_cast<char>(c & 0xFF);
+    show_typed(c);
+    forward();
+}
+
+// A field without an input position stores nothing and has nowhere to move:
+// it waits for a key that would take the cursor out of a field.
+int16_t read_empty_field(int c) {
+    bool first = true;
+    for (;;) {
+        cursor_to_field();
+        if (c == 0 || !first) c = getkey();
+        first = false;
+        if (c == KEY_INS) {
+            inserting = static_cast<int16_t>(inserting ^ 1);
+            insert_line();
+        } else if (c == KEY_RIGHT || (endstroke(c) != 0 && c != KEY_HOME)) {
+            return static_cast<int16_t>(c);
+        }
+    }
+}
+
+}  // namespace
+
+bool past_end() { return mask_end(mask) || *buff == '\0'; }
+
+int endstroke(int c) {
+    return c >= 0 && c < 256 && terminating[static_cast<std::size_t>(c)] ? 1 : 0;
+}
+
+void home_cursor() {
+    // Every caller wants the first input position; starting from fx = 1
+    // here keeps the triple in step whatever fx held.
+    fld->fx = 1;
+    buff = buffer_of(fld);
+    mask = const_cast<char*>(mask_of(fld));
+    while (*mask != input && !mask_end(mask)) {
+        ++fld->fx;
+        ++mask;
+    }
+}
+
+void forward() {
+    if (past_end()) return;
+    do {
+        ++fld->fx;
+        ++mask;
+    } while (*mask != input && !mask_end(mask));
+    ++buff;
+}
+
+int backspace() {
+    if (buff == buffer_of(fld)) return 0;
+    --buff;
+    do {
+        --mask;
+        --fld->fx;
+    } while (*mask != input && mask != mask_of(fld));
+    return 1;
+}
+
+void end_cursor() {
+    // To the field's last input position, moving the triple together: a mask
+    // that ends with literals, or a buffer longer than the field, would
+    // otherwise leave mask and buff on different positions.
+    for (;;) {
+        char* const b = buff;
+        char* const m = mask;
+        const int16_t x = fld->fx;
+        forward();
+        if (past_end()) {
+            buff = b;
+            mask = m;
+            fld->fx = x;
+            break;
+        }
+    }
+    while (*buff == blank)
+        if (backspace() == 0) break;
+    forward();
+}
+
+int fore_word() {
+    int test = *buff == blank ? 1 : 0;
+    for (int ct = 2; ct != 0; --ct) {
+        while (!past_end() && (*buff == blank) == (test == 1)) forward();
+        if (past_end()) return 0;
+        if (test == 1) break;
+        test = 1 - test;
+    }
+    return 1;
+}
+
+int back_word() {
+    char* const start = buffer_of(fld);
+    if (buff == start) return 0;
+    if (buff[-1] == blank) backspace();
+    const int test = *buff == blank ? 1 : 0;
+    while ((*buff == blank) == (test == 1) && buff != start) backspace();
+    if (test == 1)
+        while (*buff != blank && buff != start) backspace();
+    if (*buff == blank) forward();
+    return 1;
+}
+
+void delete_char() {
+    const int n = room();
+    if (n == 0) return;
+    std::memmove(buff, buff + 1, static_cast<std::size_t>(n - 1));
+    buff[n - 1] = blank;
+}
+
+void delete_word() {
+    const int test = *buff == blank ? 1 : 0;
+    for (int ln = room(); ln != 0 && (*buff == blank) == (test == 1); --ln) delete_char();
+    if (test == 0) delete_char();
+    disp_field(fld, buff, mask);
+}
+
+int16_t read_field(int c) {
+    if (fld == nullptr) return 0;
+    home_cursor();
+    if (past_end()) {
+        const int16_t key = read_empty_field(c);
+        wkw.wx = static_cast<int16_t>(fld->fx + 1);
+        return key;
+    }
+    bool done = false, first = true;
+    do {
+        cursor_to_field();
+        if (c == 0 || !first) c = getkey();
+        first = false;
+        switch (c) {
+            case KEY_CTRL_D:
+                delete_word();
+                break;
+            case KEY_CTRL_RIGHT:
+                if (fore_word() == 0) done = true;
+                break;
+            case KEY_CTRL_LEFT:
+                if (back_word() == 0) done = true;
+                break;
+            case KEY_HOME:
+                fld->fx = 1;
+                home_cursor();
+                break;
+            case KEY_END:
+                end_cursor();
+                break;
+            case KEY_RIGHT:
+                forward();
+                break;
+            case KEY_LEFT:
+                backspace();
+                break;
+            case KEY_BS:
+                if (backspace() == 0) break;
+                cursor_to_field();
+                [[fallthrough]];
+            case KEY_DEL:
+                delete_char();
+                disp_field(fld, buff, mask);
+                break;
+            case KEY_INS:
+                inserting = static_cast<int16_t>(inserting ^ 1);
+                insert_line();
+                break;
+            default:
+                if (endstroke(c) != 0) {
+                    done = true;
+                    break;
+                }
+                enter(c);
+                if (past_end()) c = KEY_RIGHT;  // the last input position has just been filled
+                break;
+        }
+    } while (!done && !past_end());
+    // The line selection shows its cursor at wx: fx + 1 is the field's cursor
+    // column for a field that starts just inside the frame.
+    wkw.wx = static_cast<int16_t>(fld->fx + 1);
+    return static_cast<int16_t>(c);
+}
+
+}  // namespace cellkit::entry
+
+extern "C" void insert_line(void) {
+    set_cursor_type(inserting != 0 ? 0x0106 : 0x0607);  // tall block: insert; underline: overwrite
+}

@@ -1,0 +1,56 @@
+// The data-entry library's own operations and state, shared by its sources
+// and reachable from its tests; applications use <cellkit/entry.h> only.
+#pragma once
+
+#include <cellkit/entry.h>
+
+namespace cellkit::entry {
+
+// A field is drawn as one line of at most this many mask characters.
+inline constexpr int line_max = 79;
+
+// The first record of the template that data_entry last started, and its
+// ending record (one past its last field). Null until a template starts.
+extern FIELD* fhead;
+extern FIELD* ftail;
+
+// The field's mask and buffer, an empty string standing in for a null one.
+const char* mask_of(const FIELD* f);
+char* buffer_of(FIELD* f);
+
+// Shows field f from its mask character msk (the fx-th) to the end of the
+// mask, the input positions taking their characters from bf on, at window
+// column fcol + fx - 1 of row frow, in the current attribute. The cursor does
+// not move.
+void disp_field(FIELD* f, const char* bf, const char* msk);
+
+// Shows the whole field f, sets its fx to 1 and puts the cursor on its first
+// cell.
+void data_value(FIELD* f);
+
+// Whether window column col, row row of the top window is a cell that the
+// library may draw on: a window is open and the cell lies inside it.
+bool cell_visible(int col, int row);
+
+// 1 for the 24 terminating keys (Tab, Ctrl+Enter, Enter, Esc, F1..F10, Home,
+// Up, PgUp, End, Down, PgDn, Ctrl+Left, Ctrl+Right, Ctrl+End, Ctrl+Home).
+int endstroke(int c);
+
+// Edits fld from its first input position and returns the key that ended
+// the editing; c, when not 0, is acted on as the first key.
+int16_t read_field(int c);
+
+// Cursor moves and deletions on fld, buff, mask (the cursor triple).
+void home_cursor();  // to the first input position (fx = 1 first)
+void end_cursor();   // behind the last non-blank character
+void forward();      // to the next input position, or past the last one
+int backspace();     // to the previous input position; 0 on the first
+int fore_word();     // to the start of the next word; 0 when none follows
+int back_word();     // to the start of this or the previous word; 0 on the first position
+void delete_char();  // removes the character under the cursor, a blank fills the end
+void delete_word();  // removes a word and the blank after it, or a run of blanks; redraws
+
+// Whether the cursor has moved past the field's last input position.
+bool past_end();
+
+}  // namespace cellkit::entry

@@ -1,0 +1,54 @@
+// The error-message pop-up: a one-line message that beeps until Esc.
+#include <cellkit/window.h>
+
+#include <cstring>
+
+namespace {
+
+// The longest message whose window still ends on screen column 80.
+constexpr size_t message_max = 75;
+
+// The console gives these codes their own meaning at the cursor (bell, back,
+// line feed, return); inside a framed one-line message each would beep or
+// push the text over the frame, so each is shown as a blank instead.
+bool moves_cursor(unsigned char c) { return c == 7 || c == 8 || c == 10 || c == 13; }
+
+// Sounds the bell before every key read until Esc; the help key is handled
+// inside getkey and never reaches here.
+void wait_for_esc() {
+    do {
+        putch(7);
+    } while (getkey() != KEY_ESC);
+}
+
+}  // namespace
+
+extern "C" void error_message(const char* ermsg) {
+    char msg[message_max + 1];
+    const size_t len = ermsg == nullptr ? 0 : strnlen(ermsg, message_max);
+    for (size_t i = 0; i < len; ++i) {
+        const auto c = static_cast<unsigned char>(ermsg[i]);
+        msg[i] = moves_cursor(c) ? ' ' : ermsg[i];
+    }
+    msg[len] = '\0';
+
+    const int n = static_cast<int>(len);
+    const int lf = (80 - n + 2) / 2;
+    const int rt = lf + (n + 2 > 15 ? n + 2 : 15);
+
+    const int16_t before = curr_wnd;
+    establish_window(static_cast<int16_t>(lf), 11, static_cast<int16_t>(rt), 14, 0, 15, 1);
+    if (curr_wnd == before) {
+        // No window of our own: writing or closing now would land in the
+        // caller's window. The user still has to acknowledge the error.
+        wait_for_esc();
+        return;
+    }
+    gotoxy(2, 2);
+    cputs(msg);
+    gotoxy(2, 3);
+    cputs("(Press [Esc])");
+    hidecursor();
+    wait_for_esc();
+    delete_window();
+}
