@@ -15,7 +15,7 @@ namespace cellkit::console::terminal {
 struct Input {
     enum class Kind : uint8_t {
         key,           // `key` holds the PC key report
-        interrupt,     // Ctrl+C reported as a key by a keyboard protocol: raise SIGINT
+        interrupt,     // Ctrl+C, as 0x03 or from a keyboard protocol: raise SIGINT
         quit,          // Ctrl+\ likewise: raise SIGQUIT
         suspend,       // Ctrl+Z likewise: raise SIGTSTP
         kitty_flags,   // reply to the kitty keyboard query (CSI ? flags u); `value` the flags
