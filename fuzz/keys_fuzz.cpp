@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "terminal/keys.hpp"
 
@@ -49,6 +50,18 @@ bool valid(const Input& in) {
 
 }  // namespace
 
+// Decodes the chunks all fed at one moment, then everything past the delay.
+std::vector<Input> at_once(const std::vector<std::string>& chunks) {
+    KeyDecoder d;
+    std::vector<Input> out;
+    for (const auto& chunk : chunks) {
+        d.feed(chunk, 0);
+        while (const auto in = d.next(0)) out.push_back(*in);
+    }
+    while (const auto in = d.next(d.esc_delay_ms())) out.push_back(*in);
+    return out;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     FuzzedDataProvider fdp(data, size);
     const int delay = fdp.ConsumeIntegralInRange(0, 100);
@@ -66,10 +79,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         require(w != -1 || KeyDecoderProbe::held(d) == 0 || KeyDecoderProbe::in_paste(d));
         require(KeyDecoderProbe::held(d) <= max_held);
     };
+    std::vector<std::string> chunks;
     while (fdp.remaining_bytes() > 0) {
-        const std::string chunk = fdp.ConsumeBytesAsString(fdp.ConsumeIntegralInRange(1, 48));
-        d.feed(chunk, t);
-        fed += chunk.size();
+        chunks.push_back(fdp.ConsumeBytesAsString(fdp.ConsumeIntegralInRange(1, 48)));
+        d.feed(chunks.back(), t);
+        fed += chunks.back().size();
         drain();
         t += fdp.ConsumeIntegralInRange(0, 120);
         drain();
@@ -78,5 +92,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     drain();
     require(d.wait_ms(t) == -1);  // past the delay nothing is held, but in a paste
     require(KeyDecoderProbe::held(d) == 0 || KeyDecoderProbe::in_paste(d));
+
+    // Within the delay, how reads split the bytes changes nothing.
+    std::string all;
+    for (const auto& chunk : chunks) all += chunk;
+    require(at_once(chunks) == at_once({all}));
     return 0;
 }
