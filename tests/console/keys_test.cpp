@@ -168,7 +168,7 @@ const std::vector<Case> other_terminal_cases = {
     {"rxvt Ctrl+Shift keys end in @", {CSI "7@" CSI "13@"}, {S(CtrlHome), S(96)}},
     {"rxvt Ctrl arrows as SS3 a..d", {SS3 "a" SS3 "b" SS3 "c" SS3 "d"},
      {S(CtrlUp), S(CtrlDown), S(CtrlRight), S(CtrlLeft)}},
-    {"rxvt Shift arrows", {CSI "a" CSI "d"}, {S(Up), S(Left)}},
+    {"rxvt Shift arrows", {CSI "a" CSI "b" CSI "c" CSI "d"}, {S(Up), S(Down), S(Right), S(Left)}},
     {"VT220 F13..F20 are Shift+F3..F10", {CSI "25~" CSI "26~" CSI "28~" CSI "34~"}, {S(86), S(87), S(88), S(93)}},
     {"Linux console F1..F5", {CSI "[A" CSI "[B" CSI "[C" CSI "[D" CSI "[E"}, {S(F1), S(F2), S(F3), S(F4), S(F5)}},
     {"Linux console Shift+Tab", {ESC "\t"}, {S(ShiftTab)}},
@@ -185,6 +185,8 @@ const std::vector<Case> protocol_cases = {
     {"kitty lock bits are ignored", {CSI "97;69u" CSI "97;133u"}, {K(1), K(1)}},
     {"kitty Alt+letter, Alt+digit", {CSI "97;3u" CSI "49;3u"}, {S(30), S(120)}},
     {"kitty Ctrl+Space and Ctrl+2 are 0 then 3", {CSI "32;5u" CSI "50;5u"}, {S(3), S(3)}},
+    {"kitty Ctrl with keys a terminal maps to controls, and without", {CSI "54;5u" CSI "45;5u" CSI "49;5u"},
+     {K(30), K(31), K('1')}},
     {"kitty Tab, Enter, Backspace, Esc with modifiers",
      {CSI "9;2u" CSI "9;5u" CSI "9;3u" CSI "13;3u" CSI "127;3u" CSI "127;5u" CSI "27;3u" CSI "13u"},
      {S(ShiftTab), S(148), S(165), S(28), S(14), K(127), S(1), K(13)}},
@@ -261,6 +263,7 @@ const std::vector<Case> malformed_cases = {
     {"a string cut off by a new sequence", {ESC "]0;ab" CSI "B"}, {S(Down)}},
     {"parameters that would overflow", {CSI "99999999999999999999;5C" CSI "99999999999999999999~" "x"}, {K('x')}},
     {"too many parameters", {CSI "1;5;1;1;1;1;1;1;1;1C"}, {S(CtrlRight)}},
+    {"a marker inside the parameters", {CSI "1;?5C" CSI "1>A" "x"}, {K('x')}},
 };
 
 const std::vector<Case> reply_cases = {
