@@ -107,7 +107,8 @@ std::optional<Input> control_or_char(uint8_t b) {
             return special(Input::Kind::quit, 28);
         case 0x08:
         case 0x7F:
-            return key(8);  // Backspace: 0x7F nearly everywhere, 0x08 on a few terminals
+            return key(
+                8);  // Backspace: 0x7F nearly everywhere, 0x08 where xterm is set to (backarrowKey)
         default:
             return key(b);
     }

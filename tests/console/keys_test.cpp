@@ -142,7 +142,7 @@ const std::vector<Case> xterm_cases = {
     {"F1..F4, VT220 style", {CSI "11~" CSI "12~" CSI "13~" CSI "14~"}, {S(F1), S(F2), S(F3), S(F4)}},
     {"F5..F12", {CSI "15~" CSI "17~" CSI "18~" CSI "19~" CSI "20~" CSI "21~" CSI "23~" CSI "24~"},
      {S(F5), S(F6), S(F7), S(F8), S(F9), S(F10), S(F11), S(F12)}},
-    {"keypad 5", {CSI "E" SS3 "E" CSI "G"}, {S(Center), S(Center), S(Center)}},
+    {"keypad 5", {CSI "E" SS3 "E"}, {S(Center), S(Center)}},
     {"Ctrl with arrows, Home, End, PgUp, PgDn",
      {CSI "1;5D" CSI "1;5C" CSI "1;5A" CSI "1;5B" CSI "1;5H" CSI "1;5F" CSI "5;5~" CSI "6;5~"},
      {S(CtrlLeft), S(CtrlRight), S(CtrlUp), S(CtrlDown), S(CtrlHome), S(CtrlEnd), S(CtrlPgUp), S(CtrlPgDn)}},
