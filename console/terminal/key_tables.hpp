@@ -94,9 +94,9 @@ struct Final {
 };
 
 inline constexpr Final letter_keys[] = {
-    {'A', Named::up},     {'B', Named::down},   {'C', Named::right}, {'D', Named::left},
-    {'E', Named::center}, {'G', Named::center}, {'F', Named::end},   {'H', Named::home},
-    {'P', Named::f1},     {'Q', Named::f2},     {'R', Named::f3},    {'S', Named::f4},
+    {'A', Named::up},     {'B', Named::down}, {'C', Named::right}, {'D', Named::left},
+    {'E', Named::center}, {'F', Named::end},  {'H', Named::home},  {'P', Named::f1},
+    {'Q', Named::f2},     {'R', Named::f3},   {'S', Named::f4},
 };
 
 // The character keys of the keypad in application mode (`SS3 j`..`SS3 y`).

@@ -107,7 +107,8 @@ std::optional<Input> control_or_char(uint8_t b) {
             return special(Input::Kind::quit, 28);
         case 0x08:
         case 0x7F:
-            return key(8);  // Backspace: 0x7F nearly everywhere, 0x08 on a few terminals
+            return key(
+                8);  // Backspace: 0x7F nearly everywhere, 0x08 where xterm is set to (backarrowKey)
         default:
             return key(b);
     }
@@ -489,8 +490,11 @@ void KeyDecoder::feed(std::string_view bytes, int64_t now_ms) {
 }
 
 std::optional<Input> KeyDecoder::next(int64_t now_ms) {
-    const bool expired = now_ms - last_feed_ms_ >= esc_delay_ms_;
+    const bool delay_over = now_ms - last_feed_ms_ >= esc_delay_ms_;
     for (;;) {
+        // Inside a paste nothing is decided by time: the paste's end may
+        // come in a late read (ssh), and a paste has nothing to decide.
+        const bool expired = delay_over && !in_paste_;
         const std::string_view rest = std::string_view(pending_).substr(head_);
         if (skip_ != Skip::none) {
             const Skipped r = skip_over(rest, skip_ == Skip::string);
@@ -542,6 +546,7 @@ int KeyDecoder::wait_ms(int64_t now_ms) const {
         if (rest.empty()) return -1;
         if (scan(rest).complete) return 0;
     }
+    if (in_paste_) return -1;  // held until more bytes come
     const int64_t left = last_feed_ms_ + esc_delay_ms_ - now_ms;
     return left <= 0 ? 0 : static_cast<int>(std::min<int64_t>(left, INT_MAX));
 }

@@ -15,7 +15,7 @@ namespace cellkit::console::terminal {
 struct Input {
     enum class Kind : uint8_t {
         key,           // `key` holds the PC key report
-        interrupt,     // Ctrl+C reported as a key by a keyboard protocol: raise SIGINT
+        interrupt,     // Ctrl+C, as 0x03 or from a keyboard protocol: raise SIGINT
         quit,          // Ctrl+\ likewise: raise SIGQUIT
         suspend,       // Ctrl+Z likewise: raise SIGTSTP
         kitty_flags,   // reply to the kitty keyboard query (CSI ? flags u); `value` the flags
@@ -28,6 +28,53 @@ struct Input {
     friend bool operator==(const Input&, const Input&) = default;
 };
 
+// Decodes what xterm (normal and application cursor modes), VT220-style
+// terminals, rxvt, the Linux console, tmux and screen send, with xterm's
+// modifier parameters read generically, plus the kitty keyboard protocol
+// (level 1) and xterm's modifyOtherKeys. The choices it makes:
+//
+// - Modifiers: Alt counts before Ctrl before Shift, as on the PC; a
+//   combination the PC has no code for gives the key as with fewer (Shift+Up
+//   is Up, Alt+Ctrl+Up is Alt+Up). Lock bits (kitty) are ignored.
+// - Alt+key (ESC then the key) is the PC Alt code where there is one
+//   (letters, digits, - = [ ] ; ' ` \ , . /, Enter {0,28}, Backspace {0,14});
+//   otherwise the key as typed without Alt, so no typed character is lost.
+//   ESC Tab is Shift+Tab, as the Linux console sends it.
+// - Ctrl+C, Ctrl+Z and Ctrl+\ give interrupt, suspend and quit whether they
+//   come as the raw bytes 0x03, 0x1A, 0x1C (the backend turns ISIG off) or
+//   from a keyboard protocol; `key` then holds the control code, for a
+//   backend that would rather pass them on as keys. NUL (Ctrl+Space, Ctrl+@)
+//   is {0,3}. 0x7F and 0x08 are Backspace, 8; Ctrl+Backspace by protocol is
+//   127. CR is 13, LF (Ctrl+J) and Ctrl+Enter by protocol are 10.
+// - A lone Esc: bytes are held only while they end inside an incomplete
+//   sequence (ESC, ESC [ 1 ;, part of a UTF-8 character), for at most the
+//   delay since the last feed. Then ESC alone is Esc, ESC [ / ESC O / ESC P /
+//   ESC ] alone are Alt+[ / Alt+O / Alt+P / Alt+], anything longer is dropped.
+//   ESC ESC is Esc, and the second ESC starts afresh. Kitty's CSI 27 u is Esc
+//   with no wait.
+// - A sequence ends at the first byte that cannot belong to it: what came
+//   before is dropped and that byte is decoded afresh (so a real key is not
+//   lost). Unknown sequences are dropped whole. A sequence longer than 64
+//   bytes is garbage: the rest of it is skipped as it arrives, so the held
+//   bytes never exceed 64; a string whose end does not come within the delay
+//   is given up.
+// - `CSI 25~`..`CSI 34~` (F13..F20) are Shift+F3..F10, as xterm's VT220
+//   keyboard and rxvt mean them; the Linux console means Shift+F1..F8 by
+//   them, which bytes alone cannot tell. `CSI 23~`/`24~` are F11/F12 (rxvt's
+//   Shift+F1/F2 share them). `CSI 1;5R` is Ctrl+F3; `CSI r;c R` with r > 1 is
+//   a cursor position report and dropped.
+// - Text: UTF-8 is decoded across feeds; invalid bytes are dropped; a
+//   character is its code page 437 code (a typed U+263A is 1) or dropped.
+// - Bracketed paste: between CSI 200~ and CSI 201~ only typed characters
+//   come through; every control byte and every escape sequence inside
+//   (ESC x included) is dropped whole. A paste has no time limit: it ends
+//   only at CSI 201~, and inside it a held partial sequence or character
+//   waits for its next bytes however late they come (a paste's end can
+//   arrive in a late read over ssh), so wait_ms is then -1.
+// - Replies: kitty_flags carries the flags, device_attrs the first parameter
+//   (the conformance class), cursor_style the DECSCUSR number. OSC, APC, PM,
+//   SOS and other DCS strings, mode reports, DA2 and mouse reports are
+//   dropped.
 class KeyDecoder {
 public:
     // How long an incomplete sequence waits for the rest of its bytes before

@@ -164,6 +164,11 @@ void render(Shown& shown, const Frame& want, Size size, const RenderOptions& opt
     if (!will_show && (full || was_showing)) out += "\x1b[?25l";
 
     for (int r = 0; r < draw_rows; ++r) {
+        const auto row_start = static_cast<std::size_t>(r * cols);
+        if (!full &&
+            std::equal(want.cells.begin() + row_start, want.cells.begin() + row_start + draw_cols,
+                       s.frame.cells.begin() + row_start))
+            continue;
         for (int c = 0; c < draw_cols; ++c) {
             const auto i = static_cast<std::size_t>(r * cols + c);
             if (!full && s.frame.cells[i] == want.cells[i]) continue;

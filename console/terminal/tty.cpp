@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace cellkit::console::terminal::tty {
 namespace {
@@ -23,12 +24,9 @@ namespace {
 struct Sequence {
     std::array<char, 128> bytes{};
     std::size_t size = 0;
-    void add(const char* s) {
-        const std::size_t n = std::strlen(s);
-        if (size + n <= bytes.size()) {
-            std::memcpy(bytes.data() + size, s, n);
-            size += n;
-        }
+    void add(std::string_view s) {
+        for (const char c : s)
+            if (size < bytes.size()) bytes[size++] = c;
     }
 };
 
@@ -53,10 +51,21 @@ void write_raw(const char* p, std::size_t n) {
         const ssize_t w = ::write(STDOUT_FILENO, p, n);
         if (w < 0) {
             if (errno == EINTR) continue;
+            // Another program sharing the terminal may have left it
+            // non-blocking (Node.js does): wait until it takes more, a
+            // bounded time so that a stuck terminal cannot hang an exit.
+            pollfd out{STDOUT_FILENO, POLLOUT, 0};
+            if (errno == EAGAIN && poll(&out, 1, 1000) > 0) continue;
             return;  // the terminal is gone: nothing more can be done
         }
         p += w;
         n -= static_cast<std::size_t>(w);
+    }
+}
+
+void drain_events() {
+    char buf[64];
+    while (::read(event_pipe[0], buf, sizeof buf) > 0) {
     }
 }
 
@@ -81,6 +90,9 @@ void rebuild() {
         std::snprintf(buf, sizeof buf, "\x1b[%d q", user_style >= 0 ? user_style : 0);
         out.add(buf);
     }
+    // The Linux console has no alternate screen: the program's last screen
+    // would stay under the shell's prompt. Clear it and start at the top.
+    if (linux_console()) out.add("\x1b[H\x1b[2J");
     out.add("\x1b[?25h\x1b[?1049l");
     current = next;
 }
@@ -261,16 +273,20 @@ Size size() {
 }
 
 Wait wait(int timeout_ms, std::string& in) {
+    // The flag says what happened, the pipe only wakes the poll: a byte
+    // left from an event already handled is no new event.
+    if (events) {
+        drain_events();
+        return Wait::event;
+    }
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {event_pipe[0], POLLIN, 0}};
-    if (events) return Wait::event;
     const int n = poll(fds, 2, timeout_ms);
     if (n < 0) return errno == EINTR && events ? Wait::event : Wait::timeout;
     if (n == 0) return Wait::timeout;
     if (fds[1].revents) {
-        char buf[64];
-        while (::read(event_pipe[0], buf, sizeof buf) > 0) {
-        }
-        return Wait::event;
+        drain_events();
+        if (events) return Wait::event;
+        if (!(fds[0].revents & POLLIN)) return Wait::timeout;
     }
     char buf[4096];
     ssize_t r;
@@ -279,9 +295,10 @@ Wait wait(int timeout_ms, std::string& in) {
     } while (r < 0 && errno == EINTR);
     if (r <= 0) {
         if (r < 0 && errno == EAGAIN) return Wait::timeout;
-        // End of input or EIO: the terminal has hung up.
+        // End of input or EIO: the terminal has hung up. Where SIGHUP is
+        // ignored (nohup) no key can ever come: end all the same.
         kill(getpid(), SIGHUP);
-        return Wait::timeout;
+        std::exit(1);
     }
     in.append(buf, static_cast<std::size_t>(r));
     return Wait::input;

@@ -36,7 +36,8 @@ enum class Wait { input, event, timeout };
 // Waits at most timeout_ms (-1: no limit) for bytes from the keyboard
 // (appended to in) or for an event (a resize or a resume, see take_events).
 // When the terminal has gone away (end of input, a read error) it behaves
-// as if the terminal had hung up: SIGHUP.
+// as if the terminal had hung up: SIGHUP, or exit status 1 where SIGHUP is
+// ignored.
 Wait wait(int timeout_ms, std::string& in);
 
 // Resizes and resumes since the last call; either means the terminal's

@@ -75,19 +75,24 @@ std::vector<Input> run(const std::vector<std::string>& chunks, int gap_ms, int s
 }
 
 void check(const Case& c) {
-    EXPECT_EQ(show(run(c.chunks, c.gap_ms, c.settle_ms)), show(c.expected)) << c.name;
+    const std::string want = show(c.expected);
+    EXPECT_EQ(show(run(c.chunks, c.gap_ms, c.settle_ms)), want) << c.name;
     if (c.gap_ms >= KeyDecoder().esc_delay_ms()) return;  // the gaps are the point: keep the chunks
-    // Within the delay the result must not depend on how reads split the bytes.
+    // Within the delay the result must not depend on how reads split the
+    // bytes: every cut in two, and byte by byte. Only the first failing cut
+    // is reported.
     std::string all;
-    for (const auto& ch : c.chunks) all += ch;
+    for (const auto& chunk : c.chunks) all += chunk;
     for (std::size_t cut = 1; cut < all.size(); ++cut) {
-        EXPECT_EQ(show(run({all.substr(0, cut), all.substr(cut)}, 1, c.settle_ms)),
-                  show(c.expected))
-            << c.name << ", split at " << cut;
+        const std::string got = show(run({all.substr(0, cut), all.substr(cut)}, 1, c.settle_ms));
+        if (got != want) {
+            ADD_FAILURE() << c.name << ", split at " << cut << ": got " << got << " want " << want;
+            break;
+        }
     }
     std::vector<std::string> bytes;
     for (const char b : all) bytes.emplace_back(1, b);
-    EXPECT_EQ(show(run(bytes, 1, c.settle_ms)), show(c.expected)) << c.name << ", byte by byte";
+    EXPECT_EQ(show(run(bytes, 1, c.settle_ms)), want) << c.name << ", byte by byte";
 }
 
 // Second codes, for reading the tables.
@@ -126,42 +131,26 @@ enum : int {
     ShiftTab = 15,
 };
 
+// The tables are data, kept one case to a line where it fits.
+// clang-format off
 const std::vector<Case> xterm_cases = {
-    {"cursor keys, normal mode",
-     {CSI "A" CSI "B" CSI "C" CSI "D"},
-     {S(Up), S(Down), S(Right), S(Left)}},
-    {"cursor keys, application mode",
-     {SS3 "A" SS3 "B" SS3 "C" SS3 "D"},
-     {S(Up), S(Down), S(Right), S(Left)}},
-    {"Home and End, both modes",
-     {CSI "H" CSI "F" SS3 "H" SS3 "F"},
-     {S(Home), S(End), S(Home), S(End)}},
+    {"cursor keys, normal mode", {CSI "A" CSI "B" CSI "C" CSI "D"}, {S(Up), S(Down), S(Right), S(Left)}},
+    {"cursor keys, application mode", {SS3 "A" SS3 "B" SS3 "C" SS3 "D"}, {S(Up), S(Down), S(Right), S(Left)}},
+    {"Home and End, both modes", {CSI "H" CSI "F" SS3 "H" SS3 "F"}, {S(Home), S(End), S(Home), S(End)}},
     {"editing keys", {CSI "2~" CSI "3~" CSI "5~" CSI "6~"}, {S(Ins), S(Del), S(PgUp), S(PgDn)}},
     {"F1..F4 as SS3", {SS3 "P" SS3 "Q" SS3 "R" SS3 "S"}, {S(F1), S(F2), S(F3), S(F4)}},
-    {"F1..F4, VT220 style",
-     {CSI "11~" CSI "12~" CSI "13~" CSI "14~"},
-     {S(F1), S(F2), S(F3), S(F4)}},
-    {"F5..F12",
-     {CSI "15~" CSI "17~" CSI "18~" CSI "19~" CSI "20~" CSI "21~" CSI "23~" CSI "24~"},
+    {"F1..F4, VT220 style", {CSI "11~" CSI "12~" CSI "13~" CSI "14~"}, {S(F1), S(F2), S(F3), S(F4)}},
+    {"F5..F12", {CSI "15~" CSI "17~" CSI "18~" CSI "19~" CSI "20~" CSI "21~" CSI "23~" CSI "24~"},
      {S(F5), S(F6), S(F7), S(F8), S(F9), S(F10), S(F11), S(F12)}},
-    {"keypad 5", {CSI "E" SS3 "E" CSI "G"}, {S(Center), S(Center), S(Center)}},
+    {"keypad 5", {CSI "E" SS3 "E"}, {S(Center), S(Center)}},
     {"Ctrl with arrows, Home, End, PgUp, PgDn",
      {CSI "1;5D" CSI "1;5C" CSI "1;5A" CSI "1;5B" CSI "1;5H" CSI "1;5F" CSI "5;5~" CSI "6;5~"},
-     {S(CtrlLeft), S(CtrlRight), S(CtrlUp), S(CtrlDown), S(CtrlHome), S(CtrlEnd), S(CtrlPgUp),
-      S(CtrlPgDn)}},
-    {"older xterm puts the modifier first",
-     {CSI "5D" CSI "5C" CSI "2A"},
-     {S(CtrlLeft), S(CtrlRight), S(Up)}},
-    {"modified F1..F4 use CSI",
-     {CSI "1;5P" CSI "1;2Q" CSI "1;3S" SS3 "5P"},
-     {S(94), S(85), S(107), S(94)}},
+     {S(CtrlLeft), S(CtrlRight), S(CtrlUp), S(CtrlDown), S(CtrlHome), S(CtrlEnd), S(CtrlPgUp), S(CtrlPgDn)}},
+    {"older xterm puts the modifier first", {CSI "5D" CSI "5C" CSI "2A"}, {S(CtrlLeft), S(CtrlRight), S(Up)}},
+    {"modified F1..F4 use CSI", {CSI "1;5P" CSI "1;2Q" CSI "1;3S" SS3 "5P"}, {S(94), S(85), S(107), S(94)}},
     {"Ctrl+F3 is not a cursor report", {CSI "1;5R"}, {S(96)}},
-    {"a real cursor report is dropped",
-     {CSI "12;40R"
-          "x"},
-     {K('x')}},
-    {"Shift, Ctrl, Alt with F-keys",
-     {CSI "15;2~" CSI "21;5~" CSI "17;3~" CSI "23;2~" CSI "24;5~" CSI "24;3~"},
+    {"a real cursor report is dropped", {CSI "12;40R" "x"}, {K('x')}},
+    {"Shift, Ctrl, Alt with F-keys", {CSI "15;2~" CSI "21;5~" CSI "17;3~" CSI "23;2~" CSI "24;5~" CSI "24;3~"},
      {S(88), S(103), S(109), S(135), S(138), S(140)}},
     {"Alt with editing keys; Alt before Ctrl before Shift",
      {CSI "1;3A" CSI "1;7A" CSI "1;6D" CSI "1;2D" CSI "2;3~" CSI "3;5~" CSI "1;3H"},
@@ -173,61 +162,44 @@ const std::vector<Case> xterm_cases = {
 const std::vector<Case> other_terminal_cases = {
     {"tmux and screen Home and End", {CSI "1~" CSI "4~"}, {S(Home), S(End)}},
     {"rxvt Home and End", {CSI "7~" CSI "8~"}, {S(Home), S(End)}},
-    {"rxvt Ctrl keys end in ^",
-     {CSI "7^" CSI "8^" CSI "5^" CSI "6^" CSI "11^" CSI "3^"},
+    {"rxvt Ctrl keys end in ^", {CSI "7^" CSI "8^" CSI "5^" CSI "6^" CSI "11^" CSI "3^"},
      {S(CtrlHome), S(CtrlEnd), S(CtrlPgUp), S(CtrlPgDn), S(94), S(147)}},
-    {"rxvt Shift keys end in $",
-     {CSI "2$" CSI "3$" CSI "23$"
-          "a"},
-     {S(Ins), S(Del), S(135), K('a')}},
+    {"rxvt Shift keys end in $", {CSI "2$" CSI "3$" CSI "23$" "a"}, {S(Ins), S(Del), S(135), K('a')}},
     {"rxvt Ctrl+Shift keys end in @", {CSI "7@" CSI "13@"}, {S(CtrlHome), S(96)}},
-    {"rxvt Ctrl arrows as SS3 a..d",
-     {SS3 "a" SS3 "b" SS3 "c" SS3 "d"},
+    {"rxvt Ctrl arrows as SS3 a..d", {SS3 "a" SS3 "b" SS3 "c" SS3 "d"},
      {S(CtrlUp), S(CtrlDown), S(CtrlRight), S(CtrlLeft)}},
-    {"rxvt Shift arrows", {CSI "a" CSI "d"}, {S(Up), S(Left)}},
-    {"VT220 F13..F20 are Shift+F3..F10",
-     {CSI "25~" CSI "26~" CSI "28~" CSI "34~"},
-     {S(86), S(87), S(88), S(93)}},
-    {"Linux console F1..F5",
-     {CSI "[A" CSI "[B" CSI "[C" CSI "[D" CSI "[E"},
-     {S(F1), S(F2), S(F3), S(F4), S(F5)}},
+    {"rxvt Shift arrows", {CSI "a" CSI "b" CSI "c" CSI "d"}, {S(Up), S(Down), S(Right), S(Left)}},
+    {"VT220 F13..F20 are Shift+F3..F10", {CSI "25~" CSI "26~" CSI "28~" CSI "34~"}, {S(86), S(87), S(88), S(93)}},
+    {"Linux console F1..F5", {CSI "[A" CSI "[B" CSI "[C" CSI "[D" CSI "[E"}, {S(F1), S(F2), S(F3), S(F4), S(F5)}},
     {"Linux console Shift+Tab", {ESC "\t"}, {S(ShiftTab)}},
-    {"keypad in application mode",
-     {SS3 "p" SS3 "y" SS3 "k" SS3 "n" SS3 "M"},
-     {K('0'), K('9'), K('+'), K('.'), K(13)}},
+    {"keypad in application mode", {SS3 "p" SS3 "y" SS3 "k" SS3 "n" SS3 "M"}, {K('0'), K('9'), K('+'), K('.'), K(13)}},
 };
 
 const std::vector<Case> protocol_cases = {
     {"kitty Esc needs no wait", {CSI "27u"}, {K(27)}, 1, 0},
     {"kitty Ctrl+Enter is 10", {CSI "13;5u"}, {K(10)}},
-    {"kitty Ctrl+letters are control codes",
-     {CSI "97;5u" CSI "100;5u" CSI "104;5u" CSI "91;5u"},
+    {"kitty Ctrl+letters are control codes", {CSI "97;5u" CSI "100;5u" CSI "104;5u" CSI "91;5u"},
      {K(1), K(4), K(8), K(27)}},
-    {"kitty Ctrl+C, Ctrl+Z, Ctrl+\\ are signals",
-     {CSI "99;5u" CSI "122;5u" CSI "92;5u"},
-     {interrupt, suspend, quit}},
+    {"kitty Ctrl+C, Ctrl+Z, Ctrl+\\ are signals", {CSI "99;5u" CSI "122;5u" CSI "92;5u"}, {interrupt, suspend, quit}},
     {"kitty alternate keys after a colon", {CSI "99:67;5u"}, {interrupt}},
     {"kitty lock bits are ignored", {CSI "97;69u" CSI "97;133u"}, {K(1), K(1)}},
     {"kitty Alt+letter, Alt+digit", {CSI "97;3u" CSI "49;3u"}, {S(30), S(120)}},
     {"kitty Ctrl+Space and Ctrl+2 are 0 then 3", {CSI "32;5u" CSI "50;5u"}, {S(3), S(3)}},
+    {"kitty Ctrl with keys a terminal maps to controls, and without", {CSI "54;5u" CSI "45;5u" CSI "49;5u"},
+     {K(30), K(31), K('1')}},
     {"kitty Tab, Enter, Backspace, Esc with modifiers",
      {CSI "9;2u" CSI "9;5u" CSI "9;3u" CSI "13;3u" CSI "127;3u" CSI "127;5u" CSI "27;3u" CSI "13u"},
      {S(ShiftTab), S(148), S(165), S(28), S(14), K(127), S(1), K(13)}},
-    {"kitty keypad code points",
-     {CSI "57399u" CSI "57408u" CSI "57409u" CSI "57414u" CSI "57414;5u"},
+    {"kitty keypad code points", {CSI "57399u" CSI "57408u" CSI "57409u" CSI "57414u" CSI "57414;5u"},
      {K('0'), K('9'), K('.'), K(13), K(10)}},
-    {"kitty keypad navigation",
-     {CSI "57417u" CSI "57423;5u" CSI "57426u" CSI "57427u"},
+    {"kitty keypad navigation", {CSI "57417u" CSI "57423;5u" CSI "57426u" CSI "57427u"},
      {S(Left), S(CtrlHome), S(Del), S(Center)}},
     {"kitty unmodified F1 without parameters", {CSI "P"}, {S(F1)}},
     {"kitty Unicode keys", {CSI "233u" CSI "8364u"}, {K(0x82)}},
-    {"kitty keys without a PC code are dropped",
-     {CSI "57358u" CSI "57376u" CSI "0u"
-          "z"},
-     {K('z')}},
+    {"kitty keys without a PC code are dropped", {CSI "57358u" CSI "57376u" CSI "0u" "z"}, {K('z')}},
     {"kitty Shift+letter", {CSI "97;2u"}, {K('A')}},
-    {"modifyOtherKeys",
-     {CSI "27;5;13~" CSI "27;2;9~" CSI "27;3;120~" CSI "27;6;65~" CSI "27;5;99~"},
+    {"a modifier parameter out of range", {CSI "97;300u" CSI "1;99999999999999999C" "x"}, {K('x')}},
+    {"modifyOtherKeys", {CSI "27;5;13~" CSI "27;2;9~" CSI "27;3;120~" CSI "27;6;65~" CSI "27;5;99~"},
      {K(10), S(ShiftTab), S(45), K(1), interrupt}},
 };
 
@@ -250,49 +222,23 @@ const std::vector<Case> escape_cases = {
     {"a sequence completed within the delay", {CSI "1;", "5C"}, {S(CtrlRight)}, 40},
     {"a sequence cut short by the delay is dropped", {CSI "1;", "5C"}, {K('5'), K('C')}, 60},
     {"Alt+letters in either case", {ESC "a" ESC "A" ESC "q" ESC "m"}, {S(30), S(30), S(16), S(50)}},
-    {"Alt+digits and punctuation",
-     {ESC "1" ESC "0" ESC "-" ESC "=" ESC ";" ESC "/"},
+    {"Alt+digits and punctuation", {ESC "1" ESC "0" ESC "-" ESC "=" ESC ";" ESC "/"},
      {S(120), S(129), S(130), S(131), S(39), S(53)}},
     {"Alt+Enter, Alt+Backspace", {ESC "\r" ESC "\x7f" ESC "\x08"}, {S(28), S(14), S(14)}},
-    {"Alt with no PC code gives the key",
-     {ESC "!" ESC "\x04" ESC "\x03"},
-     {K('!'), K(4), interrupt}},
+    {"Alt with no PC code gives the key", {ESC "!" ESC "\x04" ESC "\x03"}, {K('!'), K(4), interrupt}},
     {"Alt with a non-ASCII character", {ESC "\xc3\xa9"}, {K(0x82)}},
-    {"Alt+[ and Alt+O after the delay", {ESC "["}, {S(26)}},
+    {"Alt+[ after the delay", {ESC "["}, {S(26)}},
     {"Alt+O after the delay", {SS3}, {S(24)}},
-    {"Alt+P and Alt+] start strings, decided after the delay",
-     {ESC "P", ESC "]"},
-     {S(25), S(27)},
-     60},
+    {"Alt+P and Alt+] start strings, decided after the delay", {ESC "P", ESC "]"}, {S(25), S(27)}, 60},
 };
 
 const std::vector<Case> text_cases = {
-    {"UTF-8 to code page 437",
-     {"\xc3\xa9\xe2\x94\x80\xe2\x98\xba\xce\xb2\xc2\xa0"},
+    {"UTF-8 to code page 437", {"\xc3\xa9\xe2\x94\x80\xe2\x98\xba\xce\xb2\xc2\xa0"},
      {K(0x82), K(0xC4), K(1), K(0xE1), K(0xFF)}},
     {"UTF-8 split across reads", {"\xe2", "\x94", "\x80"}, {K(0xC4)}, 20},
-    {"characters outside code page 437 are dropped",
-     {"\xe2\x82\xac"
-      "a"
-      "\xf0\x9f\x98\x80"
-      "b"},
-     {K('a'), K('b')}},
-    {"invalid bytes are dropped",
-     {"\xff"
-      "a"
-      "\x80"
-      "b"
-      "\xc0\xaf"
-      "c"
-      "\xc3"
-      "d"},
-     {K('a'), K('b'), K('c'), K('d')}},
-    {"overlong and surrogate forms are dropped",
-     {"\xe0\x80\x80"
-      "\xed\xa0\x80"
-      "\xf4\x90\x80\x80"
-      "x"},
-     {K('x')}},
+    {"characters outside code page 437 are dropped", {"\xe2\x82\xac" "a" "\xf0\x9f\x98\x80" "b"}, {K('a'), K('b')}},
+    {"invalid bytes are dropped", {"\xff" "a" "\x80" "b" "\xc0\xaf" "c" "\xc3" "d"}, {K('a'), K('b'), K('c'), K('d')}},
+    {"overlong and surrogate forms are dropped", {"\xe0\x80\x80" "\xed\xa0\x80" "\xf4\x90\x80\x80" "x"}, {K('x')}},
     {"a partial character is held, then dropped", {"\xc3"}, {}},
     {"a partial character cut by the delay", {"\xc3", "\xa9"}, {}, 60},
 };
@@ -300,111 +246,50 @@ const std::vector<Case> text_cases = {
 const std::string long_digits(200, '1');
 
 const std::vector<Case> malformed_cases = {
-    {"unknown sequences are dropped whole",
-     {CSI "99~" CSI "1;5Y" SS3 "z" CSI "[Z"
-          "x"},
-     {K('x')}},
+    {"unknown sequences are dropped whole", {CSI "99~" CSI "1;5Y" SS3 "z" CSI "[Z" "x"}, {K('x')}},
     {"modes, DA2, mouse and focus reports are dropped",
-     {CSI "?1049h" CSI ">1;2c" CSI "<0;10;5M" CSI "I" CSI "2;1$y"
-          "x"},
-     {K('x')}},
+     {CSI "?1049h" CSI ">1;2c" CSI "<0;10;5M" CSI "I" CSI "2;1$y" "x"}, {K('x')}},
     {"a byte that cannot belong to a sequence ends it", {CSI "1\r"}, {K(13)}},
     {"a new sequence cuts an unfinished one", {CSI "1;" CSI "A"}, {S(Up)}},
     {"an overlong sequence is skipped to its end", {CSI + long_digits + "A" + "x"}, {K('x')}},
-    {"an overlong sequence over many reads",
-     {CSI + long_digits, long_digits, long_digits + "~y"},
-     {K('y')}},
+    {"an overlong sequence over many reads", {CSI + long_digits, long_digits, long_digits + "~y"}, {K('y')}},
     {"an overlong SS3", {SS3 + long_digits + "P" + "q"}, {K('q')}},
     {"OSC, APC, PM, SOS strings are dropped",
-     {ESC "]11;rgb:0000/0000/0000" ST ESC "_Gi=1;OK" ST ESC "^x" ST ESC "Xy\x07"
-          "z"},
-     {K('z')}},
-    {"an OSC ended by BEL",
-     {ESC "]0;title\x07"
-          "k"},
-     {K('k')}},
-    {"a long string is skipped to its end",
-     {ESC "]" + std::string(500, 'a') +
-      "\x07"
-      "x"},
-     {K('x')}},
-    {"a long string ended by ST over reads",
-     {ESC "P" + std::string(100, 'a') + ESC, std::string("\\") + "x"},
-     {K('x')}},
-    {"a string cancelled by CAN",
-     {ESC "]0;ab\x18"
-          "c"},
-     {K('c')}},
+     {ESC "]11;rgb:0000/0000/0000" ST ESC "_Gi=1;OK" ST ESC "^x" ST ESC "Xy\x07" "z"}, {K('z')}},
+    {"an OSC ended by BEL", {ESC "]0;title\x07" "k"}, {K('k')}},
+    {"a long string is skipped to its end", {ESC "]" + std::string(500, 'a') + "\x07" "x"}, {K('x')}},
+    {"a long string ended by ST over reads", {ESC "P" + std::string(100, 'a') + ESC, std::string("\\") + "x"}, {K('x')}},
+    {"a string cancelled by CAN", {ESC "]0;ab\x18" "c"}, {K('c')}},
     {"a string cut off by a new sequence", {ESC "]0;ab" CSI "B"}, {S(Down)}},
-    {"parameters that would overflow",
-     {CSI "99999999999999999999;5C" CSI "1;99999999999999999C"
-          "x"},
-     {K('x')}},
+    {"parameters that would overflow", {CSI "99999999999999999999;5C" CSI "99999999999999999999~" "x"}, {K('x')}},
     {"too many parameters", {CSI "1;5;1;1;1;1;1;1;1;1C"}, {S(CtrlRight)}},
+    {"a marker inside the parameters", {CSI "1;?5C" CSI "1>A" "x"}, {K('x')}},
 };
 
 const std::vector<Case> reply_cases = {
-    {"kitty flags",
-     {CSI "?1u" CSI "?0u"},
-     {Reply(Input::Kind::kitty_flags, 1), Reply(Input::Kind::kitty_flags, 0)}},
-    {"device attributes",
-     {CSI "?62;22c" CSI "?1;2c"},
+    {"kitty flags", {CSI "?1u" CSI "?0u"}, {Reply(Input::Kind::kitty_flags, 1), Reply(Input::Kind::kitty_flags, 0)}},
+    {"device attributes", {CSI "?62;22c" CSI "?1;2c"},
      {Reply(Input::Kind::device_attrs, 62), Reply(Input::Kind::device_attrs, 1)}},
     {"cursor style", {ESC "P1$r2 q" ST}, {Reply(Input::Kind::cursor_style, 2)}},
-    {"cursor style split across reads",
-     {ESC "P1$", "r6 q" ESC, "\\"},
-     {Reply(Input::Kind::cursor_style, 6)},
-     5},
-    {"an unanswered DECRQSS and other DCS are dropped",
-     {ESC "P0$r" ST ESC "P1$r2 m" ST ESC "P1$rx q" ST "a"},
-     {K('a')}},
-    {"replies mixed with keys",
-     {"a" CSI "?1u" CSI "A" CSI "?62c"
-      "b"},
-     {K('a'), Reply(Input::Kind::kitty_flags, 1), S(Up), Reply(Input::Kind::device_attrs, 62),
-      K('b')}},
+    {"cursor style split across reads", {ESC "P1$", "r6 q" ESC, "\\"}, {Reply(Input::Kind::cursor_style, 6)}, 5},
+    {"an unanswered DECRQSS and other DCS are dropped", {ESC "P0$r" ST ESC "P1$r2 m" ST ESC "P1$rx q" ST "a"}, {K('a')}},
+    {"replies mixed with keys", {"a" CSI "?1u" CSI "A" CSI "?62c" "b"},
+     {K('a'), Reply(Input::Kind::kitty_flags, 1), S(Up), Reply(Input::Kind::device_attrs, 62), K('b')}},
 };
 
 const std::vector<Case> paste_cases = {
-    {"pasted text is typed characters",
-     {CSI "200~"
-          "ab\xc3\xa9" CSI "201~"},
-     {K('a'), K('b'), K(0x82)}},
+    {"pasted text is typed characters", {CSI "200~" "ab\xc3\xa9" CSI "201~"}, {K('a'), K('b'), K(0x82)}},
     {"controls inside a paste are dropped",
-     {CSI "200~"
-          "a\rb\n\t\x7f\x03\x1a\x1c"
-          "c" ESC CSI "A" ESC "x" CSI "27u" CSI "201~"
-          "\r"},
+     {CSI "200~" "a\rb\n\t\x7f\x03\x1a\x1c" "c" ESC CSI "A" ESC "x" CSI "27u" CSI "201~" "\r"},
      {K('a'), K('b'), K('c'), K(13)}},
-    {"a paste end split across reads",
-     {CSI "200~"
-          "a" CSI "20",
-      "1~"
-      "\r"},
-     {K('a'), K(13)},
-     10},
-    {"a paste start split across reads",
-     {CSI "2",
-      "00~"
-      "\r" CSI "201~"},
-     {},
-     10},
-    {"an incomplete sequence inside a paste is dropped, the paste goes on",
-     {CSI "200~" ESC, "\r" CSI "201~"
-                      "\r"},
-     {K(13)},
-     60},
-    {"a paste end without a start is dropped",
-     {CSI "201~"
-          "a"},
-     {K('a')}},
-    {"a paste start inside a paste",
-     {CSI "200~"
-          "a" CSI "200~"
-          "b" CSI "201~"
-          "\r"},
-     {K('a'), K('b'), K(13)}},
+    {"a paste end split across reads", {CSI "200~" "a" CSI "20", "1~" "\r"}, {K('a'), K(13)}, 10},
+    {"a paste start split across reads", {CSI "2", "00~" "\r" CSI "201~"}, {}, 10},
+    {"a paste end split across slow reads", {CSI "200~" "a" ESC "[20", "1~" "\r"}, {K('a'), K(13)}, 60},
+    {"a character split across slow reads in a paste", {CSI "200~" "\xc3", "\xa9" CSI "201~"}, {K(0x82)}, 60},
+    {"a paste end without a start is dropped", {CSI "201~" "a"}, {K('a')}},
+    {"a paste start inside a paste", {CSI "200~" "a" CSI "200~" "b" CSI "201~" "\r"}, {K('a'), K('b'), K(13)}},
 };
+// clang-format on
 
 class Table : public testing::TestWithParam<const std::vector<Case>*> {};
 
@@ -479,19 +364,17 @@ TEST(KeyDecoderWait, AnOverlongStringIsGivenUpAfterTheDelay) {
 
 TEST(KeyDecoderWait, APasteIsNotAHold) {
     KeyDecoder d;
-    d.feed(CSI
-           "200~"
-           "ab",
-           0);
+    d.feed(CSI "200~ab", 0);
     EXPECT_EQ(d.next(0), K('a'));
     EXPECT_EQ(d.next(0), K('b'));
     EXPECT_EQ(d.wait_ms(0), -1);
-    d.feed("\r" CSI
-           "201~"
-           "\r",
-           1000);  // the paste may go on long after its start
-    EXPECT_EQ(d.next(1000), K(13));
-    EXPECT_EQ(d.next(1000), std::nullopt);
+    d.feed("c" ESC "[2", 1000);  // the paste may go on long after its start
+    EXPECT_EQ(d.next(1000), K('c'));
+    EXPECT_EQ(d.wait_ms(1000), -1) << "a paste's end waits for its bytes, however late";
+    EXPECT_EQ(d.next(5000), std::nullopt);
+    d.feed("01~\r", 9000);
+    EXPECT_EQ(d.next(9000), K(13));
+    EXPECT_EQ(d.next(9000), std::nullopt);
 }
 
 TEST(KeyDecoderBounds, GarbageNeverGrowsTheHeldBytes) {

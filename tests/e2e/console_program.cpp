@@ -2,6 +2,7 @@
 // reads keys, and leaves by whichever way the key it reads asks for.
 #include <cellkit/console.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -56,9 +57,11 @@ int main() {
             case 'x':
                 std::exit(3);
             case 's': {
-                int* volatile nowhere =
-                    nullptr;  // volatile: the compiler cannot see the crash coming
-                *nowhere = 1;
+                // A page that may not be touched: a real fault, which the
+                // undefined-behaviour sanitizer (unlike a null pointer)
+                // lets happen.
+                void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+                *static_cast<volatile int*>(page) = 1;
                 break;
             }
             case 'o':
@@ -73,6 +76,9 @@ int main() {
                 break;
             case 'i':
                 raise(SIGILL);
+                break;
+            case 'n':  // as under nohup: a hang-up no longer ends the program
+                signal(SIGHUP, SIG_IGN);
                 break;
             case 'e':  // the bell, then back to reading
                 putch(7);

@@ -38,6 +38,13 @@ void ready(PtyProgram& p) {
     })) << "no keyboard protocol chosen";
 }
 
+void expect_given_back_settings(const PtyProgram& p) {
+    EXPECT_TRUE(p.settings_restored()) << "before " << cellkit::e2e::describe(p.termios_before())
+                                       << "\nafter  " << cellkit::e2e::describe(p.termios_after());
+    EXPECT_FALSE(p.screen().alternate_screen());
+    EXPECT_TRUE(p.screen().cursor().visible);
+}
+
 void expect_given_back(const PtyProgram& p) {
     EXPECT_TRUE(p.settings_restored()) << "before " << cellkit::e2e::describe(p.termios_before())
                                        << "\nafter  " << cellkit::e2e::describe(p.termios_after());
@@ -198,6 +205,45 @@ TEST(Lifecycle, ResizeRepaintsWhatFitsAndTheWholeScreenAfterGrowing) {
     EXPECT_EQ(p.cell(90, 0).bg.pc(), -1);
     p.send("q");
     EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+}
+
+TEST(Lifecycle, EscdelayLengthensTheWaitForALoneEsc) {
+    PtyProgram p(program, options({"ESCDELAY=3000"}));
+    ready(p);
+    p.send("\x1b");
+    p.pump(500);  // well within the 3 s asked for: still undecided
+    EXPECT_EQ(p.row_text(1).find("KEY 27"), std::string::npos) << p.row_text(1);
+    EXPECT_TRUE(p.wait_for_text(1, "KEY 27 0 COUNT 1", 10000)) << p.screen_text();
+    p.send("q");
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+}
+
+TEST(Lifecycle, OnTheLinuxConsoleTheCursorShapeIsLeftAlone) {
+    PtyProgram p(program, options({"TERM=linux"}));
+    ready(p);
+    p.send("q");
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+    // There CSI ... q sets the keyboard lights, and DCS strings show as text.
+    EXPECT_EQ(p.output().find(" q"), std::string::npos);
+    EXPECT_EQ(p.output().find("\x1bP"), std::string::npos);
+    expect_given_back_settings(p);
+}
+
+TEST(Lifecycle, HangUpEndsTheProgramAsSighupDoes) {
+    PtyProgram p(program, options());
+    ready(p);
+    p.hang_up();
+    EXPECT_EQ(p.exit_status(), by_signal(SIGHUP));
+}
+
+TEST(Lifecycle, HangUpUnderNohupStillEndsTheProgram) {
+    PtyProgram p(program, options());
+    ready(p);
+    p.send("n");
+    ASSERT_TRUE(p.wait_for_text(1, "KEY 110 0 COUNT 1"));
+    p.hang_up();
+    // No key can come any more: it ends instead of spinning on a dead terminal.
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 1}));
 }
 
 TEST(Lifecycle, ParkedCursorIsHidden) {

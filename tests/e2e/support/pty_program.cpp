@@ -88,6 +88,7 @@ void send_record(int fd, char kind, int value) {
     signal(SIGINT, SIG_IGN);   // the job's Ctrl+C is not the keeper's
     signal(SIGQUIT, SIG_IGN);
     signal(SIGTSTP, SIG_IGN);
+    signal(SIGHUP, SIG_IGN);  // outlives a hang-up to report how the program ended
     send_record(status_fd, 'B', 0);
     int go[2];
     if (pipe(go) != 0) _exit(126);
@@ -101,7 +102,7 @@ void send_record(int fd, char kind, int value) {
         close(go[0]);
         close(status_fd);
         close(control_fd);
-        for (const int sig : {SIGTTOU, SIGINT, SIGQUIT, SIGTSTP}) signal(sig, SIG_DFL);
+        for (const int sig : {SIGTTOU, SIGINT, SIGQUIT, SIGTSTP, SIGHUP}) signal(sig, SIG_DFL);
         const rlimit no_core{0, 0};  // crash tests leave no core files behind
         setrlimit(RLIMIT_CORE, &no_core);
         exec_program(path, args, env);
@@ -298,6 +299,12 @@ void PtyProgram::resize(int rows, int cols) {
 }
 
 void PtyProgram::signal(int sig) { kill(pid_, sig); }
+
+void PtyProgram::hang_up() {
+    pump(0);
+    if (master_ >= 0) close(master_);
+    master_ = -1;  // poll skips it from now on
+}
 
 void PtyProgram::pump(int ms) {
     const int64_t end = now_ms() + ms;

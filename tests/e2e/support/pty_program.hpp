@@ -9,6 +9,7 @@
 #include <termios.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,7 @@ struct ExitStatus {
     friend bool operator==(const ExitStatus&, const ExitStatus&) = default;
 };
 std::string describe(const ExitStatus& s);
+inline void PrintTo(const ExitStatus& s, std::ostream* os) { *os << describe(s); }
 
 // The settings as `stty -g` would print them, for failure messages.
 std::string describe(const termios& t);
@@ -57,6 +59,9 @@ public:
     void resize(int rows, int cols);
     // Sends a signal to the program.
     void signal(int sig);
+    // Closes the terminal, as a terminal window closed or an ssh link lost:
+    // the program gets SIGHUP and reads fail. The screen stays as it was.
+    void hang_up();
 
     // Reads the program's output for up to ms milliseconds (answering its
     // queries as the emulator does).

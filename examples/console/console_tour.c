@@ -1,0 +1,117 @@
+/* The console alone: the 16 colours, the 256 code page 437 glyphs, and a
+ * key viewer that shows what getch reports for each key and the code that
+ * getkey folds it into. Written in C, as the programs it helps port were.
+ * Esc twice, or q, quits. */
+#include <cellkit/console.h>
+#include <stdio.h>
+#include <string.h>
+
+static const char* const colour_names[16] = {
+    "black",     "blue",          "green",     "cyan",       "red",         "magenta",
+    "brown",     "light grey",    "dark grey", "light blue", "light green", "light cyan",
+    "light red", "light magenta", "yellow",    "white"};
+
+/* Names of the keys that arrive as 0 and a second code. */
+static const struct {
+    int second;
+    const char* name;
+} second_names[] = {
+    {15, "Shift+Tab"},  {59, "F1"},         {60, "F2"},          {61, "F3"},
+    {62, "F4"},         {63, "F5"},         {64, "F6"},          {65, "F7"},
+    {66, "F8"},         {67, "F9"},         {68, "F10"},         {71, "Home"},
+    {72, "Up"},         {73, "PgUp"},       {75, "Left"},        {77, "Right"},
+    {79, "End"},        {80, "Down"},       {81, "PgDn"},        {82, "Ins"},
+    {83, "Del"},        {115, "Ctrl+Left"}, {116, "Ctrl+Right"}, {117, "Ctrl+End"},
+    {118, "Ctrl+PgDn"}, {119, "Ctrl+Home"}, {132, "Ctrl+PgUp"},
+};
+
+static void put_cell(int x, int y, int ch, int attr) {
+    *_VPTR(x, y) = (uint16_t)((ch & 0xFF) | ((attr & 0xFF) << 8));
+}
+
+static void say(int x, int y, int attr, const char* s) {
+    for (; *s != '\0' && x <= SCREEN_COLS; ++s, ++x) put_cell(x, y, (unsigned char)*s, attr);
+}
+
+static void draw_colours(void) {
+    say(2, 3, 0x0F, "Colours: foreground 0-F on background 0-7, names as the PC has them");
+    for (int bg = 0; bg < 8; ++bg) {
+        char label[8];
+        snprintf(label, sizeof label, "bg %d", bg);
+        say(2, 4 + bg, 0x07, label);
+        for (int fg = 0; fg < 16; ++fg) {
+            const int attr = (bg << 4) | fg;
+            put_cell(8 + fg * 2, 4 + bg, ' ', attr);
+            put_cell(9 + fg * 2, 4 + bg, "0123456789ABCDEF"[fg], attr);
+        }
+    }
+    for (int c = 0; c < 16; ++c) {
+        char line[24];
+        snprintf(line, sizeof line, "%X %s", c, colour_names[c]);
+        say(44 + (c / 8) * 18, 4 + c % 8, c == 0 ? 0x70 : c, line);
+    }
+    say(44, 12, 0x8E, "blinking");
+    say(53, 12, 0x07, "(bit 7 of the attribute)");
+}
+
+static void draw_code_page(void) {
+    say(2, 13, 0x0F, "Code page 437: every code is a glyph, controls and 0xFF included");
+    for (int row = 0; row < 8; ++row) {
+        char label[8];
+        snprintf(label, sizeof label, "%02X", row * 32);
+        say(2, 14 + row, 0x08, label);
+        for (int i = 0; i < 32; ++i) put_cell(6 + i * 2, 14 + row, row * 32 + i, 0x1F);
+        for (int i = 0; i < 31; ++i) put_cell(7 + i * 2, 14 + row, ' ', 0x1F);
+    }
+}
+
+static void show_key(int first, int second) {
+    char line[81];
+    const char* name = "";
+    if (first == 0) {
+        for (size_t i = 0; i < sizeof second_names / sizeof second_names[0]; ++i)
+            if (second_names[i].second == second) name = second_names[i].name;
+        snprintf(line, sizeof line, "getch: 0 then %d   getkey: %d   %s", second, second | 128,
+                 name);
+    } else {
+        const char* what = first == 27   ? "Esc"
+                           : first == 13 ? "Enter"
+                           : first == 10 ? "Ctrl+Enter"
+                           : first == 8  ? "Backspace"
+                           : first == 9  ? "Tab"
+                           : first < 32  ? "Ctrl+letter"
+                                         : "";
+        snprintf(line, sizeof line, "getch: %d   getkey: %d   %s", first, first, what);
+        if (first >= 32) {
+            const size_t n = strlen(line);
+            snprintf(line + n, sizeof line - n, "'%c'", first);
+        }
+    }
+    for (int x = 2; x <= 79; ++x) put_cell(x, 23, ' ', 0x0E);
+    say(2, 23, 0x0E, line);
+}
+
+int main(void) {
+    textbackground(1);
+    textcolor(15);
+    for (int x = 1; x <= SCREEN_COLS; ++x) put_cell(x, 1, ' ', 0x1F);
+    say(3, 1, 0x1F, "cellkit console tour");
+    draw_colours();
+    draw_code_page();
+    say(2, 22, 0x0F, "Keys: press any key to see its codes. Esc twice or q quits.");
+    textcolor(7);
+    textbackground(0);
+    gotoxy(2, 24);
+    cputs("Ready.");
+
+    int last = -1;
+    for (;;) {
+        const int first = getch();
+        const int second = first == 0 ? getch() : 0;
+        show_key(first, second);
+        if (first == 'q' || (first == 27 && last == 27)) break;
+        last = first;
+    }
+    window(1, 1, SCREEN_COLS, SCREEN_ROWS);
+    return 0;
+}

@@ -1,0 +1,101 @@
+// Fuzz target of the key decoder: random bytes in random reads at random times.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "terminal/keys.hpp"
+
+namespace cellkit::console::terminal {
+
+struct KeyDecoderProbe {
+    static std::size_t held(const KeyDecoder& d) { return d.pending_.size() - d.head_; }
+    static bool in_paste(const KeyDecoder& d) { return d.in_paste_; }
+};
+
+}  // namespace cellkit::console::terminal
+
+namespace {
+
+using cellkit::console::terminal::Input;
+using cellkit::console::terminal::KeyDecoder;
+using cellkit::console::terminal::KeyDecoderProbe;
+
+// The longest sequence the decoder holds whole.
+constexpr std::size_t max_held = 64;
+
+void require(bool ok) {
+    if (!ok) __builtin_trap();
+}
+
+bool valid(const Input& in) {
+    const auto [code, second] = in.key;
+    switch (in.kind) {
+        case Input::Kind::key:
+            return (code != 0 && second == 0) || (code == 0 && second != 0);
+        case Input::Kind::interrupt:
+            return code == 3;
+        case Input::Kind::suspend:
+            return code == 26;
+        case Input::Kind::quit:
+            return code == 28;
+        case Input::Kind::kitty_flags:
+        case Input::Kind::device_attrs:
+        case Input::Kind::cursor_style:
+            return in.value >= 0;
+    }
+    return false;
+}
+
+}  // namespace
+
+// Decodes the chunks all fed at one moment, then everything past the delay.
+std::vector<Input> at_once(const std::vector<std::string>& chunks) {
+    KeyDecoder d;
+    std::vector<Input> out;
+    for (const auto& chunk : chunks) {
+        d.feed(chunk, 0);
+        while (const auto in = d.next(0)) out.push_back(*in);
+    }
+    while (const auto in = d.next(d.esc_delay_ms())) out.push_back(*in);
+    return out;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    FuzzedDataProvider fdp(data, size);
+    const int delay = fdp.ConsumeIntegralInRange(0, 100);
+    KeyDecoder d(delay);
+    int64_t t = fdp.ConsumeIntegral<uint32_t>();
+    std::size_t fed = 0, inputs = 0;
+    const auto drain = [&] {
+        while (const auto in = d.next(t)) {
+            require(valid(*in));
+            require(++inputs <= fed);  // every input consumes at least one byte
+        }
+        const int w = d.wait_ms(t);
+        require(w >= -1 && w <= delay);
+        // Waiting for ever is only for nothing held, or a paste's next bytes.
+        require(w != -1 || KeyDecoderProbe::held(d) == 0 || KeyDecoderProbe::in_paste(d));
+        require(KeyDecoderProbe::held(d) <= max_held);
+    };
+    std::vector<std::string> chunks;
+    while (fdp.remaining_bytes() > 0) {
+        chunks.push_back(fdp.ConsumeBytesAsString(fdp.ConsumeIntegralInRange(1, 48)));
+        d.feed(chunks.back(), t);
+        fed += chunks.back().size();
+        drain();
+        t += fdp.ConsumeIntegralInRange(0, 120);
+        drain();
+    }
+    t += delay;
+    drain();
+    require(d.wait_ms(t) == -1);  // past the delay nothing is held, but in a paste
+    require(KeyDecoderProbe::held(d) == 0 || KeyDecoderProbe::in_paste(d));
+
+    // Within the delay, how reads split the bytes changes nothing.
+    std::string all;
+    for (const auto& chunk : chunks) all += chunk;
+    require(at_once(chunks) == at_once({all}));
+    return 0;
+}
