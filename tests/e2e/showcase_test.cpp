@@ -216,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
 // One run through everything the way a visitor would: digits, the help on
 // the list, the about box on A, each demonstration in turn, and the last
 // entry to leave; the screen as it started after each.
-TEST(ShowcaseTour, TourOfEverythingThenTheLastEntryLeaves) {
+TEST(ShowcaseVisit, TourOfEverythingThenTheLastEntryLeaves) {
     PtyProgram p(program, PtyOptions{});
     // The user's main screen and cursor shape (steady underline).
     p.screen().feed("user$ showcase\x1b[4 q");
