@@ -28,7 +28,10 @@ public:
     // when it failed or took longer than 10 s.
     std::string run(const std::vector<std::string>& args, bool* ok = nullptr) const {
         std::string cmd = "timeout 10 tmux -L " + socket_ + " -f /dev/null";
-        for (const auto& a : args) cmd += " " + quoted(a);
+        for (const auto& a : args) {
+            cmd += ' ';
+            cmd += quoted(a);
+        }
         cmd += " 2>/dev/null";
         std::string out;
         FILE* f = popen(cmd.c_str(), "r");
