@@ -328,6 +328,22 @@ TEST(Demo, MovesBetweenTheFields) {
     EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
 }
 
+// A name of 35 characters fills its field to window column 48; the two
+// columns before the frame stay blank, and the form moves on.
+TEST(Demo, AFullNameFillsItsFieldAndMovesOn) {
+    PtyProgram p(program, options(25, 80));
+    ready(p);
+    const std::string name = "Maximiliana Wilhelmina Featherstone";
+    ASSERT_EQ(name.size(), 35u);
+    p.send(name.c_str());
+    expect_edited(p, 1);
+    EXPECT_EQ(field_text(p, 0), name);
+    EXPECT_TRUE(field_in(p, 0, white, black));
+    EXPECT_EQ(text_at(p, field_col + 35, first_field_row, 3), "  │");
+    p.send(key::esc);
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+}
+
 // Editing inside a field: insert and overwrite with the cursor's shape
 // following Ins, the deleting keys, and the cursor keys.
 TEST(Demo, EditsAFieldAndShowsTheModeInTheCursor) {
@@ -335,6 +351,7 @@ TEST(Demo, EditsAFieldAndShowsTheModeInTheCursor) {
     p.screen().feed(users_screen);
     ready(p);
     ASSERT_EQ(p.cursor().shape, 1);
+    EXPECT_TRUE(p.cursor().blink) << "a PC cursor blinks";
     struct Step {
         const char* name;
         const char* bytes;
@@ -373,7 +390,7 @@ TEST(Demo, EditsAFieldAndShowsTheModeInTheCursor) {
     p.send(key::ins);
     p.send(key::tab);
     expect_edited(p, 1);
-    EXPECT_TRUE(p.wait_for([&] { return p.cursor().shape == 2; }));
+    EXPECT_TRUE(p.wait_for([&] { return p.cursor().shape == 2 && p.cursor().blink; }));
     p.send(key::esc);
     expect_given_back(p);
 }
