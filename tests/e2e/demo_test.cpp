@@ -455,6 +455,9 @@ const WayOut ways_out[] = {
     {"f1", key::f1},
     {"f10", key::f10},
     {"ctrl_enter", key::ctrl_enter},
+    // Ctrl+Enter as xterm sends it under modifyOtherKeys, and in CSI u form.
+    {"ctrl_enter_modify_other_keys", "\x1b[27;5;13~"},
+    {"ctrl_enter_csi_u", "\x1b[13;5u"},
     {"pgup", key::pgup},
     {"pgdn", key::pgdn},
     // End ends the form when the field's last place is filled.
