@@ -15,7 +15,8 @@ constexpr int default_colour = 16;
 // rewriting them, so the bridge is not even priced.
 constexpr int max_bridge = 8;
 
-struct Pen {
+// The colours and blink of a cell as SGR sets them.
+struct Look {
     int fg, bg, blink;
 };
 
@@ -25,10 +26,10 @@ void append_number(std::string& out, int n) {
     out.append(buf, r.ptr);
 }
 
-Pen pen_for(uint8_t attribute, const RenderOptions& options) {
-    Pen p{attribute & 0x0F, (attribute >> 4) & 0x07, attribute >> 7};
-    if (options.normal_in_terminal_colours && p.fg == 7 && p.bg == 0) p.fg = p.bg = default_colour;
-    return p;
+Look look_of(uint8_t attribute, const RenderOptions& options) {
+    Look l{attribute & 0x0F, (attribute >> 4) & 0x07, attribute >> 7};
+    if (options.normal_in_terminal_colours && l.fg == 7 && l.bg == 0) l.fg = l.bg = default_colour;
+    return l;
 }
 
 void append_colour(std::string& out, int colour, bool background, const RenderOptions& options) {
@@ -51,43 +52,44 @@ void append_colour(std::string& out, int colour, bool background, const RenderOp
     }
 }
 
-// SGR for the parts of the pen that change.
-void set_pen(Shown& s, Pen p, const RenderOptions& options, std::string& out) {
-    if (p.fg == s.pen_fg && p.bg == s.pen_bg && p.blink == s.pen_blink) return;
+// SGR for the parts of the look that change.
+void set_look(Pen& pen, Look l, const RenderOptions& options, std::string& out) {
+    if (l.fg == pen.fg && l.bg == pen.bg && l.blink == pen.blink) return;
     out += "\x1b[";
     bool first = true;
     auto separate = [&] {
         if (!first) out += ';';
         first = false;
     };
-    if (p.fg != s.pen_fg) {
+    if (l.fg != pen.fg) {
         separate();
-        append_colour(out, p.fg, false, options);
+        append_colour(out, l.fg, false, options);
     }
-    if (p.bg != s.pen_bg) {
+    if (l.bg != pen.bg) {
         separate();
-        append_colour(out, p.bg, true, options);
+        append_colour(out, l.bg, true, options);
     }
-    if (p.blink != s.pen_blink) {
+    if (l.blink != pen.blink) {
         separate();
-        out += p.blink ? "5" : "25";
+        out += l.blink ? "5" : "25";
     }
     out += 'm';
-    s.pen_fg = p.fg;
-    s.pen_bg = p.bg;
-    s.pen_blink = p.blink;
+    pen.fg = l.fg;
+    pen.bg = l.bg;
+    pen.blink = l.blink;
 }
 
-void put_cell(Shown& s, uint16_t cell, const RenderOptions& options, std::string& out) {
-    set_pen(s, pen_for(static_cast<uint8_t>(cell >> 8), options), options, out);
+void put_cell(Pen& pen, int terminal_cols, uint16_t cell, const RenderOptions& options,
+              std::string& out) {
+    set_look(pen, look_of(static_cast<uint8_t>(cell >> 8), options), options, out);
     cp437::append_utf8(out, static_cast<uint8_t>(cell & 0xFF));
-    ++s.at_col;
+    ++pen.col;
     // After the terminal's last column the cursor waits to wrap: its
     // position is no longer one that a relative move can start from.
-    if (s.at_col >= s.size.cols) s.at_row = s.at_col = -1;
+    if (pen.col >= terminal_cols) pen.row = pen.col = -1;
 }
 
-void move_to(Shown& s, int row, int col, std::string& out) {
+void move_to(Pen& pen, int row, int col, std::string& out) {
     out += "\x1b[";
     if (row > 0 || col > 0) append_number(out, row + 1);
     if (col > 0) {
@@ -95,34 +97,37 @@ void move_to(Shown& s, int row, int col, std::string& out) {
         append_number(out, col + 1);
     }
     out += 'H';
-    s.at_row = row;
-    s.at_col = col;
+    pen.row = row;
+    pen.col = col;
 }
 
 // Gets the cursor to (row, col) of the current row, from the left: either by
 // rewriting the unchanged cells between (when that is no longer than the
 // jump) or by a cursor-forward.
-void advance_to(Shown& s, const Frame& want, int row, int col, const RenderOptions& options,
-                std::string& out) {
-    const int gap = col - s.at_col;
+void advance_to(Pen& pen, int terminal_cols, const Frame& want, int row, int col,
+                const RenderOptions& options, std::string& out) {
+    const int gap = col - pen.col;
     if (gap == 0) return;
-    std::string jump = "\x1b[";
-    if (gap > 1) append_number(jump, gap);
-    jump += 'C';
+    char jump[8] = "\x1b[";
+    std::size_t jump_size = 2;
+    if (gap > 1)
+        jump_size = static_cast<std::size_t>(std::to_chars(jump + 2, jump + 6, gap).ptr - jump);
+    jump[jump_size++] = 'C';
     if (gap <= max_bridge) {
-        Shown trial = s;
-        std::string bridge;
+        Pen trial = pen;
+        const std::size_t mark = out.size();
         const auto base = static_cast<std::size_t>(row * cols);
-        for (int c = s.at_col; c < col; ++c)
-            put_cell(trial, want.cells[base + static_cast<std::size_t>(c)], options, bridge);
-        if (bridge.size() <= jump.size()) {
-            out += bridge;
-            s = trial;
+        for (int c = pen.col; c < col; ++c)
+            put_cell(trial, terminal_cols, want.cells[base + static_cast<std::size_t>(c)], options,
+                     out);
+        if (out.size() - mark <= jump_size) {
+            pen = trial;
             return;
         }
+        out.resize(mark);
     }
-    out += jump;
-    s.at_col = col;
+    out.append(jump, jump_size);
+    pen.col = col;
 }
 
 bool cursor_shows(const Frame& f, Size size) {
@@ -150,15 +155,13 @@ void render(Shown& shown, const Frame& want, Size size, const RenderOptions& opt
     out += "\x1b[?2026h";
     const std::size_t body = out.size();
 
-    Shown& s = shown;
-    s.size = size;
-    s.options = options;
+    Pen& pen = shown.pen;
+    shown.size = size;
+    shown.options = options;
     if (full) {
         // Clear too: a grown terminal may hold old output beyond the screen.
         out += "\x1b[0m\x1b[2J";
-        s.pen_fg = s.pen_bg = default_colour;
-        s.pen_blink = 0;
-        s.at_row = s.at_col = -1;
+        pen = Pen{default_colour, default_colour, 0, -1, -1};
     }
     // Hidden first, so that it does not wander over the cells being drawn.
     if (!will_show && (full || was_showing)) out += "\x1b[?25l";
@@ -167,33 +170,33 @@ void render(Shown& shown, const Frame& want, Size size, const RenderOptions& opt
         const auto row_start = static_cast<std::size_t>(r * cols);
         if (!full &&
             std::equal(want.cells.begin() + row_start, want.cells.begin() + row_start + draw_cols,
-                       s.frame.cells.begin() + row_start))
+                       shown.frame.cells.begin() + row_start))
             continue;
         for (int c = 0; c < draw_cols; ++c) {
             const auto i = static_cast<std::size_t>(r * cols + c);
-            if (!full && s.frame.cells[i] == want.cells[i]) continue;
-            if (s.at_row == r && s.at_col >= 0 && s.at_col <= c)
-                advance_to(s, want, r, c, options, out);
+            if (!full && shown.frame.cells[i] == want.cells[i]) continue;
+            if (pen.row == r && pen.col >= 0 && pen.col <= c)
+                advance_to(pen, size.cols, want, r, c, options, out);
             else
-                move_to(s, r, c, out);
-            put_cell(s, want.cells[i], options, out);
+                move_to(pen, r, c, out);
+            put_cell(pen, size.cols, want.cells[i], options, out);
         }
     }
 
     if (options.cursor_shape &&
-        (full || cursor_style(s.frame.cursor_shape) != cursor_style(want.cursor_shape))) {
+        (full || cursor_style(shown.frame.cursor_shape) != cursor_style(want.cursor_shape))) {
         out += "\x1b[";
         append_number(out, cursor_style(want.cursor_shape));
         out += " q";
     }
     if (will_show) {
-        if (s.at_row != want.cursor_row || s.at_col != want.cursor_col)
-            move_to(s, want.cursor_row, want.cursor_col, out);
+        if (pen.row != want.cursor_row || pen.col != want.cursor_col)
+            move_to(pen, want.cursor_row, want.cursor_col, out);
         if (full || !was_showing) out += "\x1b[?25h";
     }
 
-    s.frame = want;
-    s.known = true;
+    shown.frame = want;
+    shown.known = true;
     if (out.size() == body)
         out.resize(start);
     else

@@ -31,6 +31,15 @@ struct RenderOptions {
     friend bool operator==(const RenderOptions&, const RenderOptions&) = default;
 };
 
+// The terminal's drawing state: its SGR colours and where its cursor stands.
+struct Pen {
+    int fg = -1;  // -1 unknown, 0..15 a PC colour, 16 the terminal's default colour
+    int bg = -1;
+    int blink = -1;
+    int row = -1;  // -1 unknown, or waiting to wrap after the terminal's last column
+    int col = -1;
+};
+
 // What the renderer knows of the terminal's state after its last output.
 // A default-constructed Shown knows nothing: the next render repaints all.
 struct Shown {
@@ -38,11 +47,7 @@ struct Shown {
     Frame frame;            // what the cells and the cursor show
     Size size;              // the size they were drawn for
     RenderOptions options;  // the options they were drawn with
-    int pen_fg = -1;        // SGR state: -1 unknown, 0..15 PC colour, 16 the terminal's default
-    int pen_bg = -1;
-    int pen_blink = -1;
-    int at_row = -1;  // where the terminal's cursor stands, -1 unknown (or waiting to wrap)
-    int at_col = -1;
+    Pen pen;
 
     // Forget everything: after a resize, a resume, or unknown output.
     void invalidate() { known = false; }

@@ -30,9 +30,10 @@ struct Sequence {
     }
 };
 
-termios saved{};                  // the user's settings
-termios raw_mode{};               // ours
-volatile sig_atomic_t taken = 0;  // raw mode and our modes are on now
+termios saved{};                    // the user's settings
+termios raw_mode{};                 // ours
+volatile sig_atomic_t taken = 0;    // raw mode and our modes are on now
+volatile sig_atomic_t leaving = 0;  // on the way out: a late SIGCONT must not take it again
 bool ever_taken = false;
 // Two copies of each sequence so that a handler never reads one half-built.
 Sequence enter_seq[2], leave_seq[2];
@@ -52,8 +53,8 @@ void write_raw(const char* p, std::size_t n) {
         if (w < 0) {
             if (errno == EINTR) continue;
             // Another program sharing the terminal may have left it
-            // non-blocking (Node.js does): wait until it takes more, a
-            // bounded time so that a stuck terminal cannot hang an exit.
+            // non-blocking: wait until it takes more, a bounded time so
+            // that a stuck terminal cannot hang an exit.
             pollfd out{STDOUT_FILENO, POLLOUT, 0};
             if (errno == EAGAIN && poll(&out, 1, 1000) > 0) continue;
             return;  // the terminal is gone: nothing more can be done
@@ -108,6 +109,7 @@ void release() {
 
 // Async-signal-safe: takes the terminal again after a stop.
 void retake() {
+    if (leaving) return;
     if (taken) {
         // Stopped by SIGSTOP, which no handler sees: the shell may have put
         // its own settings in place meanwhile.
@@ -142,6 +144,7 @@ void set_default_and_raise(int sig) {
 
 void on_terminating(int sig) {
     const int e = errno;
+    leaving = 1;
     release();
     set_default_and_raise(sig);
     errno = e;
@@ -208,7 +211,10 @@ void install_if_default(int sig, void (*handler)(int), int flags) {
     if (!(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_DFL) install(sig, handler, flags);
 }
 
-void at_exit() { release(); }
+void at_exit() {
+    leaving = 1;
+    release();
+}
 
 [[noreturn]] void refuse(const char* what) {
     std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, what);
