@@ -1,10 +1,12 @@
 /* The public headers compile as C: old C applications are among the users. */
 #include <cellkit/console.h>
 #include <cellkit/window.h>
+#include <cellkit/entry.h>
 
 int cellkit_c_headers_compile(void) {
     struct wn w = wkw;
     union REGS r;
     r.x.ax = 0;
-    return w.wd + r.h.al + (int)sizeof wdo + KEY_ESC;
+    FIELD f = {1, 2, 1, 0, 0, 0, 0};
+    return w.wd + r.h.al + (int)sizeof wdo + KEY_ESC + f.fcol + inserting + (fld == 0);
 }

@@ -15,17 +15,20 @@ extern "C" int16_t data_entry(FIELD* fldin, int init, int firstfld) {
     // One template at a time: a help routine that started another would
     // leave the running editor without its field.
     if (fldin == nullptr || fld != nullptr) return 0;
+    FIELD* end = fldin;
+    while (end->frow != 0) ++end;
+    if (end == fldin) {
+        // No field: nothing to show or edit, and stepping back from the
+        // ending record would leave the template. It still becomes the
+        // template that field_tally and clear_template act on.
+        fhead = ftail = fldin;
+        return 0;
+    }
     int16_t exitcode = 0;
     int done = 0;
     insert_line();
-    fhead = ftail = fld = fldin;
-    while (ftail->frow != 0) ++ftail;
-    if (fhead == ftail) {
-        // No field: nothing to show or edit, and stepping back from the
-        // ending record would leave the template.
-        fld = nullptr;
-        return 0;
-    }
+    fhead = fld = fldin;
+    ftail = end;
     if (firstfld == 0) firstfld = 1;  // 0 names no field: the first is what a caller means
     if (firstfld < 0) firstfld = -1;  // any negative number means the last field; no underflow
     while (firstfld-- != 0 && fld != ftail) ++fld;

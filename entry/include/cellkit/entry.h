@@ -48,10 +48,9 @@ extern "C" {
 
 /* One data-entry field. */
 typedef struct field {
-    int16_t frow; /* window row; 0 ends a template */
-    int16_t fcol; /* window column of the first mask character */
-    int16_t
-        fx; /* cursor position in the mask, from 1; set to 1 whenever the field is shown whole */
+    int16_t frow;  /* window row; 0 ends a template */
+    int16_t fcol;  /* window column of the first mask character */
+    int16_t fx;    /* cursor position in the mask, from 1; 1 whenever the field is shown whole */
     char* fbuff;   /* the buffer: one character per input position, then a zero byte */
     char* fmask;   /* the display mask, only read: fields may share one string */
     char* fhelp;   /* help text for the application; never read by the library */
@@ -77,6 +76,15 @@ void field_tally(void);
  * blank per underscore of its mask and a zero byte behind them, then shows
  * all fields (field_tally). Before any data_entry: nothing. */
 void clear_template(void);
+
+/* Keys inside a field: characters go into the input position under the
+ * cursor (inserted, pushing the rest right and dropping the last character,
+ * or overwriting); Left and Right move by one input position, Home to the
+ * first, End behind the last non-blank; Ctrl+Left and Ctrl+Right by words;
+ * Backspace deletes left of the cursor, Del under it, Ctrl+D a word and the
+ * blank after it or a run of blanks; Ins switches the mode. Deletions pull
+ * the rest of the text left and put a blank in the last input position. A
+ * bell character (7) typed into a plain field rings and is stored. */
 
 /* Insert mode: non-zero (the start value, 1) inserts typed characters, 0
  * overwrites. Ins flips its lowest bit; it holds from field to field and from
