@@ -162,8 +162,13 @@ TEST(Lifecycle, KittyKeyboardIsPushedUsedAndPopped) {
     expect_given_back(p);
 }
 
-TEST(Lifecycle, SuspendGivesTheTerminalBackAndResumeRepaints) {
-    PtyProgram p(program, options());
+class Suspend : public ::testing::TestWithParam<bool> {};
+
+TEST_P(Suspend, GivesTheTerminalBackAndResumeRepaints) {
+    const bool kitty = GetParam();
+    auto o = options();
+    o.kitty = kitty;
+    PtyProgram p(program, o);
     p.screen().feed("user$ ls -l ");
     ready(p);
     p.send("\x1a");  // Ctrl+Z
@@ -173,13 +178,35 @@ TEST(Lifecycle, SuspendGivesTheTerminalBackAndResumeRepaints) {
     EXPECT_FALSE(p.screen().alternate_screen());
     EXPECT_TRUE(p.cursor().visible);
     EXPECT_EQ(p.row_text(0).substr(0, 12), "user$ ls -l ");
+    EXPECT_EQ(p.screen().keyboard_flags_pushed(), 0);
+    EXPECT_EQ(p.screen().modify_other_keys(), 0);
 
     p.resume();
     ASSERT_TRUE(p.wait_for([&] { return p.screen().alternate_screen(); }));
     EXPECT_TRUE(p.wait_for_text(0, "CELLKIT E2E READY")) << p.screen_text();
     EXPECT_TRUE(p.wait_for_text(24, "BOTTOM ROW"));
+    EXPECT_EQ(p.screen().keyboard_flags_pushed(), kitty ? 1 : 0);
+    EXPECT_EQ(p.screen().modify_other_keys(), kitty ? 0 : 2);
     p.send("z");  // still reading keys, in raw mode
     EXPECT_TRUE(p.wait_for_text(1, "KEY 122 0 COUNT 1")) << p.screen_text();
+    p.send("q");
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+    expect_given_back(p);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lifecycle, Suspend, ::testing::Bool(),
+                         [](const auto& p) { return p.param ? "kitty" : "legacy"; });
+
+TEST(Lifecycle, StopSignalFromOutsideSuspendsTooAndResumeRepaints) {
+    PtyProgram p(program, options());
+    p.screen().feed("user$ ls -l ");
+    ready(p);
+    p.signal(SIGTSTP);  // kill -TSTP, as a job-control shell or a script sends it
+    ASSERT_TRUE(p.wait_stopped());
+    EXPECT_TRUE(cellkit::e2e::same_settings(p.termios_before(), p.termios_stopped()));
+    p.resume();
+    EXPECT_TRUE(p.wait_for([&] { return p.screen().alternate_screen(); }));
+    EXPECT_TRUE(p.wait_for_text(0, "CELLKIT E2E READY")) << p.screen_text();
     p.send("q");
     EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
     expect_given_back(p);

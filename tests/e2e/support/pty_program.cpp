@@ -352,6 +352,16 @@ bool PtyProgram::wait_for_text(int row, std::string_view text, int timeout_ms) {
         timeout_ms);
 }
 
+bool PtyProgram::wait_for_text_anywhere(std::string_view text, int timeout_ms) {
+    return wait_for(
+        [&] {
+            for (int r = 0; r < screen_.rows(); ++r)
+                if (row_text(r).find(text) != std::string::npos) return true;
+            return false;
+        },
+        timeout_ms);
+}
+
 void PtyProgram::settle(int quiet_ms, int timeout_ms) {
     const int64_t end = now_ms() + timeout_ms;
     while (now_ms() < end) {

@@ -70,6 +70,8 @@ public:
     bool wait_for(const std::function<bool()>& pred, int timeout_ms = 5000);
     // Until the row (0-based) contains text (UTF-8).
     bool wait_for_text(int row, std::string_view text, int timeout_ms = 5000);
+    // Until some row contains text.
+    bool wait_for_text_anywhere(std::string_view text, int timeout_ms = 5000);
     // Until no output arrives for quiet_ms (bounded by timeout_ms).
     void settle(int quiet_ms = 100, int timeout_ms = 3000);
 
@@ -118,6 +120,36 @@ private:
     termios before_{}, stopped_{}, after_{};
     std::string output_;
 };
+
+// What an xterm sends for the keys of the PC keyboard (normal cursor mode),
+// for send().
+namespace keys {
+inline constexpr const char* up = "\x1b[A";
+inline constexpr const char* down = "\x1b[B";
+inline constexpr const char* right = "\x1b[C";
+inline constexpr const char* left = "\x1b[D";
+inline constexpr const char* home = "\x1b[H";
+inline constexpr const char* end = "\x1b[F";
+inline constexpr const char* page_up = "\x1b[5~";
+inline constexpr const char* page_down = "\x1b[6~";
+inline constexpr const char* insert = "\x1b[2~";
+inline constexpr const char* del = "\x1b[3~";
+inline constexpr const char* ctrl_left = "\x1b[1;5D";
+inline constexpr const char* ctrl_right = "\x1b[1;5C";
+inline constexpr const char* ctrl_home = "\x1b[1;5H";
+inline constexpr const char* ctrl_end = "\x1b[1;5F";
+inline constexpr const char* ctrl_page_up = "\x1b[5;5~";
+inline constexpr const char* ctrl_page_down = "\x1b[6;5~";
+inline constexpr const char* shift_tab = "\x1b[Z";
+inline constexpr const char* f[11] = {"",         "\x1bOP",   "\x1bOQ",   "\x1bOR",
+                                      "\x1bOS",   "\x1b[15~", "\x1b[17~", "\x1b[18~",
+                                      "\x1b[19~", "\x1b[20~", "\x1b[21~"};  // f[1] is F1
+inline constexpr const char* esc = "\x1b";  // a lone Esc is decided after the Esc delay
+inline constexpr const char* enter = "\r";
+inline constexpr const char* ctrl_enter = "\n";
+inline constexpr const char* backspace = "\x7f";
+inline constexpr const char* tab = "\t";
+}  // namespace keys
 
 // Runs a program with standard output and standard error on pipes, and
 // standard input on a pipe too or (stdin_terminal) on a pseudo-terminal,
