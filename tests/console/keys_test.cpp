@@ -31,8 +31,16 @@ const Input quit = Sig(Input::Kind::quit, 28);
 std::string show(const std::vector<Input>& v) {
     std::string s;
     for (const Input& in : v) {
-        s += "{" + std::to_string(static_cast<int>(in.kind)) + ":" + std::to_string(in.key.code) +
-             "," + std::to_string(in.key.second) + "," + std::to_string(in.value) + "} ";
+        // Piece by piece: g++ 12 warns falsely (-Wrestrict) on a chain of + at -O3.
+        s += '{';
+        s += std::to_string(static_cast<int>(in.kind));
+        s += ':';
+        s += std::to_string(in.key.code);
+        s += ',';
+        s += std::to_string(in.key.second);
+        s += ',';
+        s += std::to_string(in.value);
+        s += "} ";
     }
     return s.empty() ? "(nothing)" : s;
 }
