@@ -80,6 +80,11 @@ TEST(Lifecycle, ShowsTheScreenAsTheConsoleHoldsIt) {
     EXPECT_EQ(p.cursor().shape, 2);  // the console starts with the underline cursor
     p.send("q");
     EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+    // What the program wrote after its last key read still reached the
+    // terminal at exit, before the main screen came back.
+    const auto last = p.output().find("KEY 113 0 COUNT 1");
+    ASSERT_NE(last, std::string::npos);
+    EXPECT_LT(last, p.output().rfind("\x1b[?1049l"));
 }
 
 TEST(Lifecycle, KeysArriveAsPcKeys) {
