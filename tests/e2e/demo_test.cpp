@@ -1,0 +1,594 @@
+// The personal-data program as its users run it: in a pseudo-terminal read
+// by libvterm, at 80x25 and at other sizes, typed at with the bytes an
+// xterm sends, and left every way the form can be left.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "pty_program.hpp"
+#include "tmux_session.hpp"
+
+namespace {
+
+using cellkit::e2e::Cell;
+using cellkit::e2e::Colour;
+using cellkit::e2e::ExitStatus;
+using cellkit::e2e::PtyOptions;
+using cellkit::e2e::PtyProgram;
+
+const std::string program = CELLKIT_E2E_PERSONAL_DATA;
+
+// Key sequences as xterm sends them.
+namespace key {
+constexpr const char* tab = "\t";
+constexpr const char* enter = "\r";
+constexpr const char* ctrl_enter = "\n";
+constexpr const char* esc = "\x1b";
+constexpr const char* up = "\x1b[A";
+constexpr const char* down = "\x1b[B";
+constexpr const char* right = "\x1b[C";
+constexpr const char* left = "\x1b[D";
+constexpr const char* home = "\x1b[H";
+constexpr const char* end = "\x1b[F";
+constexpr const char* ctrl_home = "\x1b[1;5H";
+constexpr const char* ctrl_end = "\x1b[1;5F";
+constexpr const char* ctrl_left = "\x1b[1;5D";
+constexpr const char* ctrl_right = "\x1b[1;5C";
+constexpr const char* ins = "\x1b[2~";
+constexpr const char* del = "\x1b[3~";
+constexpr const char* pgup = "\x1b[5~";
+constexpr const char* pgdn = "\x1b[6~";
+constexpr const char* f1 = "\x1bOP";
+constexpr const char* f10 = "\x1b[21~";
+constexpr const char* backspace = "\x7f";
+constexpr const char* ctrl_d = "\x04";
+}  // namespace key
+
+// Where the form stands on the screen, 0-based: the window at columns
+// 14..64, rows 4..11; labels at column 16; fields at column 27, rows 6..9.
+constexpr int win_left = 14, win_top = 4, win_right = 64, win_bottom = 11;
+constexpr int label_col = 16, field_col = 27, first_field_row = 6;
+constexpr int title_col = 31;
+constexpr const char* title = " Personal Data ";
+constexpr std::array<const char*, 4> labels = {"Name:", "Account #:", "Password:", "Phone:"};
+constexpr std::array<int, 4> widths = {35, 20, 10, 23};   // the masks' lengths on the screen
+constexpr std::array<int, 4> first_place = {0, 0, 0, 1};  // behind the phone's "("
+constexpr const char* blank_phone = "(   )    -     ext.    ";
+
+// PC colours.
+constexpr int black = 0, light_grey = 7, white = 15;
+
+// The user's main screen before the program runs, and their cursor shape
+// (steady underline): both must be there again afterwards.
+constexpr const char* users_screen = "user$ personal-data\x1b[4 q";
+
+PtyOptions options(int rows, int cols, std::vector<std::string> env = {}) {
+    PtyOptions o;
+    o.rows = rows;
+    o.cols = cols;
+    o.env = std::move(env);
+    return o;
+}
+
+std::string text_at(const PtyProgram& p, int col, int row, int len) {
+    std::string s;
+    for (int c = col; c < col + len; ++c) s += cellkit::e2e::utf8(p.cell(c, row).ch);
+    return s;
+}
+
+std::string field_text(const PtyProgram& p, int field) {
+    return text_at(p, field_col, first_field_row + field, widths[field]);
+}
+
+bool colours_are(const Cell& c, int fg, int bg) { return c.fg.pc() == fg && c.bg.pc() == bg; }
+
+// Every cell of the field in the colours fg on bg.
+bool field_in(const PtyProgram& p, int field, int fg, int bg) {
+    for (int c = field_col; c < field_col + widths[field]; ++c)
+        if (!colours_are(p.cell(c, first_field_row + field), fg, bg)) return false;
+    return true;
+}
+
+// The field being edited: the one drawn black on light grey with the
+// cursor on its first cell; -1 when no field, or more than one, looks so.
+int edited_field(const PtyProgram& p) {
+    int found = -1;
+    for (int f = 0; f < 4; ++f) {
+        if (field_in(p, f, black, light_grey)) {
+            if (found != -1) return -1;
+            found = f;
+        } else if (!field_in(p, f, white, black)) {
+            return -1;
+        }
+    }
+    return found;
+}
+
+// Started: the window drawn and the first field open for editing.
+void ready(PtyProgram& p) {
+    ASSERT_TRUE(p.wait_for([&] {
+        return p.row_text(win_top).find(title) != std::string::npos && edited_field(p) == 0;
+    })) << p.screen_text();
+}
+
+void send_and_wait(PtyProgram& p, const char* bytes, const std::function<bool()>& shown,
+                   const std::string& what) {
+    p.send(bytes);
+    EXPECT_TRUE(p.wait_for(shown)) << what << "\n" << p.screen_text();
+}
+
+void expect_field(PtyProgram& p, int field, const std::string& text) {
+    EXPECT_TRUE(p.wait_for([&] { return field_text(p, field) == text; }))
+        << "field " << field + 1 << " shows \"" << field_text(p, field) << "\", want \"" << text
+        << "\"\n"
+        << p.screen_text();
+}
+
+// The field being edited, with the cursor `at` columns behind its first
+// input place.
+void expect_edited(PtyProgram& p, int field, int at = 0) {
+    EXPECT_TRUE(p.wait_for([&] {
+        return edited_field(p) == field && p.cursor().row == first_field_row + field &&
+               p.cursor().col == field_col + first_place[field] + at;
+    })) << "want field "
+        << field + 1 << " edited, see " << edited_field(p) + 1 << ", cursor at " << p.cursor().col
+        << "," << p.cursor().row << "\n"
+        << p.screen_text();
+}
+
+std::string padded(const std::string& s, int field) {
+    return s + std::string(static_cast<std::size_t>(widths[field]) - s.size(), ' ');
+}
+
+// The program has ended with status 0 and left the terminal as it found it.
+void expect_given_back(PtyProgram& p) {
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+    EXPECT_TRUE(p.settings_restored()) << "before " << cellkit::e2e::describe(p.termios_before())
+                                       << "\nafter  " << cellkit::e2e::describe(p.termios_after());
+    const auto& s = p.screen();
+    EXPECT_FALSE(s.alternate_screen());
+    EXPECT_TRUE(s.cursor().visible);
+    EXPECT_EQ(s.cursor().shape, 2) << "the user's underline cursor";
+    EXPECT_FALSE(s.cursor().blink);
+    EXPECT_EQ(p.row_text(0).substr(0, 19), "user$ personal-data");
+    for (int r = 1; r < s.rows(); ++r)
+        EXPECT_EQ(p.row_text(r).find_first_not_of(' '), std::string::npos)
+            << "row " << r << " of the main screen: " << p.row_text(r);
+}
+
+struct Size {
+    int rows, cols;
+    const char* colours;  // COLORTERM
+};
+
+void PrintTo(const Size& s, std::ostream* os) {
+    *os << s.cols << "x" << s.rows << " " << s.colours;
+}
+
+class DemoAtSize : public ::testing::TestWithParam<Size> {};
+
+// The layout, the colours and one pass through the form, on terminals of
+// several sizes, in the 16 colours and in 24-bit colour.
+TEST_P(DemoAtSize, ShowsTheFormTakesTheFieldsAndGivesTheTerminalBack) {
+    const Size size = GetParam();
+    PtyProgram p(program,
+                 options(size.rows, size.cols, {std::string("COLORTERM=") + size.colours}));
+    p.screen().feed(users_screen);
+    ready(p);
+    ASSERT_TRUE(p.screen().alternate_screen());
+
+    // The frame, white on black, with its title centred in the top row.
+    const auto frame = [&](int col, int row, char32_t ch) {
+        const Cell c = p.cell(col, row);
+        EXPECT_EQ(c.ch, ch) << col << "," << row;
+        EXPECT_TRUE(colours_are(c, white, black)) << col << "," << row;
+    };
+    frame(win_left, win_top, U'┌');
+    frame(win_right, win_top, U'┐');
+    frame(win_left, win_bottom, U'└');
+    frame(win_right, win_bottom, U'┘');
+    for (int c = win_left + 1; c < win_right; ++c) {
+        if (c < title_col || c >= title_col + 15) frame(c, win_top, U'─');
+        frame(c, win_bottom, U'─');
+    }
+    for (int r = win_top + 1; r < win_bottom; ++r) {
+        frame(win_left, r, U'│');
+        frame(win_right, r, U'│');
+    }
+    EXPECT_EQ(text_at(p, title_col, win_top, 15), title);
+    EXPECT_TRUE(colours_are(p.cell(title_col + 1, win_top), white, black));
+
+    // Labels in the window's colours; the first field being edited, the
+    // others shown bright white on black, the phone's literals in place.
+    for (int i = 0; i < 4; ++i) {
+        const int row = first_field_row + i;
+        EXPECT_EQ(text_at(p, label_col, row, static_cast<int>(std::string(labels[i]).size())),
+                  labels[i]);
+        EXPECT_TRUE(colours_are(p.cell(label_col, row), white, black));
+        EXPECT_EQ(field_text(p, i), i == 3 ? blank_phone : padded("", i));
+        // The interior behind the field stays the window's.
+        EXPECT_TRUE(colours_are(p.cell(field_col + widths[i], row), white, black));
+    }
+    EXPECT_TRUE(field_in(p, 0, black, light_grey));
+    for (int f = 1; f < 4; ++f) EXPECT_TRUE(field_in(p, f, white, black)) << "field " << f + 1;
+    EXPECT_EQ(p.cursor().row, first_field_row);
+    EXPECT_EQ(p.cursor().col, field_col);
+    EXPECT_TRUE(p.cursor().visible);
+    EXPECT_EQ(p.cursor().shape, 1) << "insert mode: the block cursor";
+
+    // Outside the window the console's blank screen, and beyond the 80x25
+    // console nothing at all.
+    for (int r = 0; r < p.screen().rows(); ++r) {
+        for (int c = 0; c < p.screen().cols(); ++c) {
+            if (r < win_top || r > win_bottom || c < win_left || c > win_right) {
+                ASSERT_EQ(p.cell(c, r).ch, U' ') << c << "," << r << "\n" << p.screen_text();
+            }
+        }
+    }
+
+    // Through the four fields.
+    p.send("John Smith");
+    expect_field(p, 0, padded("John Smith", 0));
+    EXPECT_EQ(p.cursor().col, field_col + 10);
+    EXPECT_TRUE(field_in(p, 0, black, light_grey));
+    send_and_wait(
+        p, key::tab, [&] { return edited_field(p) == 1; }, "Tab to the account");
+    EXPECT_EQ(field_text(p, 0), padded("John Smith", 0)) << "left in bright white on black";
+    p.send("AC-1234");
+    expect_field(p, 1, padded("AC-1234", 1));
+    send_and_wait(
+        p, key::enter, [&] { return edited_field(p) == 2; }, "Enter to the password");
+    p.send("gobble");
+    expect_field(p, 2, "******    ");
+    send_and_wait(
+        p, key::down, [&] { return edited_field(p) == 3; }, "Down to the phone");
+    p.send("5551234567");
+    expect_field(p, 3, "(555) 123-4567 ext.    ");
+    EXPECT_EQ(p.cursor().col, field_col + 19) << "on the extension's first place";
+    p.send("89");
+    expect_field(p, 3, "(555) 123-4567 ext.89  ");
+
+    // The bright white of the fields left behind, exactly as the terminal got it.
+    const Cell done = p.cell(field_col, first_field_row);
+    if (std::string(size.colours) == "truecolor") {
+        EXPECT_EQ(done.fg, (Colour{Colour::Kind::rgb, 0, 0xFF, 0xFF, 0xFF}));
+        EXPECT_EQ(p.cell(field_col, first_field_row + 3).bg,
+                  (Colour{Colour::Kind::rgb, 0, 0xAA, 0xAA, 0xAA}));
+    } else {
+        EXPECT_EQ(done.fg.kind, Colour::Kind::indexed);
+        EXPECT_EQ(done.fg.index, 15) << "SGR 97";
+        EXPECT_EQ(p.cell(field_col, first_field_row + 3).bg.index, 7) << "SGR 47";
+    }
+
+    p.send(key::esc);
+    expect_given_back(p);
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, DemoAtSize,
+                         ::testing::Values(Size{25, 80, "none"}, Size{24, 80, "none"},
+                                           Size{43, 132, "none"}, Size{25, 80, "truecolor"}),
+                         [](const auto& param_info) {
+                             return std::to_string(param_info.param.cols) + "x" +
+                                    std::to_string(param_info.param.rows) + "_" +
+                                    param_info.param.colours;
+                         });
+
+// The keys that move between fields, one after the other from the first.
+TEST(Demo, MovesBetweenTheFields) {
+    PtyProgram p(program, options(25, 80));
+    ready(p);
+    struct Step {
+        const char* name;
+        const char* bytes;
+        int field;   // edited afterwards, 0-based
+        int at = 0;  // the cursor's place in it
+    };
+    const Step steps[] = {
+        {"Tab", key::tab, 1},
+        {"Enter", key::enter, 2},
+        {"Down", key::down, 3},
+        {"Tab on the last field wraps", key::tab, 0},
+        {"Up on the first field wraps", key::up, 3},
+        {"Up", key::up, 2},
+        {"Ctrl+Home", key::ctrl_home, 0},
+        {"Ctrl+End", key::ctrl_end, 3},
+        {"Ctrl+Home again", key::ctrl_home, 0},
+        {"Right on a blank field only moves the cursor", key::right, 0, 1},
+        {"Ctrl+Right with no word after the cursor", key::ctrl_right, 1},
+        {"Ctrl+Left on the first place", key::ctrl_left, 0},
+        {"End on a blank field goes to its second place", key::end, 0, 1},
+        {"Home", key::home, 0},
+        {"Down", key::down, 1},
+        {"Right", key::right, 1, 1},
+        {"Left", key::left, 1},
+        {"Up: each visit starts on the first place", key::up, 0},
+    };
+    for (const auto& s : steps) {
+        p.send(s.bytes);
+        expect_edited(p, s.field, s.at);
+        if (::testing::Test::HasFailure()) FAIL() << "after " << s.name;
+    }
+
+    // Right past the last place moves on (ten blanks of the password) ...
+    p.send(key::up);
+    p.send(key::up);
+    expect_edited(p, 2);
+    for (int i = 0; i < 9; ++i) p.send(key::right);
+    expect_edited(p, 2, 9);
+    p.send(key::right);
+    expect_edited(p, 3);
+    // ... and so does filling the last place: after the phone comes the name.
+    p.send("12345678901234");
+    expect_field(p, 3, "(123) 456-7890 ext.1234");
+    expect_edited(p, 0);
+    p.send(key::esc);
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+}
+
+// A name of 35 characters fills its field to window column 48; the two
+// columns before the frame stay blank, and the form moves on.
+TEST(Demo, AFullNameFillsItsFieldAndMovesOn) {
+    PtyProgram p(program, options(25, 80));
+    ready(p);
+    const std::string name = "Maximiliana Wilhelmina Featherstone";
+    ASSERT_EQ(name.size(), 35u);
+    p.send(name.c_str());
+    expect_edited(p, 1);
+    EXPECT_EQ(field_text(p, 0), name);
+    EXPECT_TRUE(field_in(p, 0, white, black));
+    EXPECT_EQ(text_at(p, field_col + 35, first_field_row, 3), "  │");
+    p.send(key::esc);
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+}
+
+// Editing inside a field: insert and overwrite with the cursor's shape
+// following Ins, the deleting keys, and the cursor keys.
+TEST(Demo, EditsAFieldAndShowsTheModeInTheCursor) {
+    PtyProgram p(program, options(25, 80));
+    p.screen().feed(users_screen);
+    ready(p);
+    ASSERT_EQ(p.cursor().shape, 1);
+    EXPECT_TRUE(p.cursor().blink) << "a PC cursor blinks";
+    struct Step {
+        const char* name;
+        const char* bytes;
+        const char* shown;  // the name field's text
+        int col;            // the cursor's place in it
+        int shape;          // 1 block (insert), 2 underline (overwrite)
+    };
+    const Step steps[] = {
+        {"typing", "hello world", "hello world", 11, 1},
+        {"Home", key::home, "hello world", 0, 1},
+        {"insert", "oh ", "oh hello world", 3, 1},
+        {"Ins", key::ins, "oh hello world", 3, 2},
+        {"overwrite", "J", "oh Jello world", 4, 2},
+        {"Ctrl+Right", key::ctrl_right, "oh Jello world", 9, 2},
+        {"Ctrl+Left", key::ctrl_left, "oh Jello world", 3, 2},
+        {"Ctrl+D", key::ctrl_d, "oh world", 3, 2},
+        {"Del", key::del, "oh orld", 3, 2},
+        {"Backspace", key::backspace, "ohorld", 2, 2},
+        {"Left", key::left, "ohorld", 1, 2},
+        {"Ins again", key::ins, "ohorld", 1, 1},
+        {"insert again", "X", "oXhorld", 2, 1},
+        {"End", key::end, "oXhorld", 7, 1},
+    };
+    for (const auto& s : steps) {
+        p.send(s.bytes);
+        const std::string want = padded(s.shown, 0);
+        EXPECT_TRUE(p.wait_for([&] {
+            return field_text(p, 0) == want && p.cursor().col == field_col + s.col &&
+                   p.cursor().shape == s.shape;
+        })) << s.name
+            << ": field \"" << field_text(p, 0) << "\" cursor at " << p.cursor().col - field_col
+            << " shape " << p.cursor().shape;
+        EXPECT_TRUE(field_in(p, 0, black, light_grey)) << s.name;
+    }
+    // The mode carries over to the next field.
+    p.send(key::ins);
+    p.send(key::tab);
+    expect_edited(p, 1);
+    EXPECT_TRUE(p.wait_for([&] { return p.cursor().shape == 2 && p.cursor().blink; }));
+    p.send(key::esc);
+    expect_given_back(p);
+}
+
+// What is typed in the password field shows as asterisks, and the letters
+// never travel to the terminal at all.
+TEST(Demo, NeverSendsThePasswordToTheTerminal) {
+    PtyProgram p(program, options(25, 80));
+    ready(p);
+    // Letters the program has no reason to send otherwise: none of them is
+    // in a label, the title, a mask or an escape sequence.
+    const std::string password = "jgbvkz";
+    for (char c : password)
+        ASSERT_EQ(p.output().find(c), std::string::npos) << c << " already sent";
+    p.send(key::tab);
+    p.send(key::tab);
+    expect_edited(p, 2);
+    p.send(password.c_str());
+    expect_field(p, 2, "******    ");
+    EXPECT_EQ(p.cursor().col, field_col + 6);
+    // Editing the hidden text: insert at the front, delete, move away and back.
+    p.send(key::home);
+    p.send("q");
+    expect_field(p, 2, "*******   ");
+    p.send(key::del);
+    p.send(key::tab);
+    expect_edited(p, 3);
+    p.send(key::up);
+    expect_edited(p, 2);
+    expect_field(p, 2, "******    ");
+    p.send(key::esc);
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+    EXPECT_EQ(p.output().find(password), std::string::npos);
+    for (char c : password)
+        EXPECT_EQ(p.output().find(c), std::string::npos) << "the letter " << c << " was sent";
+}
+
+struct WayOut {
+    const char* name;
+    const char* keys;
+};
+
+void PrintTo(const WayOut& w, std::ostream* os) { *os << w.name; }
+
+class DemoWaysOut : public ::testing::TestWithParam<WayOut> {};
+
+// Every key that leaves the form ends the program with status 0 and gives
+// the terminal back, from any field, whatever was typed.
+TEST_P(DemoWaysOut, EndWithStatusZeroAndTheTerminalAsItWas) {
+    PtyProgram p(program, options(25, 80));
+    p.screen().feed(users_screen);
+    ready(p);
+    p.send("some text");
+    p.send(key::tab);
+    expect_edited(p, 1);
+    p.send(GetParam().keys);
+    expect_given_back(p);
+}
+
+const WayOut ways_out[] = {
+    {"esc", key::esc},
+    {"f1", key::f1},
+    {"f10", key::f10},
+    {"ctrl_enter", key::ctrl_enter},
+    // Ctrl+Enter as xterm sends it under modifyOtherKeys, and in CSI u form.
+    {"ctrl_enter_modify_other_keys", "\x1b[27;5;13~"},
+    {"ctrl_enter_csi_u", "\x1b[13;5u"},
+    {"pgup", key::pgup},
+    {"pgdn", key::pgdn},
+    // End ends the form when the field's last place is filled.
+    {"end_in_a_full_field", "abcdefghijklmnopqrst\x1b[A\x1b[F"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Demo, DemoWaysOut, ::testing::ValuesIn(ways_out),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// Resized while the form runs, the program repaints it whole and goes on.
+TEST(Demo, SurvivesResizes) {
+    PtyProgram p(program, options(25, 80));
+    p.screen().feed(users_screen);
+    ready(p);
+    p.send("before");
+    expect_field(p, 0, padded("before", 0));
+    const std::pair<int, int> sizes[] = {{43, 132}, {24, 80}, {10, 40}, {25, 80}};
+    for (const auto& [rows, cols] : sizes) {
+        // Wiped on the emulator's side only: what shows next is the repaint.
+        p.screen().feed("\x1b[H\x1b[2J");
+        p.resize(rows, cols);
+        EXPECT_TRUE(p.wait_for([&] {
+            return text_at(p, label_col, first_field_row, 5) == "Name:" &&
+                   (cols < 80 || text_at(p, title_col, win_top, 15) == title);
+        })) << cols
+            << "x" << rows << "\n"
+            << p.screen_text();
+    }
+    p.send(" after");
+    expect_field(p, 0, padded("before after", 0));
+    EXPECT_TRUE(field_in(p, 0, black, light_grey));
+    p.send(key::esc);
+    expect_given_back(p);
+}
+
+// Ctrl+Z gives the terminal back while the program is stopped; fg brings
+// the form back as it was.
+TEST(Demo, SuspendsAndResumes) {
+    PtyProgram p(program, options(25, 80));
+    p.screen().feed(users_screen);
+    ready(p);
+    p.send("half typed");
+    expect_field(p, 0, padded("half typed", 0));
+    p.send("\x1a");
+    ASSERT_TRUE(p.wait_stopped());
+    EXPECT_TRUE(cellkit::e2e::same_settings(p.termios_before(), p.termios_stopped()));
+    p.pump(50);
+    EXPECT_FALSE(p.screen().alternate_screen());
+    p.resume();
+    expect_field(p, 0, padded("half typed", 0));
+    EXPECT_TRUE(p.wait_for([&] { return p.screen().alternate_screen() && edited_field(p) == 0; }));
+    p.send(" and done");
+    expect_field(p, 0, padded("half typed and done", 0));
+    p.send(key::esc);
+    expect_given_back(p);
+}
+
+// Ctrl+C interrupts the program as it interrupts any other, and the
+// terminal still comes back.
+TEST(Demo, CtrlCInterruptsAndGivesTheTerminalBack) {
+    PtyProgram p(program, options(25, 80));
+    p.screen().feed(users_screen);
+    ready(p);
+    p.send("\x03");
+    EXPECT_EQ(p.exit_status(), (ExitStatus{false, -1, true, SIGINT}));
+    EXPECT_TRUE(p.settings_restored());
+    EXPECT_FALSE(p.screen().alternate_screen());
+    EXPECT_EQ(p.row_text(0).substr(0, 19), "user$ personal-data");
+}
+
+// Once in tmux, as a user of a terminal multiplexer sees it: the pane's
+// text, the cursor, tmux's own key names, and the pane given back.
+TEST(DemoInTmux, RunsInAPaneAndGivesItBack) {
+    using cellkit::e2e::TmuxSession;
+    if (!TmuxSession::available()) GTEST_SKIP() << "tmux not installed";
+    TmuxSession tmux("demo");
+    ASSERT_TRUE(tmux.start("before=$(stty -g); " + program +
+                           "; status=$?; [ \"$before\" = \"$(stty -g)\" ] && echo SAME || echo "
+                           "CHANGED; echo EXIT=$status; sleep 30"))
+        << "tmux did not start";
+    ASSERT_TRUE(tmux.wait_for("Personal Data")) << tmux.pane();
+    EXPECT_TRUE(tmux.wait_display("#{alternate_on} #{cursor_x},#{cursor_y}", "1 27,6"));
+
+    tmux.literal("Jane Doe");
+    tmux.keys({"Tab"});
+    tmux.literal("X-99");
+    tmux.keys({"Enter"});
+    tmux.literal("gobble");
+    tmux.keys({"Down"});
+    tmux.literal("5559876543");
+    ASSERT_TRUE(tmux.wait_for("(555) 987-6543 ext.")) << tmux.pane();
+    EXPECT_TRUE(tmux.wait_display("#{cursor_x},#{cursor_y}", "46,9"));
+
+    std::vector<std::string> rows;
+    const std::string pane = tmux.pane();
+    for (std::size_t at = 0; at < pane.size();) {
+        const std::size_t nl = pane.find('\n', at);
+        rows.push_back(pane.substr(at, nl - at));
+        if (nl == std::string::npos) break;
+        at = nl + 1;
+    }
+    ASSERT_GE(rows.size(), 12u) << pane;
+    const std::string margin(14, ' ');
+    EXPECT_EQ(rows[4], margin + "┌──────────────── Personal Data ──────────────────┐");
+    EXPECT_EQ(rows[6], margin + "│ Name:      Jane Doe                             │");
+    EXPECT_EQ(rows[7], margin + "│ Account #: X-99                                 │");
+    EXPECT_EQ(rows[8], margin + "│ Password:  ******                               │");
+    EXPECT_EQ(rows[9], margin + "│ Phone:     (555) 987-6543 ext.                  │");
+    EXPECT_EQ(rows[11], margin + "└─────────────────────────────────────────────────┘");
+    EXPECT_EQ(pane.find("gobble"), std::string::npos);
+    // The phone field highlighted, the name field not.
+    const std::string coloured = tmux.pane_with_colours();
+    EXPECT_NE(coloured.find("47m(555) 987-6543 ext.    "), std::string::npos) << coloured;
+
+    struct Case {
+        const char* key;
+        const char* cursor;
+    };
+    const Case cases[] = {
+        {"Up", "27,8"}, {"C-Home", "27,6"}, {"C-End", "28,9"}, {"BSpace", "28,9"}, {"Tab", "27,6"}};
+    for (const auto& c : cases) {
+        tmux.keys({c.key});
+        EXPECT_TRUE(tmux.wait_display("#{cursor_x},#{cursor_y}", c.cursor))
+            << c.key << ": " << tmux.display("#{cursor_x},#{cursor_y}");
+    }
+
+    tmux.keys({"Escape"});
+    ASSERT_TRUE(tmux.wait_for("EXIT=0")) << tmux.pane();
+    EXPECT_TRUE(tmux.wait_display("#{alternate_on} #{cursor_flag}", "0 1"));
+    EXPECT_NE(tmux.pane().find("SAME"), std::string::npos) << "stty -g before and after differ";
+    EXPECT_EQ(tmux.pane().find("Personal Data"), std::string::npos) << "the main screen is back";
+}
+
+}  // namespace

@@ -1,0 +1,269 @@
+// The showcase program in a pseudo-terminal read by libvterm: each
+// demonstration opened from the feature list, used, closed, and the screen
+// back as it was; then the program leaves with status 0.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "pty_program.hpp"
+
+namespace {
+
+using cellkit::e2e::ExitStatus;
+using cellkit::e2e::PtyOptions;
+using cellkit::e2e::PtyProgram;
+
+const std::string program = CELLKIT_E2E_SHOWCASE;
+
+namespace key {
+constexpr const char* enter = "\r";
+constexpr const char* esc = "\x1b";
+constexpr const char* down = "\x1b[B";
+constexpr const char* tab = "\t";
+constexpr const char* f1 = "\x1bOP";
+constexpr const char* pgdn = "\x1b[6~";
+constexpr const char* ctrl_end = "\x1b[1;5F";
+}  // namespace key
+
+// The feature list: a window at columns 3..33, rows 2..9 (0-based), its
+// entries on rows 3..8, the bar light blue (PC 1) behind bright white.
+constexpr int menu_row = 3, menu_col = 4, bar_bg = 1;
+
+// Every cell as the terminal shows it: character and PC colours.
+struct Snapshot {
+    std::vector<char32_t> ch;
+    std::vector<int> fg, bg;
+    friend bool operator==(const Snapshot&, const Snapshot&) = default;
+};
+
+Snapshot snapshot(const PtyProgram& p) {
+    Snapshot s;
+    for (int r = 0; r < p.screen().rows(); ++r) {
+        for (int c = 0; c < p.screen().cols(); ++c) {
+            const auto cell = p.cell(c, r);
+            s.ch.push_back(cell.ch);
+            s.fg.push_back(cell.fg.pc());
+            s.bg.push_back(cell.bg.pc());
+        }
+    }
+    return s;
+}
+
+// The first cell where two snapshots differ, for failure messages.
+std::string first_difference(const Snapshot& a, const Snapshot& b, int cols) {
+    for (std::size_t i = 0; i < a.ch.size() && i < b.ch.size(); ++i) {
+        if (a.ch[i] != b.ch[i] || a.fg[i] != b.fg[i] || a.bg[i] != b.bg[i]) {
+            return "cell " + std::to_string(i % static_cast<std::size_t>(cols)) + "," +
+                   std::to_string(i / static_cast<std::size_t>(cols)) + ": U+" +
+                   std::to_string(static_cast<unsigned>(a.ch[i])) + " " + std::to_string(a.fg[i]) +
+                   "/" + std::to_string(a.bg[i]) + " became U+" +
+                   std::to_string(static_cast<unsigned>(b.ch[i])) + " " + std::to_string(b.fg[i]) +
+                   "/" + std::to_string(b.bg[i]);
+        }
+    }
+    return "no difference";
+}
+
+bool shows(const PtyProgram& p, const std::string& text) {
+    return p.screen_text().find(text) != std::string::npos;
+}
+
+// The entry (1..6) the bar stands on; 0 when none or several.
+int bar_on(const PtyProgram& p) {
+    int found = 0;
+    for (int e = 1; e <= 6; ++e) {
+        if (p.cell(menu_col, menu_row + e - 1).bg.pc() == bar_bg) {
+            if (found != 0) return 0;
+            found = e;
+        }
+    }
+    return found;
+}
+
+void ready(PtyProgram& p) {
+    ASSERT_TRUE(p.wait_for([&] { return shows(p, " cellkit showcase ") && bar_on(p) == 1; }))
+        << p.screen_text();
+}
+
+// Sends keys and waits until what they bring shows.
+void step(PtyProgram& p, const char* bytes, const std::string& what,
+          const std::function<bool()>& shown) {
+    p.send(bytes);
+    EXPECT_TRUE(p.wait_for(shown)) << what << "\n" << p.screen_text();
+}
+
+void step(PtyProgram& p, const char* bytes, const std::string& text) {
+    step(p, bytes, "want \"" + text + "\"", [&] { return shows(p, text); });
+}
+
+void step_gone(PtyProgram& p, const char* bytes, const std::string& text) {
+    step(p, bytes, "want \"" + text + "\" gone", [&] { return !shows(p, text); });
+}
+
+// One demonstration: with the bar on its entry, Enter opens it; `use`
+// works it and closes it; then the screen must be what it was.
+struct Demonstration {
+    const char* name;
+    int entry;
+    std::function<void(PtyProgram&)> use;
+};
+
+void PrintTo(const Demonstration& d, std::ostream* os) { *os << d.name; }
+
+void personal_data_form(PtyProgram& p) {
+    step(p, key::enter, "the form open", [&] {
+        return shows(p, " Personal Data ") && p.cell(27, 6).bg.pc() == 7 && p.cursor().row == 6 &&
+               p.cursor().col == 27;
+    });
+    p.send("Ann");
+    step(p, key::tab, "the account field edited", [&] {
+        return p.cell(27, 7).bg.pc() == 7 && p.cell(27, 6).bg.pc() == 0 && shows(p, "Ann");
+    });
+    // F1 shows the help of the field being edited; a key closes it and the
+    // editing goes on where it stood.
+    step(p, key::f1, "The account number, up to 20 characters.");
+    step_gone(p, "x", " Help ");
+    step(p, "42", "typing after the help", [&] {
+        return p.cell(27, 7).ch == U'4' && p.cell(28, 7).ch == U'2' && p.cursor().col == 29;
+    });
+    step_gone(p, key::esc, " Personal Data ");
+}
+
+void error_message(PtyProgram& p) {
+    const int bells = p.screen().bells();
+    step(p, key::enter, "the message and a bell", [&] {
+        return shows(p, "Drive A: is not ready") && shows(p, "(Press [Esc])") &&
+               p.screen().bells() == bells + 1;
+    });
+    // Any other key rings again and leaves the message up.
+    step(p, "x", "a second bell", [&] { return p.screen().bells() == bells + 2; });
+    EXPECT_TRUE(shows(p, "Drive A: is not ready"));
+    step_gone(p, key::esc, "Drive A: is not ready");
+    EXPECT_EQ(p.screen().bells(), bells + 2) << "no bell for Esc";
+}
+
+void nested_windows(PtyProgram& p) {
+    const char* const titles[] = {" Blue ", " Green ", " Red ", " Brown ", " Magenta "};
+    step(p, key::enter, titles[0]);
+    for (int i = 1; i < 5; ++i) step(p, "x", titles[i]);
+    EXPECT_TRUE(shows(p, "Window 5 of 5"));
+    // Each key now closes the top window, and the one beneath shows whole.
+    for (int i = 4; i >= 0; --i) {
+        step_gone(p, "x", titles[i]);
+        if (i > 0) {
+            EXPECT_TRUE(shows(p, titles[i - 1])) << p.screen_text();
+        }
+    }
+}
+
+void long_list(PtyProgram& p) {
+    step(p, key::enter, " 3000 lines ");
+    EXPECT_TRUE(shows(p, "   1  bravo alpha"));
+    step(p, key::pgdn, "  19  ");
+    step(p, "g", "1500  echo delta");
+    step(p, key::ctrl_end, "3000  ");
+    step(p, key::enter, "You chose line 3000.");
+    step_gone(p, "x", " 3000 lines ");
+}
+
+void long_list_left_with_esc(PtyProgram& p) {
+    step(p, key::enter, " 3000 lines ");
+    step(p, key::down, "down the list", [&] { return p.cell(41, 4).bg.pc() == 3; });
+    step_gone(p, key::esc, " 3000 lines ");
+}
+
+void about_box(PtyProgram& p) {
+    step(p, key::enter, "Any key closes this box.");
+    EXPECT_TRUE(shows(p, "cellkit: pop-up windows, lists and masked forms"));
+    step_gone(p, " ", "Any key closes this box.");
+}
+
+class ShowcaseInATerminal : public ::testing::TestWithParam<Demonstration> {};
+
+TEST_P(ShowcaseInATerminal, OpensADemonstrationAndGivesTheScreenBack) {
+    const Demonstration& d = GetParam();
+    PtyProgram p(program, PtyOptions{});
+    ready(p);
+    for (int e = 1; e < d.entry; ++e) {
+        p.send(key::down);
+        ASSERT_TRUE(p.wait_for([&] { return bar_on(p) == e + 1; })) << p.screen_text();
+    }
+    const Snapshot before = snapshot(p);
+    d.use(p);
+    ASSERT_FALSE(::testing::Test::HasFailure()) << p.screen_text();
+    EXPECT_TRUE(p.wait_for([&] { return snapshot(p) == before; }))
+        << first_difference(before, snapshot(p), p.screen().cols()) << "\n"
+        << p.screen_text();
+    EXPECT_EQ(bar_on(p), d.entry);
+    p.send(key::esc);
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+    EXPECT_TRUE(p.settings_restored());
+    EXPECT_FALSE(p.screen().alternate_screen());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Showcase, ShowcaseInATerminal,
+    ::testing::Values(Demonstration{"personal_data_form", 1, personal_data_form},
+                      Demonstration{"error_message", 2, error_message},
+                      Demonstration{"nested_windows", 3, nested_windows},
+                      Demonstration{"long_list", 4, long_list},
+                      Demonstration{"long_list_left_with_esc", 4, long_list_left_with_esc},
+                      Demonstration{"about_box", 5, about_box}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// One run through everything the way a visitor would: digits, the help on
+// the list, the about box on A, each demonstration in turn, and the last
+// entry to leave; the screen as it started after each.
+TEST(ShowcaseVisit, TourOfEverythingThenTheLastEntryLeaves) {
+    PtyProgram p(program, PtyOptions{});
+    // The user's main screen and cursor shape (steady underline).
+    p.screen().feed("user$ showcase\x1b[4 q");
+    ready(p);
+    const Snapshot start = snapshot(p);
+    const auto back_to_start = [&](const char* after) {
+        EXPECT_TRUE(p.wait_for([&] { return snapshot(p) == start; }))
+            << after << ": " << first_difference(start, snapshot(p), p.screen().cols()) << "\n"
+            << p.screen_text();
+    };
+
+    step(p, key::f1, "Up/Down, PgUp/PgDn, Home/End move the bar;");
+    step_gone(p, "x", " Help ");
+    back_to_start("the list's help");
+
+    step(p, "a", "Any key closes this box.");
+    step_gone(p, "x", "Any key closes this box.");
+    back_to_start("A for the about box");
+
+    // A digit opens its entry at once; Esc in the nested windows starts
+    // closing them, one key each.
+    step(p, "3", " Blue ");
+    step(p, "x", " Green ");
+    step(p, key::esc, "A key closes me.");
+    step_gone(p, "x", " Green ");
+    step_gone(p, "x", " Blue ");
+    // The bar now stands on the entry chosen.
+    EXPECT_TRUE(p.wait_for([&] { return bar_on(p) == 3; })) << p.screen_text();
+
+    step(p, "2", "Drive A: is not ready");
+    step_gone(p, key::esc, "Drive A: is not ready");
+    EXPECT_TRUE(p.wait_for([&] { return bar_on(p) == 2; }));
+
+    step(p, "1", " Personal Data ");
+    step_gone(p, key::esc, " Personal Data ");
+    step(p, "\x1b[A", "back on the first entry", [&] { return bar_on(p) == 1; });
+    back_to_start("the form opened with its digit");
+
+    // Home, End, and the digit-free way out: the last entry.
+    step(p, "\x1b[F", "the bar on the last entry", [&] { return bar_on(p) == 6; });
+    p.send(key::enter);
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+    EXPECT_TRUE(p.settings_restored());
+    EXPECT_FALSE(p.screen().alternate_screen());
+    EXPECT_EQ(p.row_text(0).substr(0, 14), "user$ showcase");
+    EXPECT_EQ(p.cursor().shape, 2) << "the user's cursor shape";
+    EXPECT_FALSE(p.cursor().blink);
+}
+
+}  // namespace
