@@ -1,11 +1,10 @@
 // The key decoder: every terminal's key bytes, split anywhere, to PC key reports.
+#include "terminal/keys.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-// The decoder is private to the console library; its header has no include path of its own here.
-#include "../../console/terminal/keys.hpp"
 
 namespace cellkit::console::terminal {
 
