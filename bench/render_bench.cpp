@@ -84,7 +84,8 @@ void run(benchmark::State& state, Frame (*change)(Frame), Colours colours, bool 
     const int cells = full ? 2000 : changed_cells(a, b);
     state.counters["bytes_per_frame"] = per_frame;
     state.counters["cells_changed"] = cells;
-    if (cells > 0) state.counters["bytes_per_cell"] = per_frame / cells;
+    // Always set, so that every run has the same counters (the CSV output needs it).
+    state.counters["bytes_per_cell"] = cells > 0 ? per_frame / cells : 0.0;
     state.counters["change_bytes"] = cells * 2;  // the change in video memory: 2 bytes a cell
 }
 

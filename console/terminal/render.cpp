@@ -2,6 +2,7 @@
 #include "terminal/render.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cellkit/cp437.hpp>
 #include <charconv>
 
@@ -14,6 +15,29 @@ constexpr int default_colour = 16;
 // Beyond this many unchanged cells a cursor jump is always cheaper than
 // rewriting them, so the bridge is not even priced.
 constexpr int max_bridge = 8;
+
+// The UTF-8 of every glyph, worked out once: a full repaint appends 2000.
+struct Glyph {
+    std::array<char, 3> bytes;
+    uint8_t size;
+};
+// Built at first use: the code page table lives in another file, and its
+// initialisation is not ordered with this one's.
+const std::array<Glyph, 256>& glyphs() {
+    static const std::array<Glyph, 256> table = [] {
+        std::array<Glyph, 256> t{};
+        std::string s;
+        for (int c = 0; c < 256; ++c) {
+            s.clear();
+            cp437::append_utf8(s, static_cast<uint8_t>(c));
+            auto& g = t[static_cast<std::size_t>(c)];
+            g.size = static_cast<uint8_t>(s.size());
+            std::copy(s.begin(), s.end(), g.bytes.begin());
+        }
+        return t;
+    }();
+    return table;
+}
 
 // The colours and blink of a cell as SGR sets them.
 struct Look {
@@ -82,7 +106,8 @@ void set_look(Pen& pen, Look l, const RenderOptions& options, std::string& out) 
 void put_cell(Pen& pen, int terminal_cols, uint16_t cell, const RenderOptions& options,
               std::string& out) {
     set_look(pen, look_of(static_cast<uint8_t>(cell >> 8), options), options, out);
-    cp437::append_utf8(out, static_cast<uint8_t>(cell & 0xFF));
+    const Glyph& g = glyphs()[cell & 0xFF];
+    out.append(g.bytes.data(), g.size);
     ++pen.col;
     // After the terminal's last column the cursor waits to wrap: its
     // position is no longer one that a relative move can start from.

@@ -150,6 +150,24 @@ void on_terminating(int sig) {
     errno = e;
 }
 
+// What was installed for the crash signals before us (a sanitizer's or a
+// crash reporter's handler), run once the terminal is given back.
+struct sigaction previous[NSIG];
+
+void on_crash(int sig, siginfo_t* info, void* context) {
+    const int e = errno;
+    leaving = 1;
+    release();
+    const struct sigaction& old = previous[sig];
+    if (old.sa_flags & SA_SIGINFO) {
+        if (old.sa_sigaction != nullptr) old.sa_sigaction(sig, info, context);
+    } else if (old.sa_handler != SIG_DFL && old.sa_handler != SIG_IGN) {
+        old.sa_handler(sig);
+    }
+    set_default_and_raise(sig);
+    errno = e;
+}
+
 void install(int sig, void (*handler)(int), int flags);
 
 void on_suspend(int) {
@@ -250,9 +268,22 @@ void take() {
     sigaltstack(&ss, nullptr);
     for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
         install_if_default(sig, on_terminating, 0);
-    // A crash may come from a stack overflow: handle it on a stack of its own.
-    for (const int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
-        install_if_default(sig, on_terminating, SA_ONSTACK);
+    // A crash may come from a stack overflow: handle it on a stack of its
+    // own. A handler already there (a sanitizer's report, a crash
+    // reporter) still runs, after the terminal is given back, so that its
+    // report lands on the main screen in the user's settings.
+    for (const int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+        if (sigaction(sig, nullptr, &previous[sig]) != 0 || previous[sig].sa_handler == SIG_IGN)
+            continue;
+        struct sigaction sa {};
+        sa.sa_sigaction = on_crash;
+        sigemptyset(&sa.sa_mask);
+        sigaddset(&sa.sa_mask, SIGTSTP);
+        sigaddset(&sa.sa_mask, SIGCONT);
+        sigaddset(&sa.sa_mask, SIGWINCH);
+        sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
+        sigaction(sig, &sa, nullptr);
+    }
     install_if_default(SIGTSTP, on_suspend, SA_RESTART);
     install_if_default(SIGCONT, on_continue, SA_RESTART);
     install_if_default(SIGWINCH, on_resize, SA_RESTART);

@@ -21,7 +21,9 @@ void require_terminal();
 // for the answers) for the kitty keyboard flags, the user's cursor shape
 // and the device attributes. From here on every way out of the program
 // (exit, a terminating or fatal signal) gives the terminal back first;
-// Ctrl+Z (SIGTSTP) gives it back and SIGCONT takes it again.
+// Ctrl+Z (SIGTSTP) gives it back and SIGCONT takes it again. Terminating
+// signals that the program already handles or ignores are left alone; a
+// crash handler already installed runs after the terminal is given back.
 void take();
 
 // Writes all of bytes to the terminal (one write unless the kernel takes

@@ -23,9 +23,21 @@ int overflow(int depth) {
     return overflow(depth + 1) + pad[0];
 }
 
+// A crash reporter of the program's own, installed before the console
+// takes the terminal, as programs (and sanitizers) have them.
+void report_crash(int) {
+    const char msg[] = "CRASH REPORT\n";
+    [[maybe_unused]] const ssize_t w = write(STDERR_FILENO, msg, sizeof msg - 1);
+    _exit(42);
+}
+
 }  // namespace
 
 int main() {
+    if (std::getenv("CELLKIT_E2E_CRASH_REPORTER") != nullptr) {
+        signal(SIGSEGV, report_crash);
+        signal(SIGABRT, report_crash);
+    }
     textcolor(15);
     textbackground(1);
     show(1, "CELLKIT E2E READY");

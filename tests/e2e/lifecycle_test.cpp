@@ -80,6 +80,11 @@ TEST(Lifecycle, ShowsTheScreenAsTheConsoleHoldsIt) {
     EXPECT_EQ(p.cursor().shape, 2);  // the console starts with the underline cursor
     p.send("q");
     EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+    // What the program wrote after its last key read still reached the
+    // terminal at exit, before the main screen came back.
+    const auto last = p.output().find("KEY 113 0 COUNT 1");
+    ASSERT_NE(last, std::string::npos);
+    EXPECT_LT(last, p.output().rfind("\x1b[?1049l"));
 }
 
 TEST(Lifecycle, KeysArriveAsPcKeys) {
@@ -146,6 +151,21 @@ TEST_P(WaysOut, GiveTheTerminalBackExactlyAndKeepTheStatus) {
 
 INSTANTIATE_TEST_SUITE_P(Lifecycle, WaysOut, ::testing::ValuesIn(ways_out),
                          [](const auto& p) { return std::string(p.param.name); });
+
+TEST(Lifecycle, ACrashReporterStillRunsAfterTheTerminalIsGivenBack) {
+    for (const char* crash : {"s", "a"}) {
+        PtyProgram p(program, options({"CELLKIT_E2E_CRASH_REPORTER=1"}));
+        p.screen().feed("user$ ls -l \x1b[4 q");
+        ready(p);
+        p.send(crash);
+        EXPECT_EQ(p.exit_status(), (ExitStatus{true, 42})) << crash;
+        expect_given_back(p);
+        // The report comes after the way back to the main screen.
+        const auto report = p.output().find("CRASH REPORT");
+        ASSERT_NE(report, std::string::npos) << crash;
+        EXPECT_GT(report, p.output().rfind("\x1b[?1049l")) << crash;
+    }
+}
 
 TEST(Lifecycle, KittyKeyboardIsPushedUsedAndPopped) {
     auto o = options();
