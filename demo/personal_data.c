@@ -17,7 +17,7 @@ FIELD pers_template[5] = {
     {0, 0, 0, NULL, NULL, NULL, 0},
 };
 
-static const char *const labels[] = {"Name:", "Account #:", "Password:", "Phone:"};
+static const char* const labels[] = {"Name:", "Account #:", "Password:", "Phone:"};
 
 int personal_data_main(void) {
     const int16_t open_before = curr_wnd;

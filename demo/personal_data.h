@@ -18,9 +18,9 @@ struct config {
 };
 
 extern struct config cfg;
-extern char txtmask[];          /* 35 underscores, shared by three fields */
-extern char phmask[];           /* "(___) ___-____ ext.____" */
-extern FIELD pers_template[5];  /* four fields and the ending record */
+extern char txtmask[];         /* 35 underscores, shared by three fields */
+extern char phmask[];          /* "(___) ___-____ ext.____" */
+extern FIELD pers_template[5]; /* four fields and the ending record */
 
 /* Opens the " Personal Data " window at columns 15..65, rows 5..12 over the
  * saved screen, labels and runs the form from its first field with blanked

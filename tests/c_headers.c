@@ -1,7 +1,7 @@
 /* The public headers compile as C: old C applications are among the users. */
 #include <cellkit/console.h>
-#include <cellkit/window.h>
 #include <cellkit/entry.h>
+#include <cellkit/window.h>
 
 int cellkit_c_headers_compile(void) {
     struct wn w = wkw;

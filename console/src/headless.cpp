@@ -9,8 +9,7 @@ Headless::~Headless() { set_backend(nullptr); }
 void Headless::present(const Frame& frame) { frames_.push_back(frame); }
 
 Key Headless::read_key() {
-    if (queue_.empty())
-        throw KeysExhausted("headless console: a key was read but none is queued");
+    if (queue_.empty()) throw KeysExhausted("headless console: a key was read but none is queued");
     const Key k = queue_.front();
     queue_.pop_front();
     return k;

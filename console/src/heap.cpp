@@ -1,8 +1,8 @@
 // The toolkit's heap calls, with the hooks that let a test make one fail.
-#include <cstdlib>
+#include <cellkit/console.h>
 
 #include <cellkit/backend.hpp>
-#include <cellkit/console.h>
+#include <cstdlib>
 
 namespace {
 bool fail_next = false;

@@ -15,7 +15,8 @@ int gettext(int left, int top, int right, int bottom, void* buf) {
     if (buf == nullptr || !on_screen(left, top, right, bottom)) return 0;
     auto* out = static_cast<unsigned char*>(buf);
     const std::size_t row_bytes = static_cast<std::size_t>(right - left + 1) * 2;
-    for (int r = top; r <= bottom; ++r, out += row_bytes) std::memcpy(out, &cell(left, r), row_bytes);
+    for (int r = top; r <= bottom; ++r, out += row_bytes)
+        std::memcpy(out, &cell(left, r), row_bytes);
     return 1;
 }
 

@@ -1,8 +1,9 @@
 // The console's program-wide state: video memory, cursor, viewport.
 #pragma once
 
-#include <cellkit/backend.hpp>
 #include <cellkit/console.h>
+
+#include <cellkit/backend.hpp>
 
 namespace cellkit::console::detail {
 

@@ -1,7 +1,7 @@
 // The console model: start state, output at the cursor, colours, rectangles, keys.
-#include <cellkit/console.h>
-
 #include "support/screen.hpp"
+
+#include <cellkit/console.h>
 
 using cellkit::test::attr;
 using cellkit::test::ch;
@@ -27,8 +27,12 @@ TEST_F(Console, WindowSetsTheViewportAndRefusesBadRectangles) {
     window(10, 5, 20, 8);
     EXPECT_EQ(frame().cursor_col, 9);
     EXPECT_EQ(frame().cursor_row, 4);
-    for (auto [l, t, r, b] : {std::array{0, 1, 10, 10}, {1, 1, 81, 10}, {1, 0, 10, 10},
-                              {1, 1, 10, 26}, {20, 1, 10, 5}, {1, 9, 10, 5}}) {
+    for (auto [l, t, r, b] : {std::array{0, 1, 10, 10},
+                              {1, 1, 81, 10},
+                              {1, 0, 10, 10},
+                              {1, 1, 10, 26},
+                              {20, 1, 10, 5},
+                              {1, 9, 10, 5}}) {
         window(l, t, r, b);
         gotoxy(11, 4);  // only inside the 11x4 viewport of (10, 5, 20, 8)
         EXPECT_EQ(frame().cursor_col, 19) << l << ',' << t << ',' << r << ',' << b;
@@ -89,7 +93,7 @@ TEST_F(Console, ControlCharacters) {
 
 TEST_F(Console, OutputAtAParkedCursorStartsInsideTheViewport) {
     window(10, 5, 19, 7);
-    union REGS r{};
+    union REGS r {};
     r.h.ah = 2;
     r.x.dx = 0x1900;
     int86(0x10, &r, &r);
@@ -108,8 +112,12 @@ TEST_F(Console, TextcolorAndTextbackgroundSetTheirBits) {
         int c;
         unsigned char expect;
     };
-    for (const Case k : {Case{0x07, true, 15, 0x0F}, {0x07, true, 0x8C, 0x8C}, {0x8F, true, 2, 0x02},
-                         {0x07, false, 15, 0x77}, {0x8F, false, 1, 0x9F}, {0x70, true, 0xFF, 0xFF}}) {
+    for (const Case k : {Case{0x07, true, 15, 0x0F},
+                         {0x07, true, 0x8C, 0x8C},
+                         {0x8F, true, 2, 0x02},
+                         {0x07, false, 15, 0x77},
+                         {0x8F, false, 1, 0x9F},
+                         {0x70, true, 0xFF, 0xFF}}) {
         _video.attribute = k.start;
         k.fg ? textcolor(k.c) : textbackground(k.c);
         EXPECT_EQ(_video.attribute, k.expect) << int(k.start) << (k.fg ? " fg " : " bg ") << k.c;

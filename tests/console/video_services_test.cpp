@@ -122,7 +122,8 @@ TEST_F(VideoServices, WriteCharacterAndAttributeRepeatsWithoutMovingTheCursor) {
 TEST_F(VideoServices, OtherServicesOnlyCopyTheRegisters) {
     cellkit::test::fill_pattern();
     const auto before = cellkit::test::vram();
-    union REGS in {}, out{};
+    union REGS in {
+    }, out{};
     in.h.ah = 0x0E;
     in.x.si = 0x1234;
     int86(0x10, &in, &out);

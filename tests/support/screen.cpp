@@ -46,7 +46,8 @@ std::vector<uint16_t> vram() {
 void fill_pattern() {
     for (int r = 1; r <= 25; ++r)
         for (int c = 1; c <= 80; ++c)
-            *_VPTR(c, r) = static_cast<uint16_t>(((r * 80 + c) % 223 + 32) | (((r * 7 + c) % 127) << 8));
+            *_VPTR(c, r) =
+                static_cast<uint16_t>(((r * 80 + c) % 223 + 32) | (((r * 7 + c) % 127) << 8));
 }
 
 void ScreenTest::SetUp() {

@@ -2,12 +2,11 @@
 // that puts the console and the window manager back to their start state.
 #pragma once
 
+#include <cellkit/window.h>
 #include <gtest/gtest.h>
 
 #include <cellkit/backend.hpp>
 #include <cellkit/headless.hpp>
-#include <cellkit/window.h>
-
 #include <memory>
 #include <string>
 #include <vector>

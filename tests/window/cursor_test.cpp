@@ -90,8 +90,10 @@ TEST_F(CursorUtilities, ClearScreenLeavesTheWindowStackAlone) {
     const auto after = cellkit::test::vram();
     auto at = [](const std::vector<uint16_t>& v, int c, int r) { return v[(r - 1) * 80 + c - 1]; };
     for (int r = 5; r <= 10; ++r)
-        for (int c = 10; c <= 30; ++c) ASSERT_EQ(at(after, c, r), at(before, c, r)) << c << ',' << r;
-    EXPECT_EQ(at(after, 35, 12), at(before, 35, 12)) << "the second window's part outside the first";
+        for (int c = 10; c <= 30; ++c)
+            ASSERT_EQ(at(after, c, r), at(before, c, r)) << c << ',' << r;
+    EXPECT_EQ(at(after, 35, 12), at(before, 35, 12))
+        << "the second window's part outside the first";
     EXPECT_EQ(at(after, 1, 1), 0x0720) << "the rest stays blank";
 }
 

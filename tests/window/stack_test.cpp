@@ -32,9 +32,10 @@ TEST_F(WindowStack, TheDemoWindow) {
     std::string bottom = "└";
     for (int i = 0; i < 49; ++i) bottom += "─";
     bottom += "┘";
-    EXPECT_EQ(picture(15, 5, 65, 12),
-              (std::vector<std::string>{top, "│" + mid + "│", "│" + mid + "│", "│" + mid + "│",
-                                        "│" + mid + "│", "│" + mid + "│", "│" + mid + "│", bottom}));
+    EXPECT_EQ(
+        picture(15, 5, 65, 12),
+        (std::vector<std::string>{top, "│" + mid + "│", "│" + mid + "│", "│" + mid + "│",
+                                  "│" + mid + "│", "│" + mid + "│", "│" + mid + "│", bottom}));
     EXPECT_EQ(text(5, 32, 46), " Personal Data ");
     for (int r = 5; r <= 12; ++r)
         for (int c = 15; c <= 65; ++c) ASSERT_EQ(attr(c, r), 0x0F) << c << ',' << r;

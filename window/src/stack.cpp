@@ -1,8 +1,8 @@
 // The window stack: opening, closing and framing windows, and direct line writes.
+#include <cellkit/window.h>
+
 #include <algorithm>
 #include <cstring>
-
-#include <cellkit/window.h>
 
 struct wn wdo[10];
 struct wn wkw;
@@ -111,7 +111,8 @@ void writeline(int16_t x, int16_t y, const char* str) {
     uint16_t cells[line_max];
     int n = 0;
     for (; n < room && str[n] != '\0'; ++n)
-        cells[n] = static_cast<uint16_t>(static_cast<unsigned char>(str[n]) | (_video.attribute << 8));
+        cells[n] =
+            static_cast<uint16_t>(static_cast<unsigned char>(str[n]) | (_video.attribute << 8));
     if (n > 0) _VRAM(_VPTR(col, row), cells, n);
 }
 

@@ -77,7 +77,7 @@ void gotoxy(int x, int y);
  * the video service 02h, say), writing starts at the viewport's top-left
  * cell: output never lands outside the viewport. */
 void putch(int c);
-void cputs(const char *s);
+void cputs(const char* s);
 
 /* textcolor: bits 0-3 and 7 of _video.attribute from c. textbackground:
  * bits 4-6 from the low three bits of c (15 gives 7). Other bits stay. */
@@ -88,11 +88,11 @@ void textbackground(int c);
  * (character, attribute). Returns 1, or 0 with nothing copied when the
  * rectangle is inverted or not wholly on the screen. buf must hold
  * (right-left+1)*(bottom-top+1)*2 bytes. */
-int gettext(int left, int top, int right, int bottom, void *buf);
+int gettext(int left, int top, int right, int bottom, void* buf);
 
 /* Put back what gettext copied, with the same arguments. Returns 1, or 0
  * with nothing written when the rectangle is inverted or off the screen. */
-int puttext(int left, int top, int right, int bottom, const void *buf);
+int puttext(int left, int top, int right, int bottom, const void* buf);
 
 /* Copy the rectangle so that its top-left cell lands on (destleft,
  * desttop); the two may overlap. Returns 1, or 0 with nothing moved when
@@ -117,22 +117,22 @@ int getch(void);
  *   09h write AL in attribute BL CX times from the cursor on, row after row,
  *       without moving the cursor; clipped at the end of the screen.
  * Other interrupts and services change nothing but copy *in to *out. */
-int int86(int intno, union REGS *in, union REGS *out);
+int int86(int intno, union REGS* in, union REGS* out);
 
 /* Address of the cell at absolute column x, row y. x and y outside the
  * screen are clamped to it, so the address is always a cell of video
  * memory. */
-uint16_t *_VPTR(int x, int y);
+uint16_t* _VPTR(int x, int y);
 
 /* Copy n cells from src to dst (either may be video memory; overlap
  * allowed). When dst lies in video memory the copy stops at the screen's
  * last cell: nothing is ever written past it. */
-void _VRAM(uint16_t *dst, const uint16_t *src, int n);
+void _VRAM(uint16_t* dst, const uint16_t* src, int n);
 
 /* The heap of the toolkit: n bytes or null, and their release. The window
  * manager takes its save buffers here. */
-void *console_malloc(size_t n);
-void console_free(void *p);
+void* console_malloc(size_t n);
+void console_free(void* p);
 
 #ifdef __cplusplus
 }

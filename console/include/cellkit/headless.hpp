@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cellkit/backend.hpp>
-
 #include <deque>
 #include <initializer_list>
 #include <stdexcept>

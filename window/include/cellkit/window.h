@@ -18,20 +18,20 @@ extern "C" {
 
 /* One window. */
 struct wn {
-    int16_t lf;     /* left column, absolute (1..80): the left frame side */
-    int16_t tp;     /* top row, absolute (1..25): the top frame line and title */
-    int16_t rt;     /* right column: the right frame side */
-    int16_t bt;     /* bottom row: the bottom frame line */
-    int16_t ht;     /* interior height, bt - tp - 1 */
-    int16_t wd;     /* full width, rt - lf + 1, both frame columns included */
-    int16_t wx;     /* cursor column of the line selection; 0 hides the cursor */
-    int16_t wy;     /* row of the selection bar within the interior, from 1 */
-    int16_t wtop;   /* number of the text line in the first interior row */
-    int16_t wlines; /* number of text lines attached */
-    int16_t fg;     /* foreground colour given at opening */
-    int16_t bg;     /* background colour given at opening */
-    unsigned char *wsave; /* the screen beneath, (ht + 2) * wd * 2 bytes; null if not saved */
-    char **wtext;   /* the text lines, ended by a null pointer; null until attached */
+    int16_t lf;           /* left column, absolute (1..80): the left frame side */
+    int16_t tp;           /* top row, absolute (1..25): the top frame line and title */
+    int16_t rt;           /* right column: the right frame side */
+    int16_t bt;           /* bottom row: the bottom frame line */
+    int16_t ht;           /* interior height, bt - tp - 1 */
+    int16_t wd;           /* full width, rt - lf + 1, both frame columns included */
+    int16_t wx;           /* cursor column of the line selection; 0 hides the cursor */
+    int16_t wy;           /* row of the selection bar within the interior, from 1 */
+    int16_t wtop;         /* number of the text line in the first interior row */
+    int16_t wlines;       /* number of text lines attached */
+    int16_t fg;           /* foreground colour given at opening */
+    int16_t bg;           /* background colour given at opening */
+    unsigned char* wsave; /* the screen beneath, (ht + 2) * wd * 2 bytes; null if not saved */
+    char** wtext;         /* the text lines, ended by a null pointer; null until attached */
 };
 
 /* The window stack (slot 0 the first window opened, slots from curr_wnd on
@@ -70,8 +70,8 @@ void clear_screen(void);
  *   - the rectangle is not a window on the screen: it needs
  *     1 <= left <= right <= 80 and 1 <= top < bottom <= 25.
  * A caller that needs to know compares curr_wnd before and after. */
-void establish_window(int16_t left, int16_t top, int16_t right, int16_t bottom,
-                      int16_t foreg, int16_t backg, int16_t save);
+void establish_window(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t foreg,
+                      int16_t backg, int16_t save);
 
 /* Makes the working record the console's current window: the viewport its
  * whole rectangle, the cursor hidden, and its colours in force unless both
@@ -83,7 +83,7 @@ void current_window(void);
  * longer than wd - 2 characters, the longest the frame takes, is cut to
  * wd - 2, so it never runs past the window. Does nothing when no window is
  * open. */
-void window_title(const char *ttl);
+void window_title(const char* ttl);
 
 /* Closes the top window: the saved screen goes back and its buffer is
  * released, and the window beneath (if any) becomes current with the list
@@ -105,7 +105,7 @@ void clear_window(void);
  * screen writes nothing. Does nothing before the first window has opened
  * (wkw all zero); after the last one closed it still writes relative to
  * that window's rectangle, which wkw keeps. */
-void writeline(int16_t x, int16_t y, const char *str);
+void writeline(int16_t x, int16_t y, const char* str);
 
 /* ---- Keyboard reader and key codes ------------------------------------- */
 
@@ -171,7 +171,7 @@ extern int helpkey;
  *     save buffer), nothing is written and nothing is closed: the bell still
  *     sounds before every key read until Esc, and the caller's window, the
  *     viewport and the cursor stay as they were. */
-void error_message(const char *ermsg);
+void error_message(const char* ermsg);
 
 /* ---- Text windows and line selection ----------------------------------- */
 
@@ -202,7 +202,7 @@ extern char spaces[80];
  * row (ht lines at most) and puts the selection on that row (wy = 1)
  * without a bar. Counting reads the whole list once; nothing else here
  * walks it. */
-void text_window(char **txt, int ln);
+void text_window(char** txt, int ln);
 
 /* Runs the selection loop on the top window's list, with the bar in foreg
  * on backg (0 and 0: no bar, the colours in force stay) from line ln. If ln
