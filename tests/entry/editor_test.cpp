@@ -252,6 +252,20 @@ TEST_F(EditorTest, TypingInTheWindowsLastCellDoesNotScrollIt) {
     EXPECT_EQ(text(5, 12, 18), "keep me");
 }
 
+TEST_F(EditorTest, BellCodeInTheWindowsLastCellRingsAndIsNotWritten) {
+    // The cell that is written past putch to keep the window from scrolling
+    // still rings for code 7 instead of showing it.
+    char m[] = "__";
+    char buf[3] = "  ";
+    press({'a', 7});
+    EXPECT_EQ(edit(buf, m, 49, 9), KEY_RIGHT);
+    EXPECT_EQ(buf[1], 7);
+    EXPECT_EQ(term->bells(), 1);
+    EXPECT_EQ(text(12, 59, 60), "a ");
+    data_value(fld);
+    EXPECT_EQ(ch(60, 12), 7);
+}
+
 TEST_F(EditorTest, TypingPastTheWindowsSideWritesNothingOutside) {
     fill_pattern();
     clear_window();
