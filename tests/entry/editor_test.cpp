@@ -117,6 +117,24 @@ void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
 
 class EditorTable : public EntryTest, public ::testing::WithParamInterface<EditCase> {};
 
+// A help key pressed before every key of a case: its routine sees the state
+// that the previous key left, while the editor waits for the next one.
+constexpr int probe_key = 255;
+std::string probe_faults;
+void probe_cursor() {
+    // fx, mask and buff name one input position (or the field's end), and the
+    // cursor is shown on its cell: window column fcol + fx - 1 of row frow.
+    const char* const m = cellkit::entry::mask_of(fld);
+    std::string fault;
+    if (mask != m + (fld->fx - 1)) fault += " mask";
+    const long inputs = std::count(m, static_cast<const char*>(mask), '_');
+    if (buff != fld->fbuff + inputs) fault += " buff";
+    const auto& f = cellkit::console::current_frame();
+    if (f.cursor_col + 1 != fld->fcol + fld->fx - 1 || f.cursor_row + 1 != fld->frow)
+        fault += " cursor";
+    if (!fault.empty()) probe_faults += " [fx " + std::to_string(fld->fx) + ":" + fault + "]";
+}
+
 TEST_P(EditorTable, Edits) {
     const EditCase& c = GetParam();
     establish_window(1, 1, 80, 10, 15, 0, 0);
@@ -135,9 +153,14 @@ TEST_P(EditorTable, Edits) {
     textcolor(0);
     textbackground(15);
     data_value(fld);
-    for (int k : c.keys) press({k});
+    for (int k : c.keys) press({probe_key, k});
+    probe_faults.clear();
+    helpkey = probe_key;
+    helpfunc = probe_cursor;
 
     const int key = read_field(c.first);
+    helpfunc = nullptr;
+    helpkey = 0;
 
     EXPECT_EQ(key, c.key);
     EXPECT_EQ(std::string(storage.data()), std::string(c.buffer));
@@ -147,6 +170,9 @@ TEST_P(EditorTable, Edits) {
     EXPECT_EQ(t[0].fx, c.fx);
     EXPECT_EQ(mask, m.data() + (c.fx - 1)) << "mask out of step with fx";
     EXPECT_EQ(wkw.wx, c.fx + 1);
+    EXPECT_EQ(buff, storage.data() + std::count(m.data(), mask, '_'))
+        << "buff out of step with mask";
+    EXPECT_EQ(probe_faults, "") << "cursor out of step before a key";
     const int width = std::min<int>(static_cast<int>(m.size()), 79);
     if (width > 0) {  // an empty mask draws nothing; the frame stays at column 1
         EXPECT_EQ(text(3, 1, width), std::string(c.cells));
