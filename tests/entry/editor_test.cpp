@@ -230,6 +230,42 @@ TEST_F(EditorTest, CursorStandsOnEachInputPositionWhileKeysAreRead) {
     }
 }
 
+// Which cells a key redraws: a help key paints the field's five cells with
+// '#' just before the key, so every cell the key does not draw stays '#'.
+TEST_F(EditorTest, KeysRedrawOnlyFromTheCursorAndOnlyWhenTheTextMoves) {
+    struct {
+        const char* name;
+        int mode;
+        int hide;
+        std::vector<int> moves;  // before the painting
+        int key;
+        const char* cells;
+    } const cases[] = {
+        {"overwrite: one cell", ovr, 0, {KEY_RIGHT}, 'x', "#x###"},
+        {"insert: the cursor on", ins, 0, {KEY_RIGHT}, 'x', "#xbcd"},
+        {"insert concealed", ins, 1, {KEY_RIGHT}, 'x', "#****"},
+        {"del: the cursor on", ins, 0, {KEY_RIGHT}, KEY_DEL, "#cde "},
+        {"backspace: from the new cursor", ins, 0, {KEY_RIGHT, KEY_RIGHT}, KEY_BS, "#cde "},
+        {"backspace on the first: nothing", ins, 0, {}, KEY_BS, "#####"},
+        {"ctrl+d: the cursor on", ins, 0, {KEY_RIGHT, KEY_RIGHT}, KEY_CTRL_D, "##   "},
+        {"moves: nothing", ins, 0, {KEY_RIGHT}, KEY_LEFT, "#####"},
+    };
+    static const char* paint;
+    paint = "#####";
+    helpkey = 255;
+    helpfunc = [] { writeline(3, 2, paint); };
+    for (const auto& c : cases) {
+        char m[] = "_____";
+        char buf[6] = "abcde";
+        inserting = static_cast<int16_t>(c.mode);
+        for (int k : c.moves) press({k});
+        press({255, c.key, KEY_ESC});
+        edit(buf, m, 3, 2, c.hide);
+        EXPECT_EQ(text(5, 13, 17), c.cells) << c.name;
+        EXPECT_EQ(term->pending(), 0u) << c.name;
+    }
+}
+
 TEST_F(EditorTest, InsSwitchesModeAndCursorShape) {
     char m[] = "_____";
     char buf[6] = "abcde";
