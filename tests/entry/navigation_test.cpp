@@ -195,6 +195,32 @@ TEST_F(NavigationTest, HelpRoutineSeesTheFieldAndCannotStartAnotherTemplate) {
     EXPECT_EQ(std::string(name, 3), "ab ");
 }
 
+TEST_F(NavigationTest, AVisitRedrawsOnlyTheFieldVisited) {
+    // A help key paints the first cells of all four fields with '#'; Tab then
+    // draws field 1 in the normal colours and field 2 highlighted, no other.
+    helpkey = 255;
+    helpfunc = [] {
+        for (int16_t row = 3; row <= 6; ++row) writeline(14, row, "#####");
+    };
+    press({255, KEY_TAB, KEY_ESC});
+    EXPECT_EQ(data_entry(t.data(), 1, 1), KEY_ESC);
+    const auto& f = term->frames().back();  // while Esc is awaited
+    auto cells = [&](int row) {
+        std::string s;
+        for (int col = 28; col <= 32; ++col)
+            s += static_cast<char>(f.cells[static_cast<std::size_t>((row - 1) * 80 + col - 1)]);
+        return s;
+    };
+    EXPECT_EQ(cells(7), "     ");
+    EXPECT_EQ(cells(8), "     ");
+    EXPECT_EQ(cells(9), "#####");
+    EXPECT_EQ(cells(10), "#####");
+    EXPECT_EQ(f.cells[7 * 80 + 27] >> 8, 0x70);  // field 2 highlighted, field 1 normal
+    EXPECT_EQ(f.cells[6 * 80 + 27] >> 8, 0x0F);
+    EXPECT_EQ(text(9, 28, 32), "#####");  // still, after the form
+    EXPECT_EQ(text(10, 28, 32), "#####");
+}
+
 TEST_F(NavigationTest, AfterTheFormStateAndColours) {
     press({KEY_TAB, KEY_TAB, 'a', KEY_ESC});
     EXPECT_EQ(data_entry(t.data(), 1, 1), KEY_ESC);
