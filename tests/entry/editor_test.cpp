@@ -366,3 +366,26 @@ TEST_F(EditorTest, CodesTypedDirectlyActLikeTheFoldedKeys) {
     EXPECT_STREQ(buf, "bcde ");
     EXPECT_EQ(fld->fx, 1);
 }
+
+TEST(EditorKeys, EndstrokeHoldsExactlyTheTwentyFourTerminatingKeys) {
+    const std::vector<int> terminating = {9,   10,  13,  27,  187, 188, 189, 190,
+                                          191, 192, 193, 194, 195, 196, 199, 200,
+                                          201, 207, 208, 209, 243, 244, 245, 247};
+    int count = 0;
+    for (int c = 0; c < 256; ++c) {
+        const bool listed =
+            std::find(terminating.begin(), terminating.end(), c) != terminating.end();
+        EXPECT_EQ(cellkit::entry::endstroke(c), listed ? 1 : 0) << c;
+        count += cellkit::entry::endstroke(c);
+    }
+    EXPECT_EQ(count, 24);
+}
+
+TEST_F(EditorTest, InsertLineShapesTheCursorByTheMode) {
+    for (const auto& [mode, shape] : {std::pair{1, 0x0106}, std::pair{0, 0x0607},
+                                      std::pair{2, 0x0106}, std::pair{-1, 0x0106}}) {
+        inserting = static_cast<int16_t>(mode);
+        insert_line();
+        EXPECT_EQ(cellkit::console::current_frame().cursor_shape, shape) << mode;
+    }
+}
