@@ -231,6 +231,7 @@ TEST_F(NavigationTest, AfterTheFormStateAndColours) {
     EXPECT_EQ(f.cursor_col + 1, 28);  // first cell of the password field
     EXPECT_EQ(f.cursor_row + 1, 9);
     EXPECT_EQ(f.cursor_shape, 0x0106);
+    EXPECT_EQ(wkw.wx, 3);  // the last visit ended on mask position 2 of the password
     EXPECT_EQ(attributes(28, 7, 28, 10), (std::vector<std::string>{"0F", "0F", "0F", "0F"}));
     // field_tally redraws the template just run, in the colours then current;
     // clear_template blanks its buffers again.
