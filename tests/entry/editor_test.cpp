@@ -314,6 +314,16 @@ TEST_F(EditorTest, TypingInTheWindowsLastCellDoesNotScrollIt) {
     EXPECT_EQ(text(5, 12, 18), "keep me");
 }
 
+TEST_F(EditorTest, BellCodeInAConcealedFieldShowsAnAsteriskSilently) {
+    char m[] = "___";
+    char buf[4] = "   ";
+    press({7, KEY_ESC});
+    edit(buf, m, 3, 2, 1);
+    EXPECT_EQ(buf[0], 7);
+    EXPECT_EQ(term->bells(), 0);
+    EXPECT_EQ(ch(13, 5), '*');
+}
+
 TEST_F(EditorTest, BellCodeInTheWindowsLastCellRingsAndIsNotWritten) {
     // The cell that is written past putch to keep the window from scrolling
     // still rings for code 7 instead of showing it.
