@@ -58,6 +58,9 @@ void show_typed(int c) {
         writeline(static_cast<int16_t>(col), static_cast<int16_t>(row), one);
         return;
     }
+    // A help routine run inside getkey may have moved the cursor (opening and
+    // closing a window parks it): put it back on the field's cell first.
+    cursor_to_field();
     putch(shown);
 }
 

@@ -341,3 +341,31 @@ TEST_F(NavigationTest, FieldsWithoutInputPositionsCanBeLeft) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace cellkit::test;
+
+// A help routine that pops a window up and down leaves the cursor parked:
+// a character typed after it still lands in its field, not on the frame.
+class HelpPopUpTest : public NavigationTest {};
+
+void pop_up_and_down() {
+    establish_window(20, 14, 40, 18, 0, 7, 1);
+    delete_window();
+}
+
+TEST_F(HelpPopUpTest, TypingAfterAHelpWindowStaysInTheField) {
+    helpfunc = pop_up_and_down;
+    helpkey = KEY_F1;
+    for (const int mode : {0, 1}) {
+        inserting = static_cast<int16_t>(mode);
+        press({'a', KEY_F1, 'b', KEY_ESC});
+        EXPECT_EQ(data_entry(t.data(), 1, 1), KEY_ESC);
+        EXPECT_EQ(std::string(name, 2), "ab") << "inserting " << mode;
+        EXPECT_EQ(text(7, 28, 29), "ab") << "inserting " << mode;
+        EXPECT_EQ(text(5, 15, 15), "┌") << "the frame is untouched, inserting " << mode;
+    }
+}
+
+}  // namespace
