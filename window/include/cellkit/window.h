@@ -212,7 +212,10 @@ void text_window(char** txt, int ln);
  * list fits in the window), PgUp/PgDn a page with the bar keeping its row,
  * Ctrl+Home/Ctrl+End the first/last line, and Home/End the same when editing
  * is 0 and the whole list fits. A move within the page redraws two lines,
- * only jumps that change the first line shown redraw the page.
+ * only jumps that change the first line shown redraw the page. So does the
+ * one wrap that changes it, Down from the last line of a fitting list shown
+ * from a later line: redrawing two lines there would leave the old rows,
+ * bar included, beside the new ones.
  * Other keys go to func(key, selected line) when func is set: -1 sounds the
  * bell and goes on, 0 goes on, any other result r ends the loop with wy = r
  * and is returned. The routine, and the help routine that getkey calls
