@@ -164,8 +164,9 @@ int select_window(int ln, int foreg, int backg, int (*func)(int, int)) {
     for (;;) {
         settle();
         lineno = wkw.wtop + wkw.wy - 1;
-        // The routine may run a selection of its own on a window over this
-        // one, which moves the shared lineno; this loop keeps its own.
+        // The application's routine, or the help routine inside getkey, may
+        // run a selection of its own on a window over this one, which moves
+        // the shared lineno; this loop keeps its own and puts it back.
         const int selected = lineno;
         const int16_t page_top = wkw.wtop;
         page_moved = false;
@@ -176,6 +177,7 @@ int select_window(int ln, int foreg, int backg, int (*func)(int, int)) {
             gotoxy(wkw.wx, wkw.wy + 1);
 
         int c = getkey();
+        lineno = selected;
         if (c == KEY_ENTER || c == KEY_ESC) return c == KEY_ENTER ? selected : 0;
 
         switch (c) {
