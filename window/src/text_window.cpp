@@ -2,6 +2,7 @@
 // selection loop with its highlight bar.
 #include <cellkit/window.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "registers.hpp"
@@ -22,7 +23,8 @@ constexpr int lines_max = 32767;
 // scrolling, so that the page is redrawn rather than left stale.
 bool page_moved = false;
 
-int interior_width() { return wkw.wd - 2; }
+// At most the 78 columns inside an 80-column window, whatever wkw holds.
+int interior_width() { return std::clamp(wkw.wd - 2, 0, 78); }
 
 bool has_list() { return curr_wnd > 0 && wkw.wtext != nullptr && wkw.wlines > 0 && wkw.ht > 0; }
 
