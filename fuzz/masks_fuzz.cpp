@@ -1,0 +1,457 @@
+// Fuzz target of the data-entry library: templates of any shape on windows of
+// any shape, edited with any keys, must keep to entry.h's limits contract.
+#include <cellkit/entry.h>
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <algorithm>
+#include <array>
+#include <cellkit/backend.hpp>
+#include <cellkit/headless.hpp>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fields.hpp"
+
+namespace {
+
+using cellkit::console::Backend;
+using cellkit::console::Frame;
+using cellkit::console::Headless;
+using cellkit::console::Key;
+using cellkit::console::KeysExhausted;
+
+void require(bool ok, const char* what) {
+    if (ok) return;
+    std::fprintf(stderr, "masks_fuzz: %s\n", what);
+    std::abort();
+}
+
+// Keys that the editor and the form loop act on, most of the time; any other
+// key code is reached through the raw bytes of the input.
+constexpr int editor_keys[] = {KEY_CTRL_D,
+                               KEY_BS,
+                               KEY_TAB,
+                               KEY_LF,
+                               KEY_ENTER,
+                               KEY_ESC,
+                               KEY_F1,
+                               KEY_F10,
+                               KEY_HOME,
+                               KEY_UP,
+                               KEY_PGUP,
+                               KEY_LEFT,
+                               KEY_RIGHT,
+                               KEY_END,
+                               KEY_DOWN,
+                               KEY_PGDN,
+                               KEY_INS,
+                               KEY_DEL,
+                               KEY_CTRL_LEFT,
+                               KEY_CTRL_RIGHT,
+                               KEY_CTRL_END,
+                               KEY_CTRL_HOME,
+                               ' ',
+                               'a',
+                               'Z',
+                               '_',
+                               7,
+                               143};
+
+// One field as the fuzzer made it, with what the checks need to remember.
+struct Made {
+    std::unique_ptr<char[]> mask;  // its own heap block, exactly the string
+    const char* mask_ptr = nullptr;
+    std::string mask_copy;
+    std::unique_ptr<char[]> buffer;  // its own heap block, exactly as long as chosen
+    std::size_t buffer_size = 0;
+    std::vector<char> expected;  // the buffer as data_entry may leave it from `kept` on
+    std::size_t kept = 0;        // bytes before this may be edited
+};
+
+// The headless console, with the editor's cursor triple checked at every key
+// read: the form is waiting on a field then, and buff and mask must name the
+// same input position of fld.
+class Probe final : public Backend {
+public:
+    explicit Probe(const std::vector<Made>* made, const FIELD* tmpl) : made_(made), tmpl_(tmpl) {
+        cellkit::console::set_backend(this);
+    }
+    ~Probe() override { cellkit::console::set_backend(nullptr); }
+    Probe(const Probe&) = delete;
+    Probe& operator=(const Probe&) = delete;
+
+    void present(const Frame&) override {}
+    void bell() override {}
+    Key read_key() override {
+        check_triple();
+        return keys.read_key();
+    }
+
+    Headless keys;
+
+private:
+    void check_triple() const {
+        if (fld == nullptr) return;  // the form is not reading (the help hook's own reads)
+        const auto index = static_cast<std::size_t>(fld - tmpl_);
+        const Made& m = (*made_)[index];
+        require(fld->fx >= 1 && fld->fx <= cellkit::entry::line_max + 1, "fx out of the field");
+        if (fld->fmask == nullptr || fld->fbuff == nullptr) {
+            require(*mask == '\0' || *buff == '\0',
+                    "a field without a mask or buffer has a position");
+            return;
+        }
+        require(mask == fld->fmask + (fld->fx - 1), "mask is not the fx-th mask character");
+        std::size_t inputs = 0;
+        for (const char* p = fld->fmask; p != mask; ++p) inputs += *p == '_' ? 1 : 0;
+        require(buff == fld->fbuff + inputs, "buff is not the input position of mask");
+        require(inputs <= std::strlen(m.expected.data()), "buff past the buffer's zero byte");
+    }
+
+    const std::vector<Made>* made_;
+    const FIELD* tmpl_;
+};
+
+// The key code that getkey makes of a queued key.
+int folded(Key k) { return k.code != 0 ? k.code : (k.second | 0x80); }
+
+bool ends_form(int code, bool one_field) {
+    switch (code) {
+        case KEY_LF:
+        case KEY_ESC:
+        case KEY_PGUP:
+        case KEY_PGDN:
+        case KEY_END:
+            return true;
+        case KEY_TAB:
+        case KEY_ENTER:
+        case KEY_RIGHT:
+        case KEY_DOWN:
+        case KEY_CTRL_RIGHT:
+            return one_field;
+        default:
+            return code >= KEY_F1 && code <= KEY_F10;
+    }
+}
+
+std::size_t underscores(const char* m, std::size_t limit) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; m != nullptr && m[i] != '\0' && i < limit; ++i) n += m[i] == '_';
+    return n;
+}
+
+int16_t coordinate(FuzzedDataProvider& in, int extent) {
+    switch (in.ConsumeIntegralInRange(0, 3)) {
+        case 0:
+            return static_cast<int16_t>(in.ConsumeIntegralInRange(1, std::max(extent, 1)));
+        case 1:
+            return static_cast<int16_t>(in.ConsumeIntegralInRange(-3, extent + 3));
+        case 2:
+            return static_cast<int16_t>(in.ConsumeIntegralInRange(-90, 90));
+        default:
+            return in.ConsumeIntegral<int16_t>();
+    }
+}
+
+void open_window(FuzzedDataProvider& in) {
+    const int left = in.ConsumeIntegralInRange(1, 80);
+    const int right = in.ConsumeIntegralInRange(left, 80);
+    const int top = in.ConsumeIntegralInRange(1, 24);
+    const int bottom = in.ConsumeIntegralInRange(top + 1, 25);
+    establish_window(static_cast<int16_t>(left), static_cast<int16_t>(top),
+                     static_cast<int16_t>(right), static_cast<int16_t>(bottom),
+                     static_cast<int16_t>(in.ConsumeIntegralInRange(0, 15)),
+                     static_cast<int16_t>(in.ConsumeIntegralInRange(0, 7)),
+                     static_cast<int16_t>(in.ConsumeBool()));
+}
+
+// What the help hook needs: a second form started from the key reader must
+// be refused without reading a key or drawing.
+FIELD* running_template = nullptr;
+Headless* running_keys = nullptr;
+int help_calls = 0;
+
+void help_starts_another_form() {
+    ++help_calls;
+    const std::size_t pending = running_keys->pending();
+    const Frame before = cellkit::console::current_frame();
+    FIELD* const current = fld;
+    require(data_entry(running_template, 1, 1) == 0, "a form started inside a running one");
+    require(running_keys->pending() == pending, "the refused form read a key");
+    require(cellkit::console::current_frame().cells == before.cells, "the refused form drew");
+    require(fld == current, "the refused form moved fld");
+}
+
+void start_over() {
+    while (curr_wnd > 0) delete_window();
+    std::memset(wdo, 0, sizeof wdo);
+    std::memset(&wkw, 0, sizeof wkw);
+    cellkit::console::reset();
+    helpfunc = nullptr;
+    helpkey = 0;
+    fld = nullptr;
+    buff = nullptr;
+    mask = nullptr;
+    cellkit::entry::fhead = nullptr;
+    cellkit::entry::ftail = nullptr;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    FuzzedDataProvider in(data, size);
+    start_over();
+
+    // Windows beneath, then the top one: on the screen, refused (any
+    // numbers), or none left open though wkw remembers the last one.
+    for (int n = in.ConsumeIntegralInRange(0, 2); n > 0; --n) open_window(in);
+    switch (in.ConsumeIntegralInRange(0, 3)) {
+        case 0:
+        case 1:
+            open_window(in);
+            break;
+        case 2:
+            establish_window(in.ConsumeIntegral<int16_t>(), in.ConsumeIntegral<int16_t>(),
+                             in.ConsumeIntegral<int16_t>(), in.ConsumeIntegral<int16_t>(), 7, 0, 1);
+            break;
+        default:
+            while (curr_wnd > 0) delete_window();
+            break;
+    }
+    const int width = curr_wnd > 0 ? wkw.wd : 80, height = curr_wnd > 0 ? wkw.ht + 2 : 25;
+
+    // Every cell different, so that any stray write shows.
+    const auto seed = in.ConsumeIntegral<uint16_t>();
+    for (int r = 1; r <= 25; ++r)
+        for (int c = 1; c <= 80; ++c)
+            *_VPTR(c, r) = static_cast<uint16_t>(((r * 80 + c + seed) % 223 + 32) |
+                                                 (((r * 7 + c + seed) % 127 + 1) << 8));
+    _video.attribute = in.ConsumeIntegral<uint8_t>();
+    const unsigned char start_attribute = _video.attribute;
+
+    const int init = in.ConsumeIntegralInRange(0, 3) == 0 ? in.ConsumeIntegral<int>() : 0;
+    const int count = in.ConsumeIntegralInRange(0, 6);
+    // The template exactly as long as its records, so that reading past the
+    // ending record is caught; the ending record's other members are junk
+    // that must never be used.
+    std::unique_ptr<FIELD[]> tmpl(new FIELD[static_cast<std::size_t>(count) + 1]);
+    std::vector<Made> made(static_cast<std::size_t>(count));
+    char* const junk = reinterpret_cast<char*>(static_cast<uintptr_t>(8));
+    tmpl[static_cast<std::size_t>(count)] = {
+        0,    in.ConsumeIntegral<int16_t>(), in.ConsumeIntegral<int16_t>(), junk, junk,
+        junk, in.ConsumeIntegral<int16_t>()};
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        Made& m = made[i];
+        FIELD& f = tmpl[i];
+        const int kind = in.ConsumeIntegralInRange(0, 15);
+        if (kind == 0) {
+            m.mask_ptr = nullptr;
+        } else if (kind == 1 && i > 0) {
+            m.mask_ptr = made[in.ConsumeIntegralInRange<std::size_t>(0, i - 1)].mask_ptr;
+        } else {
+            std::string text = in.ConsumeBytesAsString(in.ConsumeIntegralInRange(0, 120));
+            // Zero bytes become input positions: inputs of zeros make full fields.
+            for (char& c : text)
+                if (c == '\0') c = '_';
+            m.mask.reset(new char[text.size() + 1]);
+            std::memcpy(m.mask.get(), text.c_str(), text.size() + 1);
+            m.mask_ptr = m.mask.get();
+        }
+        if (m.mask_ptr != nullptr) m.mask_copy = m.mask_ptr;
+        const std::size_t all_inputs = underscores(m.mask_ptr, SIZE_MAX);
+
+        // The buffer: its zero byte where the template is right, before or
+        // after; bytes after the zero byte; a null buffer now and then.
+        const int bkind = in.ConsumeIntegralInRange(0, 7);
+        if (bkind != 0) {
+            std::size_t length = bkind == 1 ? all_inputs
+                                 : bkind == 2
+                                     ? in.ConsumeIntegralInRange<std::size_t>(0, all_inputs)
+                                     : in.ConsumeIntegralInRange<std::size_t>(0, 130);
+            const std::size_t tail = bkind <= 2 ? 0 : in.ConsumeIntegralInRange<std::size_t>(0, 6);
+            m.buffer_size = length + 1 + tail;
+            // clear_template writes one blank per underscore and a zero byte:
+            // a buffer that a form blanks must have room for that.
+            if (init != 0) m.buffer_size = std::max(m.buffer_size, all_inputs + 1);
+            m.buffer.reset(new char[m.buffer_size]);
+            const std::string fill = in.ConsumeBytesAsString(m.buffer_size);
+            for (std::size_t k = 0; k < m.buffer_size; ++k) {
+                char c = k < fill.size() ? fill[k] : 'b';
+                if (k < length && c == '\0') c = ' ';
+                m.buffer[k] = k == length ? '\0' : c;
+            }
+            m.expected.assign(m.buffer.get(), m.buffer.get() + m.buffer_size);
+            if (init != 0) {
+                for (std::size_t k = 0; k < all_inputs; ++k) m.expected[k] = ' ';
+                m.expected[all_inputs] = '\0';
+            }
+            m.kept = std::min(std::strlen(m.expected.data()),
+                              underscores(m.mask_ptr, cellkit::entry::line_max));
+        }
+        int16_t frow = coordinate(in, height);
+        if (frow == 0) frow = -1;  // 0 would end the template here
+        f = {frow,
+             coordinate(in, width),
+             in.ConsumeIntegral<int16_t>(),  // whatever fx holds, showing makes it 1
+             m.buffer.get(),
+             const_cast<char*>(m.mask_ptr),
+             junk,  // never read
+             static_cast<int16_t>(in.ConsumeBool() ? in.ConsumeIntegral<int16_t>() : 0)};
+    }
+    int firstfld = in.ConsumeIntegralInRange(-2, 8);
+    if (in.ConsumeIntegralInRange(0, 15) == 0) firstfld = in.ConsumeIntegral<int>();
+    inserting = in.ConsumeIntegralInRange(0, 7) == 0 ? in.ConsumeIntegral<int16_t>()
+                                                     : static_cast<int16_t>(in.ConsumeBool());
+    const int16_t start_inserting = inserting;
+
+    Probe probe(&made, tmpl.get());
+    // A help key now and then (never Esc, which must end the form).
+    if (in.ConsumeIntegralInRange(0, 7) == 0) {
+        helpkey = in.ConsumeIntegralInRange(1, 255);
+        if (helpkey == KEY_ESC) helpkey = 0;
+        helpfunc = help_starts_another_form;
+        running_template = tmpl.get();
+        running_keys = &probe.keys;
+        help_calls = 0;
+    }
+    int ins_presses = 0;
+    std::vector<int> codes;
+    for (int n = in.ConsumeIntegralInRange(0, 200); n > 0 && in.remaining_bytes() > 0; --n) {
+        Key k;
+        const auto pick = in.ConsumeIntegral<uint8_t>();
+        if (pick < 200) {
+            const int c = editor_keys[pick % std::size(editor_keys)];
+            k = c >= 128 ? Key{0, static_cast<uint8_t>(c - 128)} : Key{static_cast<uint8_t>(c), 0};
+        } else {
+            k.code = in.ConsumeIntegral<uint8_t>();
+            if (k.code == 0) k.second = in.ConsumeIntegral<uint8_t>();
+        }
+        probe.keys.keys({k});
+        codes.push_back(folded(k));
+    }
+    probe.keys.key(KEY_ESC);
+    codes.push_back(KEY_ESC);
+    for (const int c : codes) ins_presses += (c == KEY_INS && helpkey != KEY_INS) ? 1 : 0;
+
+    const auto cells_before = cellkit::console::current_frame().cells;
+    std::array<wn, 10> stack_before;
+    std::memcpy(stack_before.data(), wdo, sizeof wdo);
+    const wn top_before = wkw;
+    const int16_t open_before = curr_wnd;
+    const int allocations = cellkit::console::live_allocations();
+
+    // A form that ends before the Esc leaves keys: run it again, as the
+    // application would, until all are read. Each run reads a key at least.
+    bool first_run = true;
+    for (int runs = 0; first_run || probe.keys.pending() != 0; ++runs) {
+        require(runs <= static_cast<int>(codes.size()), "a form read no key");
+        const std::size_t pending = probe.keys.pending();
+        int16_t exit = 0;
+        try {
+            exit = data_entry(tmpl.get(), first_run ? init : 0, first_run ? firstfld : 1);
+        } catch (const KeysExhausted&) {
+            require(false, "the form did not end on Esc");
+        }
+        first_run = false;
+        require(fld == nullptr, "fld is not null after the form");
+        for (int i = 0; i < count; ++i)
+            require(tmpl[static_cast<std::size_t>(i)].fx == 1, "fx is not 1");
+        if (count == 0) {
+            require(exit == 0 && probe.keys.pending() == pending, "an empty template read a key");
+            require(cellkit::console::current_frame().cells == cells_before,
+                    "an empty template drew");
+            break;
+        }
+        require(ends_form(exit, count == 1), "the form ended on a key that does not end it");
+        require(_video.attribute == 0x0F, "the attribute after a form is not 0x0F");
+    }
+    if (count == 0) {
+        start_over();
+        return 0;
+    }
+    require(inserting == static_cast<int16_t>(start_inserting ^ (ins_presses & 1)),
+            "Ins presses and the mode disagree");
+    require(cellkit::console::current_frame().cursor_shape == (inserting != 0 ? 0x0106 : 0x0607),
+            "the cursor does not have the shape of the mode");
+
+    // Masks untouched; buffers changed only before `kept`, their zero bytes
+    // where they were and nowhere else.
+    for (const Made& m : made) {
+        if (m.mask_ptr != nullptr) require(m.mask_copy == m.mask_ptr, "a mask was written");
+        if (m.buffer == nullptr) continue;
+        require(std::memcmp(m.buffer.get() + m.kept, m.expected.data() + m.kept,
+                            m.buffer_size - m.kept) == 0,
+                "a buffer was written outside its field's input positions");
+        require(std::memchr(m.buffer.get(), '\0', m.kept) == nullptr,
+                "a zero byte was typed into a buffer");
+    }
+
+    // The window stack is as it was (wx is the line selection's cursor
+    // column, which the editor keeps for the window).
+    require(curr_wnd == open_before, "the number of windows changed");
+    require(std::memcmp(stack_before.data(), wdo, sizeof wdo) == 0, "the window stack changed");
+    wn top_now = wkw;
+    top_now.wx = top_before.wx;
+    require(std::memcmp(&top_now, &top_before, sizeof top_now) == 0, "the top window changed");
+    require(cellkit::console::live_allocations() == allocations, "the form kept memory");
+
+    // Cells of each field: the first 79 mask characters from (fcol, frow),
+    // drawn only inside the top window. Cells of no field never change; a
+    // field that no other field overlaps shows its mask over its buffer, all
+    // in one attribute, that of the form's start or the visited 0x0F.
+    const auto& cells = cellkit::console::current_frame().cells;
+    std::array<int, 80 * 25> owners{};
+    std::vector<int> lengths(made.size());
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        const char* mk = made[i].mask_ptr;
+        lengths[i] = mk == nullptr ? 0
+                                   : static_cast<int>(std::min<std::size_t>(
+                                         std::strlen(mk), cellkit::entry::line_max));
+    }
+    auto cell_of = [&](std::size_t i, int k) -> int {
+        const int col = tmpl[i].fcol + k, row = tmpl[i].frow;
+        if (curr_wnd == 0 || col < 1 || col > wkw.wd || row < 1 || row > wkw.ht + 2) return -1;
+        return (wkw.tp + row - 2) * 80 + (wkw.lf + col - 2);
+    };
+    for (std::size_t i = 0; i < made.size(); ++i)
+        for (int k = 0; k < lengths[i]; ++k)
+            if (const int at = cell_of(i, k); at >= 0) ++owners[static_cast<std::size_t>(at)];
+    for (std::size_t at = 0; at < cells.size(); ++at)
+        if (owners[at] == 0) require(cells[at] == cells_before[at], "drawn outside every field");
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        const Made& m = made[i];
+        bool alone = true;
+        for (std::size_t j = 0; j < made.size() && alone; ++j) {
+            if (j == i || tmpl[j].frow != tmpl[i].frow) continue;
+            const int a = tmpl[i].fcol, b = tmpl[j].fcol;
+            alone =
+                lengths[i] == 0 || lengths[j] == 0 || a + lengths[i] <= b || b + lengths[j] <= a;
+        }
+        if (!alone) continue;
+        const char* bf = m.buffer != nullptr ? m.buffer.get() : "";
+        int attribute = -1;
+        for (int k = 0; k < lengths[i]; ++k) {
+            char c = m.mask_ptr[k];
+            if (c == '_') {
+                char b = ' ';
+                if (*bf != '\0') b = *bf++;
+                c = (tmpl[i].fhide != 0 && b != ' ') ? '*' : b;
+            }
+            const int at = cell_of(i, k);
+            if (at < 0) continue;
+            const uint16_t cell = cells[static_cast<std::size_t>(at)];
+            require((cell & 0xFF) == static_cast<unsigned char>(c),
+                    "a field does not show its mask over its buffer");
+            if (attribute < 0) attribute = cell >> 8;
+            require((cell >> 8) == attribute, "a field is not drawn in one attribute");
+        }
+        require(attribute < 0 || attribute == start_attribute || attribute == 0x0F,
+                "a field is left in a colour other than the start's or 0x0F");
+    }
+    start_over();
+    return 0;
+}
