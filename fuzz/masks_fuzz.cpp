@@ -73,14 +73,70 @@ struct Made {
     std::size_t kept = 0;        // bytes before this may be edited
 };
 
-// The headless console, with the editor's cursor triple checked at every key
-// read: the form is waiting on a field then, and buff and mask must name the
-// same input position of fld.
+// The template under test, for the checks made while it runs.
+struct Form {
+    const FIELD* tmpl = nullptr;
+    std::vector<Made>* made = nullptr;
+    std::vector<int> lengths;  // cells of each field: its first 79 mask characters
+    std::vector<bool> alone;   // no other field shares a cell with it
+    unsigned char start_attribute = 0;
+    const FIELD* last_edited = nullptr;
+};
+Form form;
+
+// The cell (an index into video memory) that the k-th mask character of
+// field i is drawn on, or -1 when it lies outside the top window.
+int cell_of(std::size_t i, int k) {
+    const int col = form.tmpl[i].fcol + k, row = form.tmpl[i].frow;
+    if (curr_wnd == 0 || col < 1 || col > wkw.wd || row < 1 || row > wkw.ht + 2) return -1;
+    return (wkw.tp + row - 2) * 80 + (wkw.lf + col - 2);
+}
+
+// Every field that shares no cell with another shows its mask over its
+// buffer, in one attribute: 0x70 for the one being edited, for the others
+// that of the form's start or the visited 0x0F. A bell typed into a plain
+// field only rings, so until the field is shown again its cell may show
+// what it showed before.
+void check_shown(const FIELD* editing) {
+    const auto& cells = cellkit::console::current_frame().cells;
+    for (std::size_t i = 0; i < form.made->size(); ++i) {
+        if (!form.alone[i]) continue;
+        const Made& m = (*form.made)[i];
+        const FIELD& f = form.tmpl[i];
+        const char* bf = m.buffer != nullptr ? m.buffer.get() : "";
+        int attribute = -1;
+        for (int k = 0; k < form.lengths[i]; ++k) {
+            char c = m.mask_ptr[k];
+            bool bell = false;
+            if (c == '_') {
+                char b = ' ';
+                if (*bf != '\0') b = *bf++;
+                bell = b == 7 && f.fhide == 0;
+                c = (f.fhide != 0 && b != ' ') ? '*' : b;
+            }
+            const int at = cell_of(i, k);
+            if (at < 0) continue;
+            const uint16_t cell = cells[static_cast<std::size_t>(at)];
+            require(bell && &f == editing ? true : (cell & 0xFF) == static_cast<unsigned char>(c),
+                    "a field does not show its mask over its buffer");
+            if (attribute < 0) attribute = cell >> 8;
+            require((cell >> 8) == attribute, "a field is not drawn in one attribute");
+        }
+        if (attribute < 0) continue;
+        if (&f == editing)
+            require(attribute == 0x70, "the field being edited is not black on light grey");
+        else
+            require(attribute == form.start_attribute || attribute == 0x0F,
+                    "a field is in a colour other than the start's or 0x0F");
+    }
+}
+
+// The headless console, with the form checked at every key read: the form
+// waits on a field then, buff and mask name the same input position of fld,
+// the cursor stands on it and every field shows its buffer.
 class Probe final : public Backend {
 public:
-    explicit Probe(const std::vector<Made>* made, const FIELD* tmpl) : made_(made), tmpl_(tmpl) {
-        cellkit::console::set_backend(this);
-    }
+    Probe() { cellkit::console::set_backend(this); }
     ~Probe() override { cellkit::console::set_backend(nullptr); }
     Probe(const Probe&) = delete;
     Probe& operator=(const Probe&) = delete;
@@ -88,17 +144,20 @@ public:
     void present(const Frame&) override {}
     void bell() override {}
     Key read_key() override {
-        check_triple();
+        if (fld != nullptr) {
+            form.last_edited = fld;
+            check_triple();
+            check_cursor();
+            check_shown(fld);
+        }
         return keys.read_key();
     }
 
     Headless keys;
 
 private:
-    void check_triple() const {
-        if (fld == nullptr) return;  // the form is not reading (the help hook's own reads)
-        const auto index = static_cast<std::size_t>(fld - tmpl_);
-        const Made& m = (*made_)[index];
+    static void check_triple() {
+        const Made& m = (*form.made)[static_cast<std::size_t>(fld - form.tmpl)];
         require(fld->fx >= 1 && fld->fx <= cellkit::entry::line_max + 1, "fx out of the field");
         if (fld->fmask == nullptr || fld->fbuff == nullptr) {
             require(*mask == '\0' || *buff == '\0',
@@ -111,9 +170,15 @@ private:
         require(buff == fld->fbuff + inputs, "buff is not the input position of mask");
         require(inputs <= std::strlen(m.expected.data()), "buff past the buffer's zero byte");
     }
-
-    const std::vector<Made>* made_;
-    const FIELD* tmpl_;
+    // The console keeps a cursor that gotoxy cannot place inside the window
+    // where it was, so only a place inside can be checked.
+    static void check_cursor() {
+        const int col = fld->fcol + fld->fx - 1, row = fld->frow;
+        if (curr_wnd == 0 || col < 1 || col > wkw.wd || row < 1 || row > wkw.ht + 2) return;
+        const Frame& frame = cellkit::console::current_frame();
+        require(frame.cursor_col == wkw.lf + col - 2 && frame.cursor_row == wkw.tp + row - 2,
+                "the cursor is not on the field's position");
+    }
 };
 
 // The key code that getkey makes of a queued key.
@@ -308,7 +373,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                                                      : static_cast<int16_t>(in.ConsumeBool());
     const int16_t start_inserting = inserting;
 
-    Probe probe(&made, tmpl.get());
+    form.tmpl = tmpl.get();
+    form.made = &made;
+    form.start_attribute = start_attribute;
+    form.last_edited = nullptr;
+    form.lengths.assign(made.size(), 0);
+    for (std::size_t i = 0; i < made.size(); ++i)
+        if (const char* mk = made[i].mask_ptr; mk != nullptr)
+            form.lengths[i] =
+                static_cast<int>(std::min<std::size_t>(std::strlen(mk), cellkit::entry::line_max));
+    form.alone.assign(made.size(), true);
+    for (std::size_t i = 0; i < made.size(); ++i)
+        for (std::size_t j = 0; j < made.size(); ++j) {
+            if (j == i || tmpl[j].frow != tmpl[i].frow) continue;
+            const int a = tmpl[i].fcol, b = tmpl[j].fcol;
+            if (form.lengths[i] > 0 && form.lengths[j] > 0 && a + form.lengths[i] > b &&
+                b + form.lengths[j] > a)
+                form.alone[i] = false;
+        }
+
+    Probe probe;
     // A help key now and then (never Esc, which must end the form).
     if (in.ConsumeIntegralInRange(0, 7) == 0) {
         helpkey = in.ConsumeIntegralInRange(1, 255);
@@ -399,58 +483,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     require(std::memcmp(&top_now, &top_before, sizeof top_now) == 0, "the top window changed");
     require(cellkit::console::live_allocations() == allocations, "the form kept memory");
 
-    // Cells of each field: the first 79 mask characters from (fcol, frow),
-    // drawn only inside the top window. Cells of no field never change; a
-    // field that no other field overlaps shows its mask over its buffer, all
-    // in one attribute, that of the form's start or the visited 0x0F.
+    // Cells of no field never change; the fields show their buffers; the
+    // cursor is on the first cell of the field edited last, if that is in
+    // the window.
     const auto& cells = cellkit::console::current_frame().cells;
     std::array<int, 80 * 25> owners{};
-    std::vector<int> lengths(made.size());
-    for (std::size_t i = 0; i < made.size(); ++i) {
-        const char* mk = made[i].mask_ptr;
-        lengths[i] = mk == nullptr ? 0
-                                   : static_cast<int>(std::min<std::size_t>(
-                                         std::strlen(mk), cellkit::entry::line_max));
-    }
-    auto cell_of = [&](std::size_t i, int k) -> int {
-        const int col = tmpl[i].fcol + k, row = tmpl[i].frow;
-        if (curr_wnd == 0 || col < 1 || col > wkw.wd || row < 1 || row > wkw.ht + 2) return -1;
-        return (wkw.tp + row - 2) * 80 + (wkw.lf + col - 2);
-    };
     for (std::size_t i = 0; i < made.size(); ++i)
-        for (int k = 0; k < lengths[i]; ++k)
+        for (int k = 0; k < form.lengths[i]; ++k)
             if (const int at = cell_of(i, k); at >= 0) ++owners[static_cast<std::size_t>(at)];
     for (std::size_t at = 0; at < cells.size(); ++at)
         if (owners[at] == 0) require(cells[at] == cells_before[at], "drawn outside every field");
-    for (std::size_t i = 0; i < made.size(); ++i) {
-        const Made& m = made[i];
-        bool alone = true;
-        for (std::size_t j = 0; j < made.size() && alone; ++j) {
-            if (j == i || tmpl[j].frow != tmpl[i].frow) continue;
-            const int a = tmpl[i].fcol, b = tmpl[j].fcol;
-            alone =
-                lengths[i] == 0 || lengths[j] == 0 || a + lengths[i] <= b || b + lengths[j] <= a;
-        }
-        if (!alone) continue;
-        const char* bf = m.buffer != nullptr ? m.buffer.get() : "";
-        int attribute = -1;
-        for (int k = 0; k < lengths[i]; ++k) {
-            char c = m.mask_ptr[k];
-            if (c == '_') {
-                char b = ' ';
-                if (*bf != '\0') b = *bf++;
-                c = (tmpl[i].fhide != 0 && b != ' ') ? '*' : b;
-            }
-            const int at = cell_of(i, k);
-            if (at < 0) continue;
-            const uint16_t cell = cells[static_cast<std::size_t>(at)];
-            require((cell & 0xFF) == static_cast<unsigned char>(c),
-                    "a field does not show its mask over its buffer");
-            if (attribute < 0) attribute = cell >> 8;
-            require((cell >> 8) == attribute, "a field is not drawn in one attribute");
-        }
-        require(attribute < 0 || attribute == start_attribute || attribute == 0x0F,
-                "a field is left in a colour other than the start's or 0x0F");
+    check_shown(nullptr);
+    require(form.last_edited != nullptr, "no field was edited");
+    if (const FIELD* f = form.last_edited; curr_wnd > 0 && f->fcol >= 1 && f->fcol <= wkw.wd &&
+                                           f->frow >= 1 && f->frow <= wkw.ht + 2) {
+        const Frame& frame = cellkit::console::current_frame();
+        require(
+            frame.cursor_col == wkw.lf + f->fcol - 2 && frame.cursor_row == wkw.tp + f->frow - 2,
+            "the cursor is not on the first cell of the field edited last");
     }
     start_over();
     return 0;
