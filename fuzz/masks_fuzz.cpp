@@ -502,6 +502,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             frame.cursor_col == wkw.lf + f->fcol - 2 && frame.cursor_row == wkw.tp + f->frow - 2,
             "the cursor is not on the first cell of the field edited last");
     }
+
+    // The finished form stays the template that field_tally and
+    // clear_template act on (the latter only where the buffers have room).
+    if (init != 0) {
+        clear_template();
+        for (const Made& m : made) {
+            if (m.buffer == nullptr) continue;
+            std::vector<char> blanked = m.expected;
+            const std::size_t all_inputs = underscores(m.mask_ptr, SIZE_MAX);
+            std::fill_n(blanked.begin(), all_inputs, ' ');
+            blanked[all_inputs] = '\0';
+            require(std::memcmp(m.buffer.get(), blanked.data(), m.buffer_size) == 0,
+                    "clear_template did not blank a buffer as it should");
+        }
+    } else {
+        field_tally();
+    }
+    for (std::size_t at = 0; at < cells.size(); ++at)
+        if (owners[at] == 0) require(cells[at] == cells_before[at], "shown outside every field");
+    check_shown(nullptr);
+    for (int i = 0; i < count; ++i)
+        require(tmpl[static_cast<std::size_t>(i)].fx == 1, "fx is not 1 after field_tally");
     start_over();
     return 0;
 }
