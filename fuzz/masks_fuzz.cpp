@@ -238,10 +238,8 @@ void open_window(FuzzedDataProvider& in) {
 // be refused without reading a key or drawing.
 FIELD* running_template = nullptr;
 Headless* running_keys = nullptr;
-int help_calls = 0;
 
 void help_starts_another_form() {
-    ++help_calls;
     const std::size_t pending = running_keys->pending();
     const Frame before = cellkit::console::current_frame();
     FIELD* const current = fld;
@@ -400,7 +398,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         helpfunc = help_starts_another_form;
         running_template = tmpl.get();
         running_keys = &probe.keys;
-        help_calls = 0;
     }
     int ins_presses = 0;
     std::vector<int> codes;
