@@ -52,9 +52,12 @@ void _VRAM(uint16_t* dst, const uint16_t* src, int n) {
     auto& vram = detail::state().frame.cells;
     const auto begin = reinterpret_cast<std::uintptr_t>(vram.data());
     const auto end = begin + vram.size() * sizeof(uint16_t);
-    const auto at = reinterpret_cast<std::uintptr_t>(dst);
     std::size_t count = static_cast<std::size_t>(n);
-    if (at >= begin && at < end) count = std::min(count, (end - at) / sizeof(uint16_t));
+    // A source or destination in video memory stops the copy at the screen's
+    // last cell: nothing is written or read past it.
+    for (const auto at :
+         {reinterpret_cast<std::uintptr_t>(dst), reinterpret_cast<std::uintptr_t>(src)})
+        if (at >= begin && at < end) count = std::min(count, (end - at) / sizeof(uint16_t));
     std::memmove(dst, src, count * sizeof(uint16_t));
 }
 

@@ -47,16 +47,20 @@ void cursor_to_field() { gotoxy(fld->fcol + fld->fx - 1, fld->frow); }
 // field's line shows for this position, so a cell outside the window is not
 // written; the window's bottom-right cell goes through writeline, because
 // putch would scroll the whole window up after writing the last cell of the
-// viewport.
+// viewport. The bell code still goes to putch there: it rings and writes
+// nothing, wherever the cursor is.
 void show_typed(int c) {
     const int col = fld->fcol + fld->fx - 1, row = fld->frow;
     if (!cell_visible(col, row)) return;
     const int shown = (fld->fhide != 0 && c != blank) ? '*' : c;
-    if (col == wkw.wd && row == wkw.ht + 2) {
+    if (col == wkw.wd && row == wkw.ht + 2 && (shown & 0xFF) != 7) {
         const char one[2] = {static_cast<char>(shown), '\0'};
         writeline(static_cast<int16_t>(col), static_cast<int16_t>(row), one);
         return;
     }
+    // A help routine run inside getkey may have moved the cursor (opening and
+    // closing a window parks it): put it back on the field's cell first.
+    cursor_to_field();
     putch(shown);
 }
 

@@ -171,6 +171,11 @@ TEST_F(Console, VptrAndVram) {
     uint16_t out[2] = {};
     _VRAM(out, _VPTR(79, 25), 2);
     EXPECT_EQ(out[1], 0x1E42);
+    uint16_t tail[5] = {1, 2, 3, 4, 5};
+    _VRAM(tail, _VPTR(79, 25), 5);
+    EXPECT_EQ(tail[1], 0x1E42);
+    EXPECT_EQ(tail[2], 3) << "nothing is read past the screen's last cell either";
+    EXPECT_EQ(tail[4], 5);
 }
 
 TEST_F(Console, GetchGivesZeroThenTheSecondCodeAndPresentsFirst) {

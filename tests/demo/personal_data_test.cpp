@@ -88,6 +88,12 @@ TEST_F(PersonalData, ShowsTheFormAndPutsTheScreenBackOnEsc) {
     EXPECT_EQ(vram(), before);
     EXPECT_EQ(curr_wnd, 0);
     EXPECT_EQ(cellkit::console::live_allocations(), 0);
+    // Neither the cursor's place nor its shape is restored: it stays on the
+    // first cell of the field edited last, as the editor shaped it.
+    const Frame& now = cellkit::console::current_frame();
+    EXPECT_EQ(now.cursor_col + 1, 28);
+    EXPECT_EQ(now.cursor_row + 1, 7);
+    EXPECT_EQ(now.cursor_shape, 0x0106);
 }
 
 TEST_F(PersonalData, TypedFieldsPasswordAndPhone) {

@@ -117,6 +117,24 @@ void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
 
 class EditorTable : public EntryTest, public ::testing::WithParamInterface<EditCase> {};
 
+// A help key pressed before every key of a case: its routine sees the state
+// that the previous key left, while the editor waits for the next one.
+constexpr int probe_key = 255;
+std::string probe_faults;
+void probe_cursor() {
+    // fx, mask and buff name one input position (or the field's end), and the
+    // cursor is shown on its cell: window column fcol + fx - 1 of row frow.
+    const char* const m = cellkit::entry::mask_of(fld);
+    std::string fault;
+    if (mask != m + (fld->fx - 1)) fault += " mask";
+    const long inputs = std::count(m, static_cast<const char*>(mask), '_');
+    if (buff != fld->fbuff + inputs) fault += " buff";
+    const auto& f = cellkit::console::current_frame();
+    if (f.cursor_col + 1 != fld->fcol + fld->fx - 1 || f.cursor_row + 1 != fld->frow)
+        fault += " cursor";
+    if (!fault.empty()) probe_faults += " [fx " + std::to_string(fld->fx) + ":" + fault + "]";
+}
+
 TEST_P(EditorTable, Edits) {
     const EditCase& c = GetParam();
     establish_window(1, 1, 80, 10, 15, 0, 0);
@@ -135,9 +153,14 @@ TEST_P(EditorTable, Edits) {
     textcolor(0);
     textbackground(15);
     data_value(fld);
-    for (int k : c.keys) press({k});
+    for (int k : c.keys) press({probe_key, k});
+    probe_faults.clear();
+    helpkey = probe_key;
+    helpfunc = probe_cursor;
 
     const int key = read_field(c.first);
+    helpfunc = nullptr;
+    helpkey = 0;
 
     EXPECT_EQ(key, c.key);
     EXPECT_EQ(std::string(storage.data()), std::string(c.buffer));
@@ -147,6 +170,9 @@ TEST_P(EditorTable, Edits) {
     EXPECT_EQ(t[0].fx, c.fx);
     EXPECT_EQ(mask, m.data() + (c.fx - 1)) << "mask out of step with fx";
     EXPECT_EQ(wkw.wx, c.fx + 1);
+    EXPECT_EQ(buff, storage.data() + std::count(m.data(), mask, '_'))
+        << "buff out of step with mask";
+    EXPECT_EQ(probe_faults, "") << "cursor out of step before a key";
     const int width = std::min<int>(static_cast<int>(m.size()), 79);
     if (width > 0) {  // an empty mask draws nothing; the frame stays at column 1
         EXPECT_EQ(text(3, 1, width), std::string(c.cells));
@@ -204,6 +230,42 @@ TEST_F(EditorTest, CursorStandsOnEachInputPositionWhileKeysAreRead) {
     }
 }
 
+// Which cells a key redraws: a help key paints the field's five cells with
+// '#' just before the key, so every cell the key does not draw stays '#'.
+TEST_F(EditorTest, KeysRedrawOnlyFromTheCursorAndOnlyWhenTheTextMoves) {
+    struct {
+        const char* name;
+        int mode;
+        int hide;
+        std::vector<int> moves;  // before the painting
+        int key;
+        const char* cells;
+    } const cases[] = {
+        {"overwrite: one cell", ovr, 0, {KEY_RIGHT}, 'x', "#x###"},
+        {"insert: the cursor on", ins, 0, {KEY_RIGHT}, 'x', "#xbcd"},
+        {"insert concealed", ins, 1, {KEY_RIGHT}, 'x', "#****"},
+        {"del: the cursor on", ins, 0, {KEY_RIGHT}, KEY_DEL, "#cde "},
+        {"backspace: from the new cursor", ins, 0, {KEY_RIGHT, KEY_RIGHT}, KEY_BS, "#cde "},
+        {"backspace on the first: nothing", ins, 0, {}, KEY_BS, "#####"},
+        {"ctrl+d: the cursor on", ins, 0, {KEY_RIGHT, KEY_RIGHT}, KEY_CTRL_D, "##   "},
+        {"moves: nothing", ins, 0, {KEY_RIGHT}, KEY_LEFT, "#####"},
+    };
+    static const char* paint;
+    paint = "#####";
+    helpkey = 255;
+    helpfunc = [] { writeline(3, 2, paint); };
+    for (const auto& c : cases) {
+        char m[] = "_____";
+        char buf[6] = "abcde";
+        inserting = static_cast<int16_t>(c.mode);
+        for (int k : c.moves) press({k});
+        press({255, c.key, KEY_ESC});
+        edit(buf, m, 3, 2, c.hide);
+        EXPECT_EQ(text(5, 13, 17), c.cells) << c.name;
+        EXPECT_EQ(term->pending(), 0u) << c.name;
+    }
+}
+
 TEST_F(EditorTest, InsSwitchesModeAndCursorShape) {
     char m[] = "_____";
     char buf[6] = "abcde";
@@ -252,6 +314,30 @@ TEST_F(EditorTest, TypingInTheWindowsLastCellDoesNotScrollIt) {
     EXPECT_EQ(text(5, 12, 18), "keep me");
 }
 
+TEST_F(EditorTest, BellCodeInAConcealedFieldShowsAnAsteriskSilently) {
+    char m[] = "___";
+    char buf[4] = "   ";
+    press({7, KEY_ESC});
+    edit(buf, m, 3, 2, 1);
+    EXPECT_EQ(buf[0], 7);
+    EXPECT_EQ(term->bells(), 0);
+    EXPECT_EQ(ch(13, 5), '*');
+}
+
+TEST_F(EditorTest, BellCodeInTheWindowsLastCellRingsAndIsNotWritten) {
+    // The cell that is written past putch to keep the window from scrolling
+    // still rings for code 7 instead of showing it.
+    char m[] = "__";
+    char buf[3] = "  ";
+    press({'a', 7});
+    EXPECT_EQ(edit(buf, m, 49, 9), KEY_RIGHT);
+    EXPECT_EQ(buf[1], 7);
+    EXPECT_EQ(term->bells(), 1);
+    EXPECT_EQ(text(12, 59, 60), "a ");
+    data_value(fld);
+    EXPECT_EQ(ch(60, 12), 7);
+}
+
 TEST_F(EditorTest, TypingPastTheWindowsSideWritesNothingOutside) {
     fill_pattern();
     clear_window();
@@ -289,4 +375,27 @@ TEST_F(EditorTest, CodesTypedDirectlyActLikeTheFoldedKeys) {
     EXPECT_EQ(edit(buf, m), KEY_ESC);
     EXPECT_STREQ(buf, "bcde ");
     EXPECT_EQ(fld->fx, 1);
+}
+
+TEST(EditorKeys, EndstrokeHoldsExactlyTheTwentyFourTerminatingKeys) {
+    const std::vector<int> terminating = {9,   10,  13,  27,  187, 188, 189, 190,
+                                          191, 192, 193, 194, 195, 196, 199, 200,
+                                          201, 207, 208, 209, 243, 244, 245, 247};
+    int count = 0;
+    for (int c = 0; c < 256; ++c) {
+        const bool listed =
+            std::find(terminating.begin(), terminating.end(), c) != terminating.end();
+        EXPECT_EQ(cellkit::entry::endstroke(c), listed ? 1 : 0) << c;
+        count += cellkit::entry::endstroke(c);
+    }
+    EXPECT_EQ(count, 24);
+}
+
+TEST_F(EditorTest, InsertLineShapesTheCursorByTheMode) {
+    for (const auto& [mode, shape] : {std::pair{1, 0x0106}, std::pair{0, 0x0607},
+                                      std::pair{2, 0x0106}, std::pair{-1, 0x0106}}) {
+        inserting = static_cast<int16_t>(mode);
+        insert_line();
+        EXPECT_EQ(cellkit::console::current_frame().cursor_shape, shape) << mode;
+    }
 }

@@ -195,6 +195,32 @@ TEST_F(NavigationTest, HelpRoutineSeesTheFieldAndCannotStartAnotherTemplate) {
     EXPECT_EQ(std::string(name, 3), "ab ");
 }
 
+TEST_F(NavigationTest, AVisitRedrawsOnlyTheFieldVisited) {
+    // A help key paints the first cells of all four fields with '#'; Tab then
+    // draws field 1 in the normal colours and field 2 highlighted, no other.
+    helpkey = 255;
+    helpfunc = [] {
+        for (int16_t row = 3; row <= 6; ++row) writeline(14, row, "#####");
+    };
+    press({255, KEY_TAB, KEY_ESC});
+    EXPECT_EQ(data_entry(t.data(), 1, 1), KEY_ESC);
+    const auto& f = term->frames().back();  // while Esc is awaited
+    auto cells = [&](int row) {
+        std::string s;
+        for (int col = 28; col <= 32; ++col)
+            s += static_cast<char>(f.cells[static_cast<std::size_t>((row - 1) * 80 + col - 1)]);
+        return s;
+    };
+    EXPECT_EQ(cells(7), "     ");
+    EXPECT_EQ(cells(8), "     ");
+    EXPECT_EQ(cells(9), "#####");
+    EXPECT_EQ(cells(10), "#####");
+    EXPECT_EQ(f.cells[7 * 80 + 27] >> 8, 0x70);  // field 2 highlighted, field 1 normal
+    EXPECT_EQ(f.cells[6 * 80 + 27] >> 8, 0x0F);
+    EXPECT_EQ(text(9, 28, 32), "#####");  // still, after the form
+    EXPECT_EQ(text(10, 28, 32), "#####");
+}
+
 TEST_F(NavigationTest, AfterTheFormStateAndColours) {
     press({KEY_TAB, KEY_TAB, 'a', KEY_ESC});
     EXPECT_EQ(data_entry(t.data(), 1, 1), KEY_ESC);
@@ -205,6 +231,7 @@ TEST_F(NavigationTest, AfterTheFormStateAndColours) {
     EXPECT_EQ(f.cursor_col + 1, 28);  // first cell of the password field
     EXPECT_EQ(f.cursor_row + 1, 9);
     EXPECT_EQ(f.cursor_shape, 0x0106);
+    EXPECT_EQ(wkw.wx, 3);  // the last visit ended on mask position 2 of the password
     EXPECT_EQ(attributes(28, 7, 28, 10), (std::vector<std::string>{"0F", "0F", "0F", "0F"}));
     // field_tally redraws the template just run, in the colours then current;
     // clear_template blanks its buffers again.
@@ -311,6 +338,34 @@ TEST_F(NavigationTest, FieldsWithoutInputPositionsCanBeLeft) {
     EXPECT_EQ(data_entry(odd.data(), 1, 1), KEY_ESC);
     EXPECT_EQ(acct[0], 'y');
     EXPECT_EQ(text(7, 28, 29), "--");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace cellkit::test;
+
+// A help routine that pops a window up and down leaves the cursor parked:
+// a character typed after it still lands in its field, not on the frame.
+class HelpPopUpTest : public NavigationTest {};
+
+void pop_up_and_down() {
+    establish_window(20, 14, 40, 18, 0, 7, 1);
+    delete_window();
+}
+
+TEST_F(HelpPopUpTest, TypingAfterAHelpWindowStaysInTheField) {
+    helpfunc = pop_up_and_down;
+    helpkey = KEY_F1;
+    for (const int mode : {0, 1}) {
+        inserting = static_cast<int16_t>(mode);
+        press({'a', KEY_F1, 'b', KEY_ESC});
+        EXPECT_EQ(data_entry(t.data(), 1, 1), KEY_ESC);
+        EXPECT_EQ(std::string(name, 2), "ab") << "inserting " << mode;
+        EXPECT_EQ(text(7, 28, 29), "ab") << "inserting " << mode;
+        EXPECT_EQ(text(5, 15, 15), "┌") << "the frame is untouched, inserting " << mode;
+    }
 }
 
 }  // namespace

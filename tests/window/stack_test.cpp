@@ -284,3 +284,31 @@ TEST_F(WindowStack, DrawingOperationsWithoutAWindowDoNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+class WorkingRecord : public cellkit::test::ScreenTest {};
+
+// The working record is public: sizes an application wrote into it must not
+// make the frame or the title overrun their line buffers.
+TEST_F(WorkingRecord, OversizedSizesAreClippedToTheScreen) {
+    establish_window(1, 1, 80, 25, 7, 0, 0);
+    wkw.wd = 300;
+    wkw.ht = 200;
+    clear_window();
+    EXPECT_EQ(cellkit::test::text(1, 1, 1), "┌");
+    EXPECT_EQ(cellkit::test::text(1, 80, 80), "┐");
+    EXPECT_EQ(cellkit::test::text(25, 1, 1), "└");
+    const auto frame = cellkit::test::text(1);
+    const std::string title(200, 't');
+    window_title(title.c_str());  // cut to 80, placed from column 110: off the screen
+    EXPECT_EQ(cellkit::test::text(1), frame);
+    char line[] = "a line";
+    char* lines[] = {line, nullptr};
+    text_window(lines, 1);
+    EXPECT_EQ(cellkit::test::text(2, 2, 7), "a line");
+    wkw.wd = 80;
+    wkw.ht = 23;
+}
+
+}  // namespace

@@ -567,4 +567,42 @@ TEST_F(TextWindowTest, RoutineMayRunASelectionInAWindowOverTheList) {
         }
 }
 
+// A help routine that runs a selection of its own in a window over the
+// list: the inner loop takes Down and Enter (its line 2).
+void nested_help() {
+    static List inner(3);
+    establish_window(45, 2, 60, 8, 0, 3, 1);
+    text_window(inner.get(), 1);
+    select_window(1, 15, 4, nullptr);
+    delete_window();
+}
+
+struct HelpCase {
+    const char* name;
+    int start;
+    Key key;
+    int chosen;
+};
+
+class HelpDuringSelection : public TextWindowTest,
+                            public ::testing::WithParamInterface<HelpCase> {};
+
+TEST_P(HelpDuringSelection, KeyAfterTheHelpRoutineMovesFromTheOuterSelection) {
+    const HelpCase& c = GetParam();
+    List list(5);  // fits in the ten rows: Up and Down wrap
+    text_window(list.get(), 1);
+    helpkey = KEY_F1;
+    helpfunc = nested_help;
+    term->keys({{0, 59}, down, enter, c.key, enter});
+    EXPECT_EQ(select_window(c.start, 0, 7, nullptr), c.chosen);
+    EXPECT_EQ(bar_rows(), std::vector<int>{c.chosen});
+    EXPECT_EQ(term->pending(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, HelpDuringSelection,
+                         ::testing::Values(HelpCase{"UpOnFirstWraps", 1, up, 5},
+                                           HelpCase{"DownOnLastWraps", 5, down, 1},
+                                           HelpCase{"DownWithinThePage", 3, down, 4}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 }  // namespace

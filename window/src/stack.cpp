@@ -61,7 +61,7 @@ void current_window(void) {
 void window_title(const char* ttl) {
     if (!window_open() || ttl == nullptr) return;
     char line[line_max + 1];
-    const auto room = static_cast<size_t>(std::max(wkw.wd - 2, 0));
+    const auto room = static_cast<size_t>(std::clamp(wkw.wd - 2, 0, line_max));
     const size_t len = strnlen(ttl, room);
     std::memcpy(line, ttl, len);
     line[len] = '\0';
@@ -85,7 +85,9 @@ void delete_window(void) {
 
 void clear_window(void) {
     if (!window_open()) return;
-    const int width = wkw.wd, height = wkw.ht;
+    // The line buffers hold a screen's width, whatever the working record
+    // says (it is public and an application may have written it).
+    const int width = std::clamp<int>(wkw.wd, 1, line_max), height = std::clamp<int>(wkw.ht, 0, 23);
     char frame[line_max + 1];
     char side[line_max + 1];
     std::memset(frame, 196, static_cast<size_t>(width));

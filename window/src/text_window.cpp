@@ -2,6 +2,7 @@
 // selection loop with its highlight bar.
 #include <cellkit/window.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "registers.hpp"
@@ -22,7 +23,8 @@ constexpr int lines_max = 32767;
 // scrolling, so that the page is redrawn rather than left stale.
 bool page_moved = false;
 
-int interior_width() { return wkw.wd - 2; }
+// At most the 78 columns inside an 80-column window, whatever wkw holds.
+int interior_width() { return std::clamp(wkw.wd - 2, 0, 78); }
 
 bool has_list() { return curr_wnd > 0 && wkw.wtext != nullptr && wkw.wlines > 0 && wkw.ht > 0; }
 
@@ -164,8 +166,9 @@ int select_window(int ln, int foreg, int backg, int (*func)(int, int)) {
     for (;;) {
         settle();
         lineno = wkw.wtop + wkw.wy - 1;
-        // The routine may run a selection of its own on a window over this
-        // one, which moves the shared lineno; this loop keeps its own.
+        // The application's routine, or the help routine inside getkey, may
+        // run a selection of its own on a window over this one, which moves
+        // the shared lineno; this loop keeps its own and puts it back.
         const int selected = lineno;
         const int16_t page_top = wkw.wtop;
         page_moved = false;
@@ -176,6 +179,7 @@ int select_window(int ln, int foreg, int backg, int (*func)(int, int)) {
             gotoxy(wkw.wx, wkw.wy + 1);
 
         int c = getkey();
+        lineno = selected;
         if (c == KEY_ENTER || c == KEY_ESC) return c == KEY_ENTER ? selected : 0;
 
         switch (c) {

@@ -125,8 +125,8 @@ int int86(int intno, union REGS* in, union REGS* out);
 uint16_t* _VPTR(int x, int y);
 
 /* Copy n cells from src to dst (either may be video memory; overlap
- * allowed). When dst lies in video memory the copy stops at the screen's
- * last cell: nothing is ever written past it. */
+ * allowed). When dst or src lies in video memory the copy stops at the
+ * screen's last cell: nothing is ever written or read past it. */
 void _VRAM(uint16_t* dst, const uint16_t* src, int n);
 
 /* The heap of the toolkit: n bytes or null, and their release. The window

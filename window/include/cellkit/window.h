@@ -212,12 +212,17 @@ void text_window(char** txt, int ln);
  * list fits in the window), PgUp/PgDn a page with the bar keeping its row,
  * Ctrl+Home/Ctrl+End the first/last line, and Home/End the same when editing
  * is 0 and the whole list fits. A move within the page redraws two lines,
- * only jumps that change the first line shown redraw the page.
+ * only jumps that change the first line shown redraw the page. So does the
+ * one wrap that changes it, Down from the last line of a fitting list shown
+ * from a later line: redrawing two lines there would leave the old rows,
+ * bar included, beside the new ones.
  * Other keys go to func(key, selected line) when func is set: -1 sounds the
  * bell and goes on, 0 goes on, any other result r ends the loop with wy = r
- * and is returned. The routine may open and close windows over this one
- * (the list state and the selection survive) and may attach another list
- * with text_window; it must close every window it opens.
+ * and is returned. The routine, and the help routine that getkey calls
+ * while the loop waits, may open and close windows over this one and run
+ * selections in them (the list state and the selection survive); the routine
+ * may also attach another list with text_window. Each must close every
+ * window it opens.
  * Returns the selected line on Enter, 0 on Esc; the bar stays drawn, the
  * highlight colours stay in force. With wx 0 the cursor is hidden, else it
  * stands at window column wx of the selected row.
