@@ -1,0 +1,526 @@
+// Fuzz target of the data-entry library: templates of any shape on windows of
+// any shape, edited with any keys, must keep to entry.h's limits contract.
+#include <cellkit/entry.h>
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <algorithm>
+#include <array>
+#include <cellkit/backend.hpp>
+#include <cellkit/headless.hpp>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fields.hpp"
+
+namespace {
+
+using cellkit::console::Backend;
+using cellkit::console::Frame;
+using cellkit::console::Headless;
+using cellkit::console::Key;
+using cellkit::console::KeysExhausted;
+
+void require(bool ok, const char* what) {
+    if (ok) return;
+    std::fprintf(stderr, "masks_fuzz: %s\n", what);
+    std::abort();
+}
+
+// Keys that the editor and the form loop act on, most of the time; any other
+// key code is reached through the raw bytes of the input.
+constexpr int editor_keys[] = {KEY_CTRL_D,
+                               KEY_BS,
+                               KEY_TAB,
+                               KEY_LF,
+                               KEY_ENTER,
+                               KEY_ESC,
+                               KEY_F1,
+                               KEY_F10,
+                               KEY_HOME,
+                               KEY_UP,
+                               KEY_PGUP,
+                               KEY_LEFT,
+                               KEY_RIGHT,
+                               KEY_END,
+                               KEY_DOWN,
+                               KEY_PGDN,
+                               KEY_INS,
+                               KEY_DEL,
+                               KEY_CTRL_LEFT,
+                               KEY_CTRL_RIGHT,
+                               KEY_CTRL_END,
+                               KEY_CTRL_HOME,
+                               ' ',
+                               'a',
+                               'Z',
+                               '_',
+                               7,
+                               143};
+
+// One field as the fuzzer made it, with what the checks need to remember.
+struct Made {
+    std::unique_ptr<char[]> mask;  // its own heap block, exactly the string
+    const char* mask_ptr = nullptr;
+    std::string mask_copy;
+    std::unique_ptr<char[]> buffer;  // its own heap block, exactly as long as chosen
+    std::size_t buffer_size = 0;
+    std::vector<char> expected;  // the buffer as data_entry may leave it from `kept` on
+    std::size_t kept = 0;        // bytes before this may be edited
+};
+
+// The template under test, for the checks made while it runs.
+struct Form {
+    const FIELD* tmpl = nullptr;
+    std::vector<Made>* made = nullptr;
+    std::vector<int> lengths;  // cells of each field: its first 79 mask characters
+    std::vector<bool> alone;   // no other field shares a cell with it
+    unsigned char start_attribute = 0;
+    const FIELD* last_edited = nullptr;
+};
+Form form;
+
+// The cell (an index into video memory) that the k-th mask character of
+// field i is drawn on, or -1 when it lies outside the top window.
+int cell_of(std::size_t i, int k) {
+    const int col = form.tmpl[i].fcol + k, row = form.tmpl[i].frow;
+    if (curr_wnd == 0 || col < 1 || col > wkw.wd || row < 1 || row > wkw.ht + 2) return -1;
+    return (wkw.tp + row - 2) * 80 + (wkw.lf + col - 2);
+}
+
+// Every field that shares no cell with another shows its mask over its
+// buffer, in one attribute: 0x70 for the one being edited, for the others
+// that of the form's start or the visited 0x0F. A bell typed into a plain
+// field only rings, so until the field is shown again its cell may show
+// what it showed before.
+void check_shown(const FIELD* editing) {
+    const auto& cells = cellkit::console::current_frame().cells;
+    for (std::size_t i = 0; i < form.made->size(); ++i) {
+        if (!form.alone[i]) continue;
+        const Made& m = (*form.made)[i];
+        const FIELD& f = form.tmpl[i];
+        const char* bf = m.buffer != nullptr ? m.buffer.get() : "";
+        int attribute = -1;
+        for (int k = 0; k < form.lengths[i]; ++k) {
+            char c = m.mask_ptr[k];
+            bool bell = false;
+            if (c == '_') {
+                char b = ' ';
+                if (*bf != '\0') b = *bf++;
+                bell = b == 7 && f.fhide == 0;
+                c = (f.fhide != 0 && b != ' ') ? '*' : b;
+            }
+            const int at = cell_of(i, k);
+            if (at < 0) continue;
+            const uint16_t cell = cells[static_cast<std::size_t>(at)];
+            require(bell && &f == editing ? true : (cell & 0xFF) == static_cast<unsigned char>(c),
+                    "a field does not show its mask over its buffer");
+            if (attribute < 0) attribute = cell >> 8;
+            require((cell >> 8) == attribute, "a field is not drawn in one attribute");
+        }
+        if (attribute < 0) continue;
+        if (&f == editing)
+            require(attribute == 0x70, "the field being edited is not black on light grey");
+        else
+            require(attribute == form.start_attribute || attribute == 0x0F,
+                    "a field is in a colour other than the start's or 0x0F");
+    }
+}
+
+// The headless console, with the form checked at every key read: the form
+// waits on a field then, buff and mask name the same input position of fld,
+// the cursor stands on it and every field shows its buffer.
+class Probe final : public Backend {
+public:
+    Probe() { cellkit::console::set_backend(this); }
+    ~Probe() override { cellkit::console::set_backend(nullptr); }
+    Probe(const Probe&) = delete;
+    Probe& operator=(const Probe&) = delete;
+
+    void present(const Frame&) override {}
+    void bell() override {}
+    Key read_key() override {
+        if (fld != nullptr) {
+            form.last_edited = fld;
+            check_triple();
+            check_cursor();
+            check_shown(fld);
+        }
+        return keys.read_key();
+    }
+
+    Headless keys;
+
+private:
+    static void check_triple() {
+        const Made& m = (*form.made)[static_cast<std::size_t>(fld - form.tmpl)];
+        require(fld->fx >= 1 && fld->fx <= cellkit::entry::line_max + 1, "fx out of the field");
+        if (fld->fmask == nullptr || fld->fbuff == nullptr) {
+            require(*mask == '\0' || *buff == '\0',
+                    "a field without a mask or buffer has a position");
+            return;
+        }
+        require(mask == fld->fmask + (fld->fx - 1), "mask is not the fx-th mask character");
+        std::size_t inputs = 0;
+        for (const char* p = fld->fmask; p != mask; ++p) inputs += *p == '_' ? 1 : 0;
+        require(buff == fld->fbuff + inputs, "buff is not the input position of mask");
+        require(inputs <= std::strlen(m.expected.data()), "buff past the buffer's zero byte");
+    }
+    // The console keeps a cursor that gotoxy cannot place inside the window
+    // where it was, so only a place inside can be checked.
+    static void check_cursor() {
+        const int col = fld->fcol + fld->fx - 1, row = fld->frow;
+        if (curr_wnd == 0 || col < 1 || col > wkw.wd || row < 1 || row > wkw.ht + 2) return;
+        const Frame& frame = cellkit::console::current_frame();
+        require(frame.cursor_col == wkw.lf + col - 2 && frame.cursor_row == wkw.tp + row - 2,
+                "the cursor is not on the field's position");
+    }
+};
+
+// The key code that getkey makes of a queued key.
+int folded(Key k) { return k.code != 0 ? k.code : (k.second | 0x80); }
+
+bool ends_form(int code, bool one_field) {
+    switch (code) {
+        case KEY_LF:
+        case KEY_ESC:
+        case KEY_PGUP:
+        case KEY_PGDN:
+        case KEY_END:
+            return true;
+        case KEY_TAB:
+        case KEY_ENTER:
+        case KEY_RIGHT:
+        case KEY_DOWN:
+        case KEY_CTRL_RIGHT:
+            return one_field;
+        default:
+            return code >= KEY_F1 && code <= KEY_F10;
+    }
+}
+
+std::size_t underscores(const char* m, std::size_t limit) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; m != nullptr && m[i] != '\0' && i < limit; ++i) n += m[i] == '_';
+    return n;
+}
+
+int16_t coordinate(FuzzedDataProvider& in, int extent) {
+    switch (in.ConsumeIntegralInRange(0, 3)) {
+        case 0:
+            return static_cast<int16_t>(in.ConsumeIntegralInRange(1, std::max(extent, 1)));
+        case 1:
+            return static_cast<int16_t>(in.ConsumeIntegralInRange(-3, extent + 3));
+        case 2:
+            return static_cast<int16_t>(in.ConsumeIntegralInRange(-90, 90));
+        default:
+            return in.ConsumeIntegral<int16_t>();
+    }
+}
+
+void open_window(FuzzedDataProvider& in) {
+    const int left = in.ConsumeIntegralInRange(1, 80);
+    const int right = in.ConsumeIntegralInRange(left, 80);
+    const int top = in.ConsumeIntegralInRange(1, 24);
+    const int bottom = in.ConsumeIntegralInRange(top + 1, 25);
+    establish_window(static_cast<int16_t>(left), static_cast<int16_t>(top),
+                     static_cast<int16_t>(right), static_cast<int16_t>(bottom),
+                     static_cast<int16_t>(in.ConsumeIntegralInRange(0, 15)),
+                     static_cast<int16_t>(in.ConsumeIntegralInRange(0, 7)),
+                     static_cast<int16_t>(in.ConsumeBool()));
+}
+
+// What the help hook needs: a second form started from the key reader must
+// be refused without reading a key or drawing.
+FIELD* running_template = nullptr;
+Headless* running_keys = nullptr;
+
+void help_starts_another_form() {
+    const std::size_t pending = running_keys->pending();
+    const Frame before = cellkit::console::current_frame();
+    FIELD* const current = fld;
+    require(data_entry(running_template, 1, 1) == 0, "a form started inside a running one");
+    require(running_keys->pending() == pending, "the refused form read a key");
+    require(cellkit::console::current_frame().cells == before.cells, "the refused form drew");
+    require(fld == current, "the refused form moved fld");
+}
+
+void start_over() {
+    while (curr_wnd > 0) delete_window();
+    std::memset(wdo, 0, sizeof wdo);
+    std::memset(&wkw, 0, sizeof wkw);
+    cellkit::console::reset();
+    helpfunc = nullptr;
+    helpkey = 0;
+    fld = nullptr;
+    buff = nullptr;
+    mask = nullptr;
+    cellkit::entry::fhead = nullptr;
+    cellkit::entry::ftail = nullptr;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    FuzzedDataProvider in(data, size);
+    start_over();
+
+    // Windows beneath, then the top one: on the screen, refused (any
+    // numbers), or none left open though wkw remembers the last one.
+    for (int n = in.ConsumeIntegralInRange(0, 2); n > 0; --n) open_window(in);
+    switch (in.ConsumeIntegralInRange(0, 3)) {
+        case 0:
+        case 1:
+            open_window(in);
+            break;
+        case 2:
+            establish_window(in.ConsumeIntegral<int16_t>(), in.ConsumeIntegral<int16_t>(),
+                             in.ConsumeIntegral<int16_t>(), in.ConsumeIntegral<int16_t>(), 7, 0, 1);
+            break;
+        default:
+            while (curr_wnd > 0) delete_window();
+            break;
+    }
+    const int width = curr_wnd > 0 ? wkw.wd : 80, height = curr_wnd > 0 ? wkw.ht + 2 : 25;
+
+    // Every cell different, so that any stray write shows.
+    const auto seed = in.ConsumeIntegral<uint16_t>();
+    for (int r = 1; r <= 25; ++r)
+        for (int c = 1; c <= 80; ++c)
+            *_VPTR(c, r) = static_cast<uint16_t>(((r * 80 + c + seed) % 223 + 32) |
+                                                 (((r * 7 + c + seed) % 127 + 1) << 8));
+    _video.attribute = in.ConsumeIntegral<uint8_t>();
+    const unsigned char start_attribute = _video.attribute;
+
+    const int init = in.ConsumeIntegralInRange(0, 3) == 0 ? in.ConsumeIntegral<int>() : 0;
+    const int count = in.ConsumeIntegralInRange(0, 6);
+    // The template exactly as long as its records, so that reading past the
+    // ending record is caught; the ending record's other members are junk
+    // that must never be used.
+    std::unique_ptr<FIELD[]> tmpl(new FIELD[static_cast<std::size_t>(count) + 1]);
+    std::vector<Made> made(static_cast<std::size_t>(count));
+    char* const junk = reinterpret_cast<char*>(static_cast<uintptr_t>(8));
+    tmpl[static_cast<std::size_t>(count)] = {
+        0,    in.ConsumeIntegral<int16_t>(), in.ConsumeIntegral<int16_t>(), junk, junk,
+        junk, in.ConsumeIntegral<int16_t>()};
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        Made& m = made[i];
+        FIELD& f = tmpl[i];
+        const int kind = in.ConsumeIntegralInRange(0, 15);
+        if (kind == 0) {
+            m.mask_ptr = nullptr;
+        } else if (kind == 1 && i > 0) {
+            m.mask_ptr = made[in.ConsumeIntegralInRange<std::size_t>(0, i - 1)].mask_ptr;
+        } else {
+            std::string text = in.ConsumeBytesAsString(in.ConsumeIntegralInRange(0, 120));
+            // Zero bytes become input positions: inputs of zeros make full fields.
+            for (char& c : text)
+                if (c == '\0') c = '_';
+            m.mask.reset(new char[text.size() + 1]);
+            std::memcpy(m.mask.get(), text.c_str(), text.size() + 1);
+            m.mask_ptr = m.mask.get();
+        }
+        if (m.mask_ptr != nullptr) m.mask_copy = m.mask_ptr;
+        const std::size_t all_inputs = underscores(m.mask_ptr, SIZE_MAX);
+
+        // The buffer: its zero byte where the template is right, before or
+        // after; bytes after the zero byte; a null buffer now and then.
+        const int bkind = in.ConsumeIntegralInRange(0, 7);
+        if (bkind != 0) {
+            std::size_t length = bkind == 1 ? all_inputs
+                                 : bkind == 2
+                                     ? in.ConsumeIntegralInRange<std::size_t>(0, all_inputs)
+                                     : in.ConsumeIntegralInRange<std::size_t>(0, 130);
+            const std::size_t tail = bkind <= 2 ? 0 : in.ConsumeIntegralInRange<std::size_t>(0, 6);
+            m.buffer_size = length + 1 + tail;
+            // clear_template writes one blank per underscore and a zero byte:
+            // a buffer that a form blanks must have room for that.
+            if (init != 0) m.buffer_size = std::max(m.buffer_size, all_inputs + 1);
+            m.buffer.reset(new char[m.buffer_size]);
+            const std::string fill = in.ConsumeBytesAsString(m.buffer_size);
+            for (std::size_t k = 0; k < m.buffer_size; ++k) {
+                char c = k < fill.size() ? fill[k] : 'b';
+                if (k < length && c == '\0') c = ' ';
+                m.buffer[k] = k == length ? '\0' : c;
+            }
+            m.expected.assign(m.buffer.get(), m.buffer.get() + m.buffer_size);
+            if (init != 0) {
+                for (std::size_t k = 0; k < all_inputs; ++k) m.expected[k] = ' ';
+                m.expected[all_inputs] = '\0';
+            }
+            m.kept = std::min(std::strlen(m.expected.data()),
+                              underscores(m.mask_ptr, cellkit::entry::line_max));
+        }
+        int16_t frow = coordinate(in, height);
+        if (frow == 0) frow = -1;  // 0 would end the template here
+        f = {frow,
+             coordinate(in, width),
+             in.ConsumeIntegral<int16_t>(),  // whatever fx holds, showing makes it 1
+             m.buffer.get(),
+             const_cast<char*>(m.mask_ptr),
+             junk,  // never read
+             static_cast<int16_t>(in.ConsumeBool() ? in.ConsumeIntegral<int16_t>() : 0)};
+    }
+    int firstfld = in.ConsumeIntegralInRange(-2, 8);
+    if (in.ConsumeIntegralInRange(0, 15) == 0) firstfld = in.ConsumeIntegral<int>();
+    inserting = in.ConsumeIntegralInRange(0, 7) == 0 ? in.ConsumeIntegral<int16_t>()
+                                                     : static_cast<int16_t>(in.ConsumeBool());
+    const int16_t start_inserting = inserting;
+
+    form.tmpl = tmpl.get();
+    form.made = &made;
+    form.start_attribute = start_attribute;
+    form.last_edited = nullptr;
+    form.lengths.assign(made.size(), 0);
+    for (std::size_t i = 0; i < made.size(); ++i)
+        if (const char* mk = made[i].mask_ptr; mk != nullptr)
+            form.lengths[i] =
+                static_cast<int>(std::min<std::size_t>(std::strlen(mk), cellkit::entry::line_max));
+    form.alone.assign(made.size(), true);
+    for (std::size_t i = 0; i < made.size(); ++i)
+        for (std::size_t j = 0; j < made.size(); ++j) {
+            if (j == i || tmpl[j].frow != tmpl[i].frow) continue;
+            const int a = tmpl[i].fcol, b = tmpl[j].fcol;
+            if (form.lengths[i] > 0 && form.lengths[j] > 0 && a + form.lengths[i] > b &&
+                b + form.lengths[j] > a)
+                form.alone[i] = false;
+        }
+
+    Probe probe;
+    // A help key now and then (never Esc, which must end the form).
+    if (in.ConsumeIntegralInRange(0, 7) == 0) {
+        helpkey = in.ConsumeIntegralInRange(1, 255);
+        if (helpkey == KEY_ESC) helpkey = 0;
+        helpfunc = help_starts_another_form;
+        running_template = tmpl.get();
+        running_keys = &probe.keys;
+    }
+    int ins_presses = 0;
+    std::vector<int> codes;
+    for (int n = in.ConsumeIntegralInRange(0, 200); n > 0 && in.remaining_bytes() > 0; --n) {
+        Key k;
+        const auto pick = in.ConsumeIntegral<uint8_t>();
+        if (pick < 200) {
+            const int c = editor_keys[pick % std::size(editor_keys)];
+            k = c >= 128 ? Key{0, static_cast<uint8_t>(c - 128)} : Key{static_cast<uint8_t>(c), 0};
+        } else {
+            k.code = in.ConsumeIntegral<uint8_t>();
+            if (k.code == 0) k.second = in.ConsumeIntegral<uint8_t>();
+        }
+        probe.keys.keys({k});
+        codes.push_back(folded(k));
+    }
+    probe.keys.key(KEY_ESC);
+    codes.push_back(KEY_ESC);
+    for (const int c : codes) ins_presses += (c == KEY_INS && helpkey != KEY_INS) ? 1 : 0;
+
+    const auto cells_before = cellkit::console::current_frame().cells;
+    std::array<wn, 10> stack_before;
+    std::memcpy(stack_before.data(), wdo, sizeof wdo);
+    const wn top_before = wkw;
+    const int16_t open_before = curr_wnd;
+    const int allocations = cellkit::console::live_allocations();
+
+    // A form that ends before the Esc leaves keys: run it again, as the
+    // application would, until all are read. Each run reads a key at least.
+    bool first_run = true;
+    for (int runs = 0; first_run || probe.keys.pending() != 0; ++runs) {
+        require(runs <= static_cast<int>(codes.size()), "a form read no key");
+        const std::size_t pending = probe.keys.pending();
+        int16_t exit = 0;
+        try {
+            exit = data_entry(tmpl.get(), first_run ? init : 0, first_run ? firstfld : 1);
+        } catch (const KeysExhausted&) {
+            require(false, "the form did not end on Esc");
+        }
+        first_run = false;
+        require(fld == nullptr, "fld is not null after the form");
+        for (int i = 0; i < count; ++i)
+            require(tmpl[static_cast<std::size_t>(i)].fx == 1, "fx is not 1");
+        if (count == 0) {
+            require(exit == 0 && probe.keys.pending() == pending, "an empty template read a key");
+            require(cellkit::console::current_frame().cells == cells_before,
+                    "an empty template drew");
+            break;
+        }
+        require(ends_form(exit, count == 1), "the form ended on a key that does not end it");
+        require(_video.attribute == 0x0F, "the attribute after a form is not 0x0F");
+    }
+    if (count == 0) {
+        start_over();
+        return 0;
+    }
+    require(inserting == static_cast<int16_t>(start_inserting ^ (ins_presses & 1)),
+            "Ins presses and the mode disagree");
+    require(cellkit::console::current_frame().cursor_shape == (inserting != 0 ? 0x0106 : 0x0607),
+            "the cursor does not have the shape of the mode");
+
+    // Masks untouched; buffers changed only before `kept`, their zero bytes
+    // where they were and nowhere else.
+    for (const Made& m : made) {
+        if (m.mask_ptr != nullptr) require(m.mask_copy == m.mask_ptr, "a mask was written");
+        if (m.buffer == nullptr) continue;
+        require(std::memcmp(m.buffer.get() + m.kept, m.expected.data() + m.kept,
+                            m.buffer_size - m.kept) == 0,
+                "a buffer was written outside its field's input positions");
+        require(std::memchr(m.buffer.get(), '\0', m.kept) == nullptr,
+                "a zero byte was typed into a buffer");
+    }
+
+    // The window stack is as it was (wx is the line selection's cursor
+    // column, which the editor keeps for the window).
+    require(curr_wnd == open_before, "the number of windows changed");
+    require(std::memcmp(stack_before.data(), wdo, sizeof wdo) == 0, "the window stack changed");
+    wn top_now = wkw;
+    top_now.wx = top_before.wx;
+    require(std::memcmp(&top_now, &top_before, sizeof top_now) == 0, "the top window changed");
+    require(cellkit::console::live_allocations() == allocations, "the form kept memory");
+
+    // Cells of no field never change; the fields show their buffers; the
+    // cursor is on the first cell of the field edited last, if that is in
+    // the window.
+    const auto& cells = cellkit::console::current_frame().cells;
+    std::array<int, 80 * 25> owners{};
+    for (std::size_t i = 0; i < made.size(); ++i)
+        for (int k = 0; k < form.lengths[i]; ++k)
+            if (const int at = cell_of(i, k); at >= 0) ++owners[static_cast<std::size_t>(at)];
+    for (std::size_t at = 0; at < cells.size(); ++at)
+        if (owners[at] == 0) require(cells[at] == cells_before[at], "drawn outside every field");
+    check_shown(nullptr);
+    require(form.last_edited != nullptr, "no field was edited");
+    if (const FIELD* f = form.last_edited; curr_wnd > 0 && f->fcol >= 1 && f->fcol <= wkw.wd &&
+                                           f->frow >= 1 && f->frow <= wkw.ht + 2) {
+        const Frame& frame = cellkit::console::current_frame();
+        require(
+            frame.cursor_col == wkw.lf + f->fcol - 2 && frame.cursor_row == wkw.tp + f->frow - 2,
+            "the cursor is not on the first cell of the field edited last");
+    }
+
+    // The finished form stays the template that field_tally and
+    // clear_template act on (the latter only where the buffers have room).
+    if (init != 0) {
+        clear_template();
+        for (const Made& m : made) {
+            if (m.buffer == nullptr) continue;
+            std::vector<char> blanked = m.expected;
+            const std::size_t all_inputs = underscores(m.mask_ptr, SIZE_MAX);
+            std::fill_n(blanked.begin(), all_inputs, ' ');
+            blanked[all_inputs] = '\0';
+            require(std::memcmp(m.buffer.get(), blanked.data(), m.buffer_size) == 0,
+                    "clear_template did not blank a buffer as it should");
+        }
+    } else {
+        field_tally();
+    }
+    for (std::size_t at = 0; at < cells.size(); ++at)
+        if (owners[at] == 0) require(cells[at] == cells_before[at], "shown outside every field");
+    check_shown(nullptr);
+    for (int i = 0; i < count; ++i)
+        require(tmpl[static_cast<std::size_t>(i)].fx == 1, "fx is not 1 after field_tally");
+    start_over();
+    return 0;
+}
