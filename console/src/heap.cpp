@@ -1,8 +1,7 @@
 // The toolkit's heap calls, with the hooks that let a test make one fail.
-#include <cellkit/console.h>
-
-#include <cellkit/backend.hpp>
 #include <cstdlib>
+
+#include "state.hpp"
 
 namespace {
 bool fail_next = false;
@@ -12,7 +11,7 @@ int live = 0;
 namespace cellkit::console {
 void fail_next_allocation() { fail_next = true; }
 int live_allocations() { return live; }
-void reset_heap() { fail_next = false; }
+void detail::reset_heap() { fail_next = false; }
 }  // namespace cellkit::console
 
 extern "C" {

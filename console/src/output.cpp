@@ -1,6 +1,4 @@
 // Output at the cursor: the viewport, cursor addressing, colours, putch and cputs.
-#include <cstdlib>
-
 #include "state.hpp"
 
 using namespace cellkit::console;

@@ -2,6 +2,7 @@
 #include "state.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "terminal/terminal_backend.hpp"
 
@@ -10,17 +11,22 @@ struct video_state _video = {0x07, 0};
 namespace cellkit::console {
 namespace detail {
 
-State& state() {
-    static State s = [] {
-        State init;
-        init.frame.cells.fill(make_cell(' ', 0x07));
-        return init;
-    }();
-    return s;
+namespace {
+
+Backend* installed = nullptr;
+
+// The state at program start: a blank light grey screen, the rest as State has it.
+State start_state() {
+    State init;
+    init.frame.cells.fill(make_cell(' ', 0x07));
+    return init;
 }
 
-namespace {
-Backend* installed = nullptr;
+}  // namespace
+
+State& state() {
+    static State s = start_state();
+    return s;
 }
 
 void present() { backend().present(state().frame); }
@@ -43,28 +49,22 @@ void scroll(int left, int top, int right, int bottom, int n, int attr) {
     }
 }
 
-Backend*& installed_backend() { return installed; }
-
 }  // namespace detail
 
 Backend& backend() {
-    if (detail::installed_backend() == nullptr) detail::installed_backend() = &terminal_backend();
-    return *detail::installed_backend();
+    if (detail::installed == nullptr) detail::installed = &terminal_backend();
+    return *detail::installed;
 }
 
-void set_backend(Backend* b) { detail::installed_backend() = b; }
+void set_backend(Backend* b) { detail::installed = b; }
 
 const Frame& current_frame() { return detail::state().frame; }
 
-void reset_heap();
-
 void reset() {
-    auto& s = detail::state();
-    s = detail::State{};
-    s.frame.cells.fill(detail::make_cell(' ', 0x07));
+    detail::state() = detail::start_state();
     _video.attribute = 0x07;
     _video.snow = 0;
-    reset_heap();
+    detail::reset_heap();
 }
 
 }  // namespace cellkit::console

@@ -39,4 +39,7 @@ void scroll(int left, int top, int right, int bottom, int n, int attr);
 // Shows the frame through the backend (before a read or the bell).
 void present();
 
+// Forgets an allocation set to fail (the heap's part of reset).
+void reset_heap();
+
 }  // namespace cellkit::console::detail
