@@ -173,11 +173,7 @@ void install(int sig, void (*handler)(int), int flags);
 void on_suspend(int) {
     const int e = errno;
     release();
-    struct sigaction sa {};
-    sa.sa_handler = SIG_DFL;
-    sigemptyset(&sa.sa_mask);
-    sigaction(SIGTSTP, &sa, nullptr);
-    raise(SIGTSTP);
+    set_default_and_raise(SIGTSTP);
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, SIGTSTP);
@@ -209,14 +205,21 @@ void on_resize(int) {
     errno = e;
 }
 
+// The signals blocked while any of our handlers runs: the terminal must not
+// change hands halfway through one.
+sigset_t handler_mask() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTSTP);
+    sigaddset(&set, SIGCONT);
+    sigaddset(&set, SIGWINCH);
+    return set;
+}
+
 void install(int sig, void (*handler)(int), int flags) {
     struct sigaction sa {};
     sa.sa_handler = handler;
-    sigemptyset(&sa.sa_mask);
-    // The terminal must not change hands halfway through a handler.
-    sigaddset(&sa.sa_mask, SIGTSTP);
-    sigaddset(&sa.sa_mask, SIGCONT);
-    sigaddset(&sa.sa_mask, SIGWINCH);
+    sa.sa_mask = handler_mask();
     sa.sa_flags = flags;
     sigaction(sig, &sa, nullptr);
 }
@@ -277,10 +280,7 @@ void take() {
             continue;
         struct sigaction sa {};
         sa.sa_sigaction = on_crash;
-        sigemptyset(&sa.sa_mask);
-        sigaddset(&sa.sa_mask, SIGTSTP);
-        sigaddset(&sa.sa_mask, SIGCONT);
-        sigaddset(&sa.sa_mask, SIGWINCH);
+        sa.sa_mask = handler_mask();
         sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
         sigaction(sig, &sa, nullptr);
     }
