@@ -288,8 +288,6 @@ Step csi_step(std::size_t len, std::string_view params, std::string_view inter, 
     return produced(len, named(*k, letter_mods(p)));
 }
 
-Step skip_step(std::size_t len, Step::Effect effect) { return dropped(len, effect); }
-
 // s starts with ESC [.
 Step scan_csi(std::string_view s) {
     std::size_t i = 2;
@@ -301,7 +299,7 @@ Step scan_csi(std::string_view s) {
         return dropped(is_final(c) ? 4 : 3);
     }
     while (i < s.size() && is_param(byte(s, i)))
-        if (++i >= max_sequence) return skip_step(i, Step::Effect::skip_control);
+        if (++i >= max_sequence) return dropped(i, Step::Effect::skip_control);
     const std::size_t params_end = i;
     // rxvt ends a shifted editing or function key with `$` (CSI 2$ is
     // Shift+Ins); a real `$` sequence from a terminal has a marker or a
@@ -311,7 +309,7 @@ Step scan_csi(std::string_view s) {
                     [](char c) { return c >= '0' && c <= '9'; }))
         return csi_step(i + 1, s.substr(2, i - 2), {}, '$');
     while (i < s.size() && is_intermediate(byte(s, i)))
-        if (++i >= max_sequence) return skip_step(i, Step::Effect::skip_control);
+        if (++i >= max_sequence) return dropped(i, Step::Effect::skip_control);
     if (i == s.size()) return incomplete();
     if (!is_final(byte(s, i))) return dropped(i);  // the odd byte starts afresh
     return csi_step(i + 1, s.substr(2, params_end - 2), s.substr(params_end, i - params_end), s[i]);
@@ -321,7 +319,7 @@ Step scan_csi(std::string_view s) {
 Step scan_ss3(std::string_view s) {
     std::size_t i = 2;
     while (i < s.size() && is_param(byte(s, i)))
-        if (++i >= max_sequence) return skip_step(i, Step::Effect::skip_control);
+        if (++i >= max_sequence) return dropped(i, Step::Effect::skip_control);
     if (i == s.size()) return incomplete();
     const char f = s[i];
     if (!is_final(byte(s, i))) return dropped(i);
@@ -377,10 +375,10 @@ Step scan_string(std::string_view s) {
                 return produced(i + 2, dcs ? dcs_reply(s.substr(2, i - 2)) : std::nullopt);
             return dropped(i);  // cut off by a new sequence
         }
-        if (i + 1 >= max_sequence) return skip_step(i + 1, Step::Effect::skip_string);
+        if (i + 1 >= max_sequence) return dropped(i + 1, Step::Effect::skip_string);
     }
     // Only a trailing ESC can keep a string this long held: skip up to it.
-    if (s.size() >= max_sequence) return skip_step(s.size() - 1, Step::Effect::skip_string);
+    if (s.size() >= max_sequence) return dropped(s.size() - 1, Step::Effect::skip_string);
     return incomplete();
 }
 
