@@ -10,7 +10,7 @@ namespace {
 
 // Scroll service (06h up, 07h down): rows and columns counted from 0.
 void scroll_service(const union REGS& r, bool up) {
-    const int left = std::max<int>(r.h.cl, 0) + 1, top = r.h.ch + 1;
+    const int left = r.h.cl + 1, top = r.h.ch + 1;
     const int right = std::min<int>(r.h.dl + 1, cols), bottom = std::min<int>(r.h.dh + 1, rows);
     if (!detail::on_screen(left, top, right, bottom)) return;
     const int height = bottom - top + 1;
