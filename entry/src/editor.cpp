@@ -214,7 +214,6 @@ int16_t read_field(int c) {
                 if (back_word() == 0) done = true;
                 break;
             case KEY_HOME:
-                fld->fx = 1;
                 home_cursor();
                 break;
             case KEY_END:

@@ -36,12 +36,9 @@ extern "C" int16_t data_entry(FIELD* fldin, int init, int firstfld) {
     if (init != 0) clear_template();
     field_tally();
     while (done == 0) {
-        gotoxy(fld->fcol, fld->frow);
         textcolor(highlight_fg);
         textbackground(highlight_bg);
-        data_value(fld);
-        gotoxy(fld->fcol, fld->frow);
-        fld->fx = 1;
+        data_value(fld);  // also puts the cursor on the field and fx at 1
         exitcode = read_field(0);
         textcolor(normal_fg);
         textbackground(normal_bg);
