@@ -3,6 +3,7 @@
 #include <cellkit/entry.h>
 #include <cellkit/window.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -38,8 +39,13 @@ FIELD form[] = {
     {0, 0, 0, nullptr, nullptr, nullptr, 0},
 };
 
-// Opens a window and reports whether it was opened: it is refused when ten
-// are open or the screen beneath cannot be saved.
+void put(int x, int y, const char* s) {
+    gotoxy(x, y);
+    cputs(s);
+}
+
+}  // namespace
+
 bool open_window(int left, int top, int right, int bottom, int fg, int bg) {
     const int16_t before = curr_wnd;
     establish_window(static_cast<int16_t>(left), static_cast<int16_t>(top),
@@ -47,13 +53,6 @@ bool open_window(int left, int top, int right, int bottom, int fg, int bg) {
                      static_cast<int16_t>(fg), static_cast<int16_t>(bg), 1);
     return curr_wnd != before;
 }
-
-void put(int x, int y, const char* s) {
-    gotoxy(x, y);
-    cputs(s);
-}
-
-}  // namespace
 
 void message_box(const char* title, const char* const* lines, int count, int fg, int bg) {
     int width = static_cast<int>(std::strlen(title)) + 4;
@@ -143,12 +142,11 @@ std::vector<char*>& generated_lines() {
 }
 
 // The long list's own key: G jumps to the middle with a page of its own.
-int list_keys(int key, int line) {
+int list_keys(int key, int) {
     if (key == 'g' || key == 'G') {
         text_window(wkw.wtext, 1500);
         return 0;
     }
-    (void)line;
     return -1;
 }
 

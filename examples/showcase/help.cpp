@@ -49,9 +49,7 @@ void show_help() {
     const uint16_t cursor = r.x.dx;
     const unsigned char colours = _video.attribute;
 
-    const int16_t before = curr_wnd;
-    establish_window(10, 17, 70, 23, 14, 4, 1);
-    if (curr_wnd != before) {
+    if (open_window(10, 17, 70, 23, 14, 4)) {
         window_title(" Help ");
         char lines[3][80];
         const int n = wrap(text, 57, lines, 3);

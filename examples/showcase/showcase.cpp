@@ -61,9 +61,7 @@ void run_feature(int n) {
 }  // namespace
 
 int run_showcase() {
-    const int16_t before = curr_wnd;
-    establish_window(4, 3, 34, 10, 0, 3, 1);
-    if (curr_wnd == before) return 1;
+    if (!showcase::open_window(4, 3, 34, 10, 0, 3)) return 1;
     window_title(" cellkit showcase ");
     text_window(features, 1);
 

@@ -21,6 +21,10 @@ void about_box();
 void show_help();
 void help_context(const char* text);
 
+// Opens a saving window in fg on bg and reports whether it was opened: it is
+// refused when ten are open or the screen beneath cannot be saved.
+bool open_window(int left, int top, int right, int bottom, int fg, int bg);
+
 // A window of text lines, centred, that waits for a key and closes again.
 void message_box(const char* title, const char* const* lines, int count, int fg, int bg);
 
