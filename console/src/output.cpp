@@ -39,9 +39,9 @@ void window(int left, int top, int right, int bottom) {
 
 void gotoxy(int x, int y) {
     const auto& v = state().view;
-    const int col = v.left + x - 1, row = v.top + y - 1;
-    if (x < 1 || y < 1 || col > v.right || row > v.bottom) return;
-    put_cursor(col, row);
+    // Checked against the viewport's size, so that no x or y can overflow.
+    if (x < 1 || y < 1 || x > v.right - v.left + 1 || y > v.bottom - v.top + 1) return;
+    put_cursor(v.left + x - 1, v.top + y - 1);
 }
 
 void putch(int c) {

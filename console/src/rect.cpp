@@ -29,8 +29,11 @@ int puttext(int left, int top, int right, int bottom, const void* buf) {
 }
 
 int movetext(int left, int top, int right, int bottom, int destleft, int desttop) {
-    const int dright = destleft + right - left, dbottom = desttop + bottom - top;
-    if (!on_screen(left, top, right, bottom) || !on_screen(destleft, desttop, dright, dbottom))
+    if (!on_screen(left, top, right, bottom)) return 0;
+    // The target's far corner is not worked out by adding to destleft and
+    // desttop, which any int may be: the sum could overflow.
+    if (destleft < 1 || desttop < 1 || destleft > cols - (right - left) ||
+        desttop > rows - (bottom - top))
         return 0;
     const auto width = static_cast<std::size_t>(right - left + 1);
     // Copy rows in the order that never reads a row already overwritten;

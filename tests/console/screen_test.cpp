@@ -3,6 +3,8 @@
 
 #include <cellkit/console.h>
 
+#include <climits>
+
 using cellkit::test::attr;
 using cellkit::test::ch;
 using cellkit::test::text;
@@ -48,6 +50,28 @@ TEST_F(Console, GotoxyOutsideTheViewportChangesNothing) {
         EXPECT_EQ(frame().cursor_col, 11);
         EXPECT_EQ(frame().cursor_row, 5);
     }
+}
+
+// Arguments near the ends of int are off the screen like any other: adding
+// the viewport's or the rectangle's offset to them must not wrap round.
+TEST_F(Console, ExtremeCoordinatesAreRefusedWithoutOverflow) {
+    window(10, 5, 20, 8);
+    gotoxy(3, 2);
+    for (auto [x, y] : {std::pair{INT_MAX, 1}, {1, INT_MAX}, {INT_MAX, INT_MAX}, {INT_MIN, 1}}) {
+        gotoxy(x, y);
+        EXPECT_EQ(frame().cursor_col, 11) << x << ',' << y;
+        EXPECT_EQ(frame().cursor_row, 5) << x << ',' << y;
+    }
+    cellkit::test::fill_pattern();
+    const auto before = cellkit::test::vram();
+    for (auto [l, t, r, b, dl, dt] : {std::array{1, 1, 10, 2, INT_MAX - 5, 1},
+                                      {1, 1, 10, 2, 1, INT_MAX},
+                                      {INT_MIN, 1, 10, 2, 1, 1},
+                                      {1, INT_MIN, 10, 2, 1, 1},
+                                      {1, 1, 10, 2, INT_MIN, INT_MIN}}) {
+        EXPECT_EQ(movetext(l, t, r, b, dl, dt), 0) << l << ',' << t << ',' << dl << ',' << dt;
+    }
+    EXPECT_EQ(cellkit::test::vram(), before);
 }
 
 TEST_F(Console, PutchWrapsAtTheRightEdgeAndScrollsAtTheBottom) {
