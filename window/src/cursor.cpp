@@ -22,8 +22,7 @@ void set_cursor_type(uint16_t t) {
 }
 
 void clear_screen(void) {
-    window(1, 1, 80, 25);
-    gotoxy(1, 1);
+    window(1, 1, 80, 25);  // the cursor too: 09h writes from it
     rg.h.al = ' ';
     rg.h.ah = 9;
     rg.x.bx = 7;
