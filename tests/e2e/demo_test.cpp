@@ -21,31 +21,7 @@ using cellkit::e2e::PtyProgram;
 
 const std::string program = CELLKIT_E2E_PERSONAL_DATA;
 
-// Key sequences as xterm sends them.
-namespace key {
-constexpr const char* tab = "\t";
-constexpr const char* enter = "\r";
-constexpr const char* ctrl_enter = "\n";
-constexpr const char* esc = "\x1b";
-constexpr const char* up = "\x1b[A";
-constexpr const char* down = "\x1b[B";
-constexpr const char* right = "\x1b[C";
-constexpr const char* left = "\x1b[D";
-constexpr const char* home = "\x1b[H";
-constexpr const char* end = "\x1b[F";
-constexpr const char* ctrl_home = "\x1b[1;5H";
-constexpr const char* ctrl_end = "\x1b[1;5F";
-constexpr const char* ctrl_left = "\x1b[1;5D";
-constexpr const char* ctrl_right = "\x1b[1;5C";
-constexpr const char* ins = "\x1b[2~";
-constexpr const char* del = "\x1b[3~";
-constexpr const char* pgup = "\x1b[5~";
-constexpr const char* pgdn = "\x1b[6~";
-constexpr const char* f1 = "\x1bOP";
-constexpr const char* f10 = "\x1b[21~";
-constexpr const char* backspace = "\x7f";
-constexpr const char* ctrl_d = "\x04";
-}  // namespace key
+namespace keys = cellkit::e2e::keys;
 
 // Where the form stands on the screen, 0-based: the window at columns
 // 14..64, rows 4..11; labels at column 16; fields at column 27, rows 6..9.
@@ -235,16 +211,16 @@ TEST_P(DemoAtSize, ShowsTheFormTakesTheFieldsAndGivesTheTerminalBack) {
     EXPECT_EQ(p.cursor().col, field_col + 10);
     EXPECT_TRUE(field_in(p, 0, black, light_grey));
     send_and_wait(
-        p, key::tab, [&] { return edited_field(p) == 1; }, "Tab to the account");
+        p, keys::tab, [&] { return edited_field(p) == 1; }, "Tab to the account");
     EXPECT_EQ(field_text(p, 0), padded("John Smith", 0)) << "left in bright white on black";
     p.send("AC-1234");
     expect_field(p, 1, padded("AC-1234", 1));
     send_and_wait(
-        p, key::enter, [&] { return edited_field(p) == 2; }, "Enter to the password");
+        p, keys::enter, [&] { return edited_field(p) == 2; }, "Enter to the password");
     p.send("gobble");
     expect_field(p, 2, "******    ");
     send_and_wait(
-        p, key::down, [&] { return edited_field(p) == 3; }, "Down to the phone");
+        p, keys::down, [&] { return edited_field(p) == 3; }, "Down to the phone");
     p.send("5551234567");
     expect_field(p, 3, "(555) 123-4567 ext.    ");
     EXPECT_EQ(p.cursor().col, field_col + 19) << "on the extension's first place";
@@ -263,7 +239,7 @@ TEST_P(DemoAtSize, ShowsTheFormTakesTheFieldsAndGivesTheTerminalBack) {
         EXPECT_EQ(p.cell(field_col, first_field_row + 3).bg.index, 7) << "SGR 47";
     }
 
-    p.send(key::esc);
+    p.send(keys::esc);
     expect_given_back(p);
 }
 
@@ -287,24 +263,24 @@ TEST(Demo, MovesBetweenTheFields) {
         int at = 0;  // the cursor's place in it
     };
     const Step steps[] = {
-        {"Tab", key::tab, 1},
-        {"Enter", key::enter, 2},
-        {"Down", key::down, 3},
-        {"Tab on the last field wraps", key::tab, 0},
-        {"Up on the first field wraps", key::up, 3},
-        {"Up", key::up, 2},
-        {"Ctrl+Home", key::ctrl_home, 0},
-        {"Ctrl+End", key::ctrl_end, 3},
-        {"Ctrl+Home again", key::ctrl_home, 0},
-        {"Right on a blank field only moves the cursor", key::right, 0, 1},
-        {"Ctrl+Right with no word after the cursor", key::ctrl_right, 1},
-        {"Ctrl+Left on the first place", key::ctrl_left, 0},
-        {"End on a blank field goes to its second place", key::end, 0, 1},
-        {"Home", key::home, 0},
-        {"Down", key::down, 1},
-        {"Right", key::right, 1, 1},
-        {"Left", key::left, 1},
-        {"Up: each visit starts on the first place", key::up, 0},
+        {"Tab", keys::tab, 1},
+        {"Enter", keys::enter, 2},
+        {"Down", keys::down, 3},
+        {"Tab on the last field wraps", keys::tab, 0},
+        {"Up on the first field wraps", keys::up, 3},
+        {"Up", keys::up, 2},
+        {"Ctrl+Home", keys::ctrl_home, 0},
+        {"Ctrl+End", keys::ctrl_end, 3},
+        {"Ctrl+Home again", keys::ctrl_home, 0},
+        {"Right on a blank field only moves the cursor", keys::right, 0, 1},
+        {"Ctrl+Right with no word after the cursor", keys::ctrl_right, 1},
+        {"Ctrl+Left on the first place", keys::ctrl_left, 0},
+        {"End on a blank field goes to its second place", keys::end, 0, 1},
+        {"Home", keys::home, 0},
+        {"Down", keys::down, 1},
+        {"Right", keys::right, 1, 1},
+        {"Left", keys::left, 1},
+        {"Up: each visit starts on the first place", keys::up, 0},
     };
     for (const auto& s : steps) {
         p.send(s.bytes);
@@ -313,18 +289,18 @@ TEST(Demo, MovesBetweenTheFields) {
     }
 
     // Right past the last place moves on (ten blanks of the password) ...
-    p.send(key::up);
-    p.send(key::up);
+    p.send(keys::up);
+    p.send(keys::up);
     expect_edited(p, 2);
-    for (int i = 0; i < 9; ++i) p.send(key::right);
+    for (int i = 0; i < 9; ++i) p.send(keys::right);
     expect_edited(p, 2, 9);
-    p.send(key::right);
+    p.send(keys::right);
     expect_edited(p, 3);
     // ... and so does filling the last place: after the phone comes the name.
     p.send("12345678901234");
     expect_field(p, 3, "(123) 456-7890 ext.1234");
     expect_edited(p, 0);
-    p.send(key::esc);
+    p.send(keys::esc);
     EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
 }
 
@@ -340,7 +316,7 @@ TEST(Demo, AFullNameFillsItsFieldAndMovesOn) {
     EXPECT_EQ(field_text(p, 0), name);
     EXPECT_TRUE(field_in(p, 0, white, black));
     EXPECT_EQ(text_at(p, field_col + 35, first_field_row, 3), "  │");
-    p.send(key::esc);
+    p.send(keys::esc);
     EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
 }
 
@@ -361,19 +337,19 @@ TEST(Demo, EditsAFieldAndShowsTheModeInTheCursor) {
     };
     const Step steps[] = {
         {"typing", "hello world", "hello world", 11, 1},
-        {"Home", key::home, "hello world", 0, 1},
+        {"Home", keys::home, "hello world", 0, 1},
         {"insert", "oh ", "oh hello world", 3, 1},
-        {"Ins", key::ins, "oh hello world", 3, 2},
+        {"Ins", keys::insert, "oh hello world", 3, 2},
         {"overwrite", "J", "oh Jello world", 4, 2},
-        {"Ctrl+Right", key::ctrl_right, "oh Jello world", 9, 2},
-        {"Ctrl+Left", key::ctrl_left, "oh Jello world", 3, 2},
-        {"Ctrl+D", key::ctrl_d, "oh world", 3, 2},
-        {"Del", key::del, "oh orld", 3, 2},
-        {"Backspace", key::backspace, "ohorld", 2, 2},
-        {"Left", key::left, "ohorld", 1, 2},
-        {"Ins again", key::ins, "ohorld", 1, 1},
+        {"Ctrl+Right", keys::ctrl_right, "oh Jello world", 9, 2},
+        {"Ctrl+Left", keys::ctrl_left, "oh Jello world", 3, 2},
+        {"Ctrl+D", keys::ctrl_d, "oh world", 3, 2},
+        {"Del", keys::del, "oh orld", 3, 2},
+        {"Backspace", keys::backspace, "ohorld", 2, 2},
+        {"Left", keys::left, "ohorld", 1, 2},
+        {"Ins again", keys::insert, "ohorld", 1, 1},
         {"insert again", "X", "oXhorld", 2, 1},
-        {"End", key::end, "oXhorld", 7, 1},
+        {"End", keys::end, "oXhorld", 7, 1},
     };
     for (const auto& s : steps) {
         p.send(s.bytes);
@@ -387,11 +363,11 @@ TEST(Demo, EditsAFieldAndShowsTheModeInTheCursor) {
         EXPECT_TRUE(field_in(p, 0, black, light_grey)) << s.name;
     }
     // The mode carries over to the next field.
-    p.send(key::ins);
-    p.send(key::tab);
+    p.send(keys::insert);
+    p.send(keys::tab);
     expect_edited(p, 1);
     EXPECT_TRUE(p.wait_for([&] { return p.cursor().shape == 2 && p.cursor().blink; }));
-    p.send(key::esc);
+    p.send(keys::esc);
     expect_given_back(p);
 }
 
@@ -405,23 +381,23 @@ TEST(Demo, NeverSendsThePasswordToTheTerminal) {
     const std::string password = "jgbvkz";
     for (char c : password)
         ASSERT_EQ(p.output().find(c), std::string::npos) << c << " already sent";
-    p.send(key::tab);
-    p.send(key::tab);
+    p.send(keys::tab);
+    p.send(keys::tab);
     expect_edited(p, 2);
     p.send(password.c_str());
     expect_field(p, 2, "******    ");
     EXPECT_EQ(p.cursor().col, field_col + 6);
     // Editing the hidden text: insert at the front, delete, move away and back.
-    p.send(key::home);
+    p.send(keys::home);
     p.send("q");
     expect_field(p, 2, "*******   ");
-    p.send(key::del);
-    p.send(key::tab);
+    p.send(keys::del);
+    p.send(keys::tab);
     expect_edited(p, 3);
-    p.send(key::up);
+    p.send(keys::up);
     expect_edited(p, 2);
     expect_field(p, 2, "******    ");
-    p.send(key::esc);
+    p.send(keys::esc);
     EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
     EXPECT_EQ(p.output().find(password), std::string::npos);
     for (char c : password)
@@ -444,22 +420,22 @@ TEST_P(DemoWaysOut, EndWithStatusZeroAndTheTerminalAsItWas) {
     p.screen().feed(users_screen);
     ready(p);
     p.send("some text");
-    p.send(key::tab);
+    p.send(keys::tab);
     expect_edited(p, 1);
     p.send(GetParam().keys);
     expect_given_back(p);
 }
 
 const WayOut ways_out[] = {
-    {"esc", key::esc},
-    {"f1", key::f1},
-    {"f10", key::f10},
-    {"ctrl_enter", key::ctrl_enter},
+    {"esc", keys::esc},
+    {"f1", keys::f[1]},
+    {"f10", keys::f[10]},
+    {"ctrl_enter", keys::ctrl_enter},
     // Ctrl+Enter as xterm sends it under modifyOtherKeys, and in CSI u form.
     {"ctrl_enter_modify_other_keys", "\x1b[27;5;13~"},
     {"ctrl_enter_csi_u", "\x1b[13;5u"},
-    {"pgup", key::pgup},
-    {"pgdn", key::pgdn},
+    {"pgup", keys::page_up},
+    {"pgdn", keys::page_down},
     // End ends the form when the field's last place is filled.
     {"end_in_a_full_field", "abcdefghijklmnopqrst\x1b[A\x1b[F"},
 };
@@ -489,7 +465,7 @@ TEST(Demo, SurvivesResizes) {
     p.send(" after");
     expect_field(p, 0, padded("before after", 0));
     EXPECT_TRUE(field_in(p, 0, black, light_grey));
-    p.send(key::esc);
+    p.send(keys::esc);
     expect_given_back(p);
 }
 
@@ -511,7 +487,7 @@ TEST(Demo, SuspendsAndResumes) {
     EXPECT_TRUE(p.wait_for([&] { return p.screen().alternate_screen() && edited_field(p) == 0; }));
     p.send(" and done");
     expect_field(p, 0, padded("half typed and done", 0));
-    p.send(key::esc);
+    p.send(keys::esc);
     expect_given_back(p);
 }
 

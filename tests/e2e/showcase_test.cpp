@@ -17,15 +17,7 @@ using cellkit::e2e::PtyProgram;
 
 const std::string program = CELLKIT_E2E_SHOWCASE;
 
-namespace key {
-constexpr const char* enter = "\r";
-constexpr const char* esc = "\x1b";
-constexpr const char* down = "\x1b[B";
-constexpr const char* tab = "\t";
-constexpr const char* f1 = "\x1bOP";
-constexpr const char* pgdn = "\x1b[6~";
-constexpr const char* ctrl_end = "\x1b[1;5F";
-}  // namespace key
+namespace keys = cellkit::e2e::keys;
 
 // The feature list: a window at columns 3..33, rows 2..9 (0-based), its
 // entries on rows 3..8, the bar light blue (PC 1) behind bright white.
@@ -113,40 +105,40 @@ struct Demonstration {
 void PrintTo(const Demonstration& d, std::ostream* os) { *os << d.name; }
 
 void personal_data_form(PtyProgram& p) {
-    step(p, key::enter, "the form open", [&] {
+    step(p, keys::enter, "the form open", [&] {
         return shows(p, " Personal Data ") && p.cell(27, 6).bg.pc() == 7 && p.cursor().row == 6 &&
                p.cursor().col == 27;
     });
     p.send("Ann");
-    step(p, key::tab, "the account field edited", [&] {
+    step(p, keys::tab, "the account field edited", [&] {
         return p.cell(27, 7).bg.pc() == 7 && p.cell(27, 6).bg.pc() == 0 && shows(p, "Ann");
     });
     // F1 shows the help of the field being edited; a key closes it and the
     // editing goes on where it stood.
-    step(p, key::f1, "The account number, up to 20 characters.");
+    step(p, keys::f[1], "The account number, up to 20 characters.");
     step_gone(p, "x", " Help ");
     step(p, "42", "typing after the help", [&] {
         return p.cell(27, 7).ch == U'4' && p.cell(28, 7).ch == U'2' && p.cursor().col == 29;
     });
-    step_gone(p, key::esc, " Personal Data ");
+    step_gone(p, keys::esc, " Personal Data ");
 }
 
 void error_message(PtyProgram& p) {
     const int bells = p.screen().bells();
-    step(p, key::enter, "the message and a bell", [&] {
+    step(p, keys::enter, "the message and a bell", [&] {
         return shows(p, "Drive A: is not ready") && shows(p, "(Press [Esc])") &&
                p.screen().bells() == bells + 1;
     });
     // Any other key rings again and leaves the message up.
     step(p, "x", "a second bell", [&] { return p.screen().bells() == bells + 2; });
     EXPECT_TRUE(shows(p, "Drive A: is not ready"));
-    step_gone(p, key::esc, "Drive A: is not ready");
+    step_gone(p, keys::esc, "Drive A: is not ready");
     EXPECT_EQ(p.screen().bells(), bells + 2) << "no bell for Esc";
 }
 
 void nested_windows(PtyProgram& p) {
     const char* const titles[] = {" Blue ", " Green ", " Red ", " Brown ", " Magenta "};
-    step(p, key::enter, titles[0]);
+    step(p, keys::enter, titles[0]);
     for (int i = 1; i < 5; ++i) step(p, "x", titles[i]);
     EXPECT_TRUE(shows(p, "Window 5 of 5"));
     // Each key now closes the top window, and the one beneath shows whole.
@@ -159,23 +151,23 @@ void nested_windows(PtyProgram& p) {
 }
 
 void long_list(PtyProgram& p) {
-    step(p, key::enter, " 3000 lines ");
+    step(p, keys::enter, " 3000 lines ");
     EXPECT_TRUE(shows(p, "   1  bravo alpha"));
-    step(p, key::pgdn, "  19  ");
+    step(p, keys::page_down, "  19  ");
     step(p, "g", "1500  echo delta");
-    step(p, key::ctrl_end, "3000  ");
-    step(p, key::enter, "You chose line 3000.");
+    step(p, keys::ctrl_end, "3000  ");
+    step(p, keys::enter, "You chose line 3000.");
     step_gone(p, "x", " 3000 lines ");
 }
 
 void long_list_left_with_esc(PtyProgram& p) {
-    step(p, key::enter, " 3000 lines ");
-    step(p, key::down, "down the list", [&] { return p.cell(41, 4).bg.pc() == 3; });
-    step_gone(p, key::esc, " 3000 lines ");
+    step(p, keys::enter, " 3000 lines ");
+    step(p, keys::down, "down the list", [&] { return p.cell(41, 4).bg.pc() == 3; });
+    step_gone(p, keys::esc, " 3000 lines ");
 }
 
 void about_box(PtyProgram& p) {
-    step(p, key::enter, "Any key closes this box.");
+    step(p, keys::enter, "Any key closes this box.");
     EXPECT_TRUE(shows(p, "cellkit: pop-up windows, lists and masked forms"));
     step_gone(p, " ", "Any key closes this box.");
 }
@@ -187,7 +179,7 @@ TEST_P(ShowcaseInATerminal, OpensADemonstrationAndGivesTheScreenBack) {
     PtyProgram p(program, PtyOptions{});
     ready(p);
     for (int e = 1; e < d.entry; ++e) {
-        p.send(key::down);
+        p.send(keys::down);
         ASSERT_TRUE(p.wait_for([&] { return bar_on(p) == e + 1; })) << p.screen_text();
     }
     const Snapshot before = snapshot(p);
@@ -197,7 +189,7 @@ TEST_P(ShowcaseInATerminal, OpensADemonstrationAndGivesTheScreenBack) {
         << first_difference(before, snapshot(p), p.screen().cols()) << "\n"
         << p.screen_text();
     EXPECT_EQ(bar_on(p), d.entry);
-    p.send(key::esc);
+    p.send(keys::esc);
     EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
     EXPECT_TRUE(p.settings_restored());
     EXPECT_FALSE(p.screen().alternate_screen());
@@ -228,7 +220,7 @@ TEST(ShowcaseVisit, TourOfEverythingThenTheLastEntryLeaves) {
             << p.screen_text();
     };
 
-    step(p, key::f1, "Up/Down, PgUp/PgDn, Home/End move the bar;");
+    step(p, keys::f[1], "Up/Down, PgUp/PgDn, Home/End move the bar;");
     step_gone(p, "x", " Help ");
     back_to_start("the list's help");
 
@@ -240,24 +232,24 @@ TEST(ShowcaseVisit, TourOfEverythingThenTheLastEntryLeaves) {
     // closing them, one key each.
     step(p, "3", " Blue ");
     step(p, "x", " Green ");
-    step(p, key::esc, "A key closes me.");
+    step(p, keys::esc, "A key closes me.");
     step_gone(p, "x", " Green ");
     step_gone(p, "x", " Blue ");
     // The bar now stands on the entry chosen.
     EXPECT_TRUE(p.wait_for([&] { return bar_on(p) == 3; })) << p.screen_text();
 
     step(p, "2", "Drive A: is not ready");
-    step_gone(p, key::esc, "Drive A: is not ready");
+    step_gone(p, keys::esc, "Drive A: is not ready");
     EXPECT_TRUE(p.wait_for([&] { return bar_on(p) == 2; }));
 
     step(p, "1", " Personal Data ");
-    step_gone(p, key::esc, " Personal Data ");
+    step_gone(p, keys::esc, " Personal Data ");
     step(p, "\x1b[A", "back on the first entry", [&] { return bar_on(p) == 1; });
     back_to_start("the form opened with its digit");
 
     // Home, End, and the digit-free way out: the last entry.
     step(p, "\x1b[F", "the bar on the last entry", [&] { return bar_on(p) == 6; });
-    p.send(key::enter);
+    p.send(keys::enter);
     EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
     EXPECT_TRUE(p.settings_restored());
     EXPECT_FALSE(p.screen().alternate_screen());

@@ -149,6 +149,7 @@ inline constexpr const char* enter = "\r";
 inline constexpr const char* ctrl_enter = "\n";
 inline constexpr const char* backspace = "\x7f";
 inline constexpr const char* tab = "\t";
+inline constexpr const char* ctrl_d = "\x04";
 }  // namespace keys
 
 // Runs a program with standard output and standard error on pipes, and
