@@ -510,10 +510,7 @@ TEST(DemoInTmux, RunsInAPaneAndGivesItBack) {
     using cellkit::e2e::TmuxSession;
     if (!TmuxSession::available()) GTEST_SKIP() << "tmux not installed";
     TmuxSession tmux("demo");
-    ASSERT_TRUE(tmux.start("before=$(stty -g); " + program +
-                           "; status=$?; [ \"$before\" = \"$(stty -g)\" ] && echo SAME || echo "
-                           "CHANGED; echo EXIT=$status; sleep 30"))
-        << "tmux did not start";
+    ASSERT_TRUE(tmux.start(TmuxSession::checked_run(program))) << "tmux did not start";
     ASSERT_TRUE(tmux.wait_for("Personal Data")) << tmux.pane();
     EXPECT_TRUE(tmux.wait_display("#{alternate_on} #{cursor_x},#{cursor_y}", "1 27,6"));
 

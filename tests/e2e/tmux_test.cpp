@@ -13,9 +13,7 @@ const std::string program = CELLKIT_E2E_CONSOLE_PROGRAM;
 TEST(Tmux, ShowsTheScreenReadsTmuxKeysAndGivesThePaneBack) {
     if (!cellkit::e2e::TmuxSession::available()) GTEST_SKIP() << "tmux not installed";
     const cellkit::e2e::TmuxSession tmux("console");
-    ASSERT_TRUE(tmux.start("before=$(stty -g); " + program +
-                           "; status=$?; [ \"$before\" = \"$(stty -g)\" ] && echo SAME || echo "
-                           "CHANGED; echo EXIT=$status; sleep 30"))
+    ASSERT_TRUE(tmux.start(cellkit::e2e::TmuxSession::checked_run(program)))
         << "tmux did not start";
     ASSERT_TRUE(tmux.wait_for("CELLKIT E2E READY")) << tmux.pane();
     EXPECT_TRUE(tmux.wait_display("#{alternate_on}", "1"));

@@ -47,6 +47,15 @@ public:
         return out;
     }
 
+    // A shell command that runs program, then prints SAME or CHANGED (the
+    // terminal's settings after it against those before) and EXIT=status,
+    // and keeps the pane open for 30 s so that the test can read them.
+    static std::string checked_run(const std::string& program) {
+        return "before=$(stty -g); " + program +
+               "; status=$?; [ \"$before\" = \"$(stty -g)\" ] && echo SAME || echo "
+               "CHANGED; echo EXIT=$status; sleep 30";
+    }
+
     // Starts session "t" running `shell_command` under sh in a pane of
     // cols x rows.
     bool start(const std::string& shell_command, int cols = 80, int rows = 25) const {
