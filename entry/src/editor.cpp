@@ -76,6 +76,12 @@ void enter(int c) {
     forward();
 }
 
+// Ins: the other mode, and the cursor shape that shows it.
+void toggle_insert() {
+    inserting = static_cast<int16_t>(inserting ^ 1);
+    insert_line();
+}
+
 // A field without an input position stores nothing and has nowhere to move:
 // it waits for a key that would take the cursor out of a field.
 int16_t read_empty_field(int c) {
@@ -85,8 +91,7 @@ int16_t read_empty_field(int c) {
         if (c == 0 || !first) c = getkey();
         first = false;
         if (c == KEY_INS) {
-            inserting = static_cast<int16_t>(inserting ^ 1);
-            insert_line();
+            toggle_insert();
         } else if (c == KEY_RIGHT || (endstroke(c) != 0 && c != KEY_HOME)) {
             return static_cast<int16_t>(c);
         }
@@ -234,8 +239,7 @@ int16_t read_field(int c) {
                 disp_field(fld, buff, mask);
                 break;
             case KEY_INS:
-                inserting = static_cast<int16_t>(inserting ^ 1);
-                insert_line();
+                toggle_insert();
                 break;
             default:
                 if (endstroke(c) != 0) {
