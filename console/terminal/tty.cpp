@@ -139,7 +139,7 @@ void set_default_and_raise(int sig) {
     sa.sa_handler = SIG_DFL;
     sigemptyset(&sa.sa_mask);
     sigaction(sig, &sa, nullptr);
-    raise(sig);  // pending until the handler returns, then the default action
+    raise(sig);  // pending until the handler returns or unblocks it, then the default action
 }
 
 void on_terminating(int sig) {
