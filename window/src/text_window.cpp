@@ -12,9 +12,16 @@ char spaces[80] = "                                                             
 
 namespace {
 
+// The selected line, worked out afresh at the top of every pass of the loop.
+int lineno = 0;
+
 // wtop and wlines are 16-bit members of the window record: a longer list
 // shows its first lines only, and counting stops there.
 constexpr int lines_max = 32767;
+
+// Set when a wrap of Up or Down has moved the first line shown without
+// scrolling, so that the page is redrawn rather than left stale.
+bool page_moved = false;
 
 // At most the 78 columns inside an 80-column window, whatever wkw holds.
 int interior_width() { return std::clamp(wkw.wd - 2, 0, 78); }
@@ -69,11 +76,8 @@ void lastline() {
     wkw.wy = wkw.wlines < wkw.ht ? wkw.wlines : wkw.ht;
 }
 
-// Up and Down from the selected line. Each returns whether a wrap has moved
-// the first line shown without scrolling, so that the page is redrawn rather
-// than left stale.
-bool upline(int selected) {
-    if (selected > 1) {
+void upline() {
+    if (lineno > 1) {
         if (wkw.wy == 1) {
             if (wkw.wtop > 1) {
                 --wkw.wtop;
@@ -82,28 +86,26 @@ bool upline(int selected) {
         } else {
             --wkw.wy;
         }
-        return false;
+    } else if (wkw.wlines <= wkw.ht) {
+        const int16_t top = wkw.wtop;
+        lastline();
+        page_moved = wkw.wtop != top;
     }
-    if (wkw.wlines > wkw.ht) return false;
-    const int16_t top = wkw.wtop;
-    lastline();
-    return wkw.wtop != top;
 }
 
-bool downline(int selected) {
-    if (selected < wkw.wlines) {
+void downline() {
+    if (lineno < wkw.wlines) {
         if (wkw.wy == wkw.ht) {
             scroll_window(1);
             ++wkw.wtop;
         } else {
             ++wkw.wy;
         }
-        return false;
+    } else if (wkw.wlines <= wkw.ht) {
+        const int16_t top = wkw.wtop;
+        firstline();
+        page_moved = wkw.wtop != top;
     }
-    if (wkw.wlines > wkw.ht) return false;
-    const int16_t top = wkw.wtop;
-    firstline();
-    return wkw.wtop != top;
 }
 
 // Keeps the selection on a line of the list and a row of the page, whatever
@@ -163,9 +165,13 @@ int select_window(int ln, int foreg, int backg, int (*func)(int, int)) {
 
     for (;;) {
         settle();
-        const int selected = wkw.wtop + wkw.wy - 1;
+        lineno = wkw.wtop + wkw.wy - 1;
+        // The application's routine, or the help routine inside getkey, may
+        // run a selection of its own on a window over this one, which moves
+        // the shared lineno; this loop keeps its own and puts it back.
+        const int selected = lineno;
         const int16_t page_top = wkw.wtop;
-        bool page_moved = false;
+        page_moved = false;
         dline(selected, foreg, backg);
         if (wkw.wx == 0)
             hidecursor();
@@ -173,6 +179,7 @@ int select_window(int ln, int foreg, int backg, int (*func)(int, int)) {
             gotoxy(wkw.wx, wkw.wy + 1);
 
         int c = getkey();
+        lineno = selected;
         if (c == KEY_ENTER || c == KEY_ESC) return c == KEY_ENTER ? selected : 0;
 
         switch (c) {
@@ -194,10 +201,10 @@ int select_window(int ln, int foreg, int backg, int (*func)(int, int)) {
                 break;
             }
             case KEY_UP:
-                page_moved = upline(selected);
+                upline();
                 break;
             case KEY_DOWN:
-                page_moved = downline(selected);
+                downline();
                 break;
             default:
                 if (editing == 0 && wkw.wlines <= wkw.ht && (c == KEY_HOME || c == KEY_END)) {
@@ -207,6 +214,7 @@ int select_window(int ln, int foreg, int backg, int (*func)(int, int)) {
                         lastline();
                 } else if (func != nullptr) {
                     const int r = func(c, selected);
+                    lineno = selected;
                     if (r == -1) putch(7);
                     if (r != -1 && r != 0) {
                         wkw.wy = static_cast<int16_t>(r);
