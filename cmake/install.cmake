@@ -15,7 +15,7 @@ install(DIRECTORY console/include/ window/include/ entry/include/
 install(EXPORT cellkitTargets NAMESPACE cellkit:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/cellkit)
 
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/cellkitConfig.cmake.in
-  "@PACKAGE_INIT@\ninclude(\"\${CMAKE_CURRENT_LIST_DIR}/cellkitTargets.cmake\")\n")
+  "@PACKAGE_INIT@\ninclude(CMakeFindDependencyMacro)\nfind_dependency(Threads)\ninclude(\"\${CMAKE_CURRENT_LIST_DIR}/cellkitTargets.cmake\")\n")
 configure_package_config_file(${CMAKE_CURRENT_BINARY_DIR}/cellkitConfig.cmake.in
   ${CMAKE_CURRENT_BINARY_DIR}/cellkitConfig.cmake
   INSTALL_DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/cellkit)

@@ -10,8 +10,7 @@ extern "C" int getch(void) {
         s.pending_second = -1;
         return second;
     }
-    detail::present();
-    const Key k = backend().read_key();
+    const Key k = backend().next_key(s.frame);
     if (k.code == 0) s.pending_second = k.second;
     return k.code;
 }

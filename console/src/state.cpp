@@ -31,6 +31,10 @@ State& state() {
 
 void present() { backend().present(state().frame); }
 
+void screen_in_use() {
+    if (installed == nullptr) backend();
+}
+
 void scroll(int left, int top, int right, int bottom, int n, int attr) {
     const int height = bottom - top + 1;
     const int width = right - left + 1;

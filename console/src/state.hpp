@@ -39,6 +39,11 @@ void scroll(int left, int top, int right, int bottom, int n, int attr);
 // Shows the frame through the backend (before a read or the bell).
 void present();
 
+// Called by every call of the program's that reads or writes the screen:
+// the first takes the terminal, unless a backend is installed, so that what
+// the program draws shows before its first key read too.
+void screen_in_use();
+
 // Forgets an allocation set to fail (the heap's part of reset).
 void reset_heap();
 

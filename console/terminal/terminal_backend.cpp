@@ -11,6 +11,7 @@
 #include <string>
 
 #include "terminal/keys.hpp"
+#include "terminal/presenter.hpp"
 #include "terminal/render.hpp"
 #include "terminal/tty.hpp"
 
@@ -53,17 +54,52 @@ RenderOptions options_from_environment() {
 class TerminalBackend final : public Backend {
 public:
     TerminalBackend()
-        : decoder_(esc_delay_from_environment()), options_(options_from_environment()) {
+        : decoder_(esc_delay_from_environment()),
+          options_(options_from_environment()),
+          presenter_([this] { draw_changes(); }) {
         tty::require_terminal();
         tty::take();
         if (options_.cursor_shape) tty::cursor_shape_changed();  // every first frame sets it
+        presenter_.start();
     }
 
     // At exit the last frame still reaches the terminal (before tty's exit
     // handler gives the terminal back), as it would on a PC screen.
-    ~TerminalBackend() override { present(current_frame()); }
+    ~TerminalBackend() override {
+        presenter_.stop();
+        show(current_frame());
+    }
 
     void present(const Frame& frame) override {
+        const std::lock_guard lock(presenter_.lock());
+        show(frame);
+    }
+
+    // A key already there goes to the program at once, with no frame and no
+    // hand-over: to the presenter the program is still computing, so a long
+    // paste is shown as it goes, a frame a period.
+    Key next_key(const Frame& frame) override {
+        if (key_waiting()) return take_pending();
+        const ReadTurn turn(presenter_);
+        show(frame);
+        return wait_key();
+    }
+
+    Key read_key() override {
+        if (pending_) return take_pending();
+        const ReadTurn turn(presenter_);
+        return wait_key();
+    }
+
+    void bell() override {
+        const std::lock_guard lock(presenter_.lock());
+        tty::write_all("\a");
+    }
+
+private:
+    // Renders the frame and writes it. Only by the terminal's owner: the key
+    // reader in its turn, or a holder of the presenter's lock.
+    void show(const Frame& frame) {
         last_ = frame;
         if (tty::take_events()) shown_.invalidate();
         out_.clear();
@@ -71,13 +107,46 @@ public:
         if (!out_.empty()) tty::write_all(out_);
     }
 
-    Key read_key() override {
+    // The presenter's turn, under its lock: what the program has drawn
+    // since the last frame. When video memory is as the terminal shows it,
+    // a copy and a comparison are all it costs.
+    void draw_changes() {
+        if (!tty::begin_background_write()) return;
+        copy_video(snapshot_, current_frame());
+        if (tty::take_events()) shown_.invalidate();
+        if (!shown_.known || snapshot_ != shown_.frame) show(snapshot_);
+        tty::end_background_write();
+    }
+
+    // Whether a key is there for the program already: decoded, in the bytes
+    // read and not yet decoded, or sent by the terminal and not yet read
+    // (one look, no wait). The key found waits in pending_.
+    bool key_waiting() {
+        if (pending_) return true;
+        for (bool looked = false;; looked = true) {
+            while (const auto input = decoder_.next(now_ms()))
+                if ((pending_ = act_on(*input))) return true;
+            if (looked) return false;
+            in_.clear();
+            if (tty::wait(0, in_) != tty::Wait::input) return false;
+            decoder_.feed(in_, now_ms());
+        }
+    }
+
+    Key take_pending() {
+        const Key k = *pending_;
+        pending_.reset();
+        return k;
+    }
+
+    // Blocks until the next key; the key reader's turn.
+    Key wait_key() {
         for (;;) {
             while (const auto input = decoder_.next(now_ms()))
                 if (const auto key = act_on(*input)) return *key;
             if (tty::take_events()) {
                 shown_.invalidate();
-                present(last_);
+                show(last_);
             }
             in_.clear();
             switch (tty::wait(decoder_.wait_ms(now_ms()), in_)) {
@@ -86,7 +155,7 @@ public:
                     break;
                 case tty::Wait::event:
                     shown_.invalidate();
-                    present(last_);
+                    show(last_);
                     break;
                 case tty::Wait::timeout:
                     break;
@@ -94,9 +163,6 @@ public:
         }
     }
 
-    void bell() override { tty::write_all("\a"); }
-
-private:
     // A key for the program, or nothing when the input was for us.
     std::optional<Key> act_on(const Input& in) {
         switch (in.kind) {
@@ -115,11 +181,17 @@ private:
             case Input::Kind::suspend:
                 return signal_or_key(SIGTSTP, 0x1A);
             case Input::Kind::kitty_flags:
-                if (!protocol_decided_) tty::use_kitty_keyboard();
+                if (!protocol_decided_) {
+                    const std::lock_guard lock(presenter_.lock());
+                    tty::use_kitty_keyboard();
+                }
                 protocol_decided_ = true;
                 return std::nullopt;
             case Input::Kind::device_attrs:
-                if (!protocol_decided_) tty::use_modify_other_keys();
+                if (!protocol_decided_) {
+                    const std::lock_guard lock(presenter_.lock());
+                    tty::use_modify_other_keys();
+                }
                 protocol_decided_ = true;
                 return std::nullopt;
             case Input::Kind::cursor_style:
@@ -141,8 +213,11 @@ private:
     RenderOptions options_;
     Shown shown_;
     Frame last_;
+    Frame snapshot_;              // the presenter's copy of video memory
+    std::optional<Key> pending_;  // found by key_waiting, not yet handed out
     std::string out_, in_;
     bool protocol_decided_ = false;
+    Presenter presenter_;  // last: its thread uses the members above
 };
 
 }  // namespace

@@ -8,9 +8,11 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,14 +34,20 @@ struct Sequence {
 
 termios saved{};                    // the user's settings
 termios raw_mode{};                 // ours
-volatile sig_atomic_t taken = 0;    // raw mode and our modes are on now
 volatile sig_atomic_t leaving = 0;  // on the way out: a late SIGCONT must not take it again
+
+// Atomics, not volatile flags: the presenter's thread reads them too.
+// Lock-free, so that the signal handlers may use them.
+std::atomic<int> taken = 0;               // raw mode and our modes are on now
+std::atomic<int> background_writing = 0;  // the presenter's thread is writing a frame
+static_assert(std::atomic<int>::is_always_lock_free);
+
 bool ever_taken = false;
 // Two copies of each sequence so that a handler never reads one half-built.
 Sequence enter_seq[2], leave_seq[2];
 volatile sig_atomic_t current = 0;
 int event_pipe[2] = {-1, -1};
-volatile sig_atomic_t events = 0;
+std::atomic<int> events = 0;
 
 bool kitty = false, modify_other_keys = false;
 bool shape_changed = false;
@@ -98,10 +106,21 @@ void rebuild() {
     current = next;
 }
 
+// A frame the presenter thread has begun goes out whole before the
+// terminal changes hands; bounded, so that a terminal that takes no more
+// cannot hold up the way out. Async-signal-safe.
+void wait_for_background_write() {
+    for (int ms = 0; ms < 200 && background_writing; ++ms) {
+        timespec one_ms{0, 1000000};
+        nanosleep(&one_ms, nullptr);
+    }
+}
+
 // Async-signal-safe: gives the terminal back.
 void release() {
     if (!taken) return;
     taken = 0;
+    wait_for_background_write();
     const Sequence& s = leave_seq[current];
     write_raw(s.bytes.data(), s.size);
     tcsetattr(STDIN_FILENO, TCSANOW, &saved);
@@ -341,11 +360,19 @@ Wait wait(int timeout_ms, std::string& in) {
     return Wait::input;
 }
 
-bool take_events() {
-    if (!events) return false;
-    events = 0;
-    return true;
+bool take_events() { return events.exchange(0) != 0; }
+
+bool begin_background_write() {
+    // Paired with release(): it clears `taken`, then waits for this flag;
+    // here the flag is set, then `taken` read. Both sequentially consistent,
+    // so at least one side sees the other.
+    background_writing = 1;
+    if (taken) return true;
+    background_writing = 0;
+    return false;
 }
+
+void end_background_write() { background_writing = 0; }
 
 void use_kitty_keyboard() {
     if (kitty || modify_other_keys) return;

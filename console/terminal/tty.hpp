@@ -46,6 +46,15 @@ Wait wait(int timeout_ms, std::string& in);
 // contents are no longer known.
 bool take_events();
 
+// For the one writer on a thread of its own (the presenter): brackets a
+// write to the terminal. False, and nothing may be written, while the
+// terminal is not the program's (on the way out, suspended, being given
+// back). Giving the terminal back (exit, suspend, a terminating or fatal
+// signal) waits for a bracketed write to end, at most 200 ms, so that its
+// bytes never land inside the frame.
+bool begin_background_write();
+void end_background_write();
+
 // The keyboard protocol the terminal turned out to have, switched on now
 // and switched off on the way out: the kitty protocol's first level, or
 // xterm's modifyOtherKeys (level 2).

@@ -39,6 +39,15 @@ public:
     virtual void present(const Frame& frame) = 0;
     // Block until the next key.
     virtual Key read_key() = 0;
+    // The next key, the frame shown first unless a key is already waiting:
+    // keys received and not yet handled (type-ahead) go to the program
+    // before the screen is drawn again, so a paste or a fast typist costs
+    // one frame per batch of keys, not one per key. getch reads through
+    // here. This default shows the frame before every read.
+    virtual Key next_key(const Frame& frame) {
+        present(frame);
+        return read_key();
+    }
     // Sound the bell (the frame has just been presented).
     virtual void bell() = 0;
 };
