@@ -123,14 +123,27 @@ private:
     // (one look, no wait). The key found waits in pending_.
     bool key_waiting() {
         if (pending_) return true;
-        for (bool looked = false;; looked = true) {
-            while (const auto input = decoder_.next(now_ms()))
-                if ((pending_ = act_on(*input))) return true;
-            if (looked) return false;
-            in_.clear();
-            if (tty::wait(0, in_) != tty::Wait::input) return false;
-            decoder_.feed(in_, now_ms());
-        }
+        // As in wait_key: held bytes are decided by time only after a look.
+        const bool looked = decoder_.due(now_ms());
+        if (looked) look_at_terminal();
+        if (decode_pending()) return true;
+        return !looked && look_at_terminal() && decode_pending();
+    }
+
+    // Feeds the decoder what the terminal has sent, without waiting; false
+    // when it has sent nothing.
+    bool look_at_terminal() {
+        in_.clear();
+        if (tty::wait(0, in_) != tty::Wait::input) return false;
+        decoder_.feed(in_, now_ms());
+        return true;
+    }
+
+    // The next key for the program from the bytes fed so far, into pending_.
+    bool decode_pending() {
+        while (const auto input = decoder_.next(now_ms()))
+            if ((pending_ = act_on(*input))) return true;
+        return false;
     }
 
     Key take_pending() {
@@ -142,6 +155,13 @@ private:
     // Blocks until the next key; the key reader's turn.
     Key wait_key() {
         for (;;) {
+            // Held bytes are decided by time only when the terminal has
+            // nothing more for them: bytes that arrived while the program
+            // was busy belong to the sequence they complete.
+            if (decoder_.due(now_ms()) && tty::wait(0, in_) == tty::Wait::input) {
+                decoder_.feed(in_, now_ms());
+                in_.clear();
+            }
             while (const auto input = decoder_.next(now_ms()))
                 if (const auto key = act_on(*input)) return *key;
             if (tty::take_events()) {
@@ -167,7 +187,8 @@ private:
     std::optional<Key> act_on(const Input& in) {
         switch (in.kind) {
             case Input::Kind::key:
-                if (in.key.code != 0) {
+                // A typed character is its glyph, whatever control shares its code.
+                if (in.key.code != 0 && in.key.origin == KeyOrigin::key) {
                     if (const int sig = tty::signal_for(in.key.code)) {
                         tty::send_signal(sig);
                         return std::nullopt;
