@@ -5,8 +5,6 @@
 
 #include "fields.hpp"
 
-int16_t inserting = 1;
-
 namespace cellkit::entry {
 
 namespace {

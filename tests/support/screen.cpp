@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-extern union REGS rg;  // the window manager's register block
+#include "fields.hpp"
+#include "state.hpp"
 
 namespace cellkit::test {
 
@@ -51,19 +52,15 @@ void fill_pattern() {
 }
 
 void ScreenTest::SetUp() {
-    while (curr_wnd > 0) delete_window();
-    std::memset(wdo, 0, sizeof wdo);
-    std::memset(&wkw, 0, sizeof wkw);
-    std::memset(&rg, 0, sizeof rg);
-    helpfunc = nullptr;
-    helpkey = 0;
-    editing = 0;
+    entry::reset();
+    window::reset();
     console::reset();
     term = std::make_unique<console::Headless>();
 }
 
 void ScreenTest::TearDown() {
-    while (curr_wnd > 0) delete_window();
+    entry::reset();
+    window::reset();  // releases the save buffers of windows a test left open
     term.reset();
 }
 

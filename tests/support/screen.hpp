@@ -33,8 +33,8 @@ std::vector<uint16_t> vram();
 // character and attribute.
 void fill_pattern();
 
-// Console reset, window stack emptied (save buffers released), help hook,
-// `editing` and the register block cleared, a fresh headless backend.
+// Every layer back to its start state through its own reset (the data-entry
+// library, the window manager, the console), and a fresh headless backend.
 class ScreenTest : public ::testing::Test {
 protected:
     void SetUp() override;

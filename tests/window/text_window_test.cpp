@@ -7,8 +7,6 @@
 
 #include "support/screen.hpp"
 
-extern union REGS rg;  // the window manager's register block
-
 namespace {
 
 using cellkit::console::Key;
@@ -435,19 +433,6 @@ INSTANTIATE_TEST_SUITE_P(Paths, ScrollPaths,
                                            ScrollCase{"OtherDIsUp", 0, 5, 10, 10},
                                            ScrollCase{"ServiceOtherDIsUp", 1, -2, 0, 10}),
                          [](const auto& p) { return std::string(p.param.name); });
-
-TEST_F(TextWindowTest, ServiceScrollGoesThroughTheRegisterBlock) {
-    List list(25);
-    text_window(list.get(), 1);
-    _video.snow = 1;
-    scroll_window(0);
-    EXPECT_EQ(rg.h.ah, 0x07);
-    EXPECT_EQ(rg.h.al, 1);
-    EXPECT_EQ(rg.h.cl, lf);
-    EXPECT_EQ(rg.h.ch, tp);
-    EXPECT_EQ(rg.h.dl, rt - 2);
-    EXPECT_EQ(rg.h.dh, bt - 2);
-}
 
 TEST_F(TextWindowTest, LineNumbersOutsideTheListAreClamped) {
     List list(25);

@@ -1,13 +1,14 @@
 // Cursor and screen utilities, through the video services and the shared register block.
 #include <cellkit/window.h>
 
-#include "registers.hpp"
+#include "state.hpp"
 
-union REGS rg;
+using cellkit::window::registers;
 
 extern "C" {
 
 void hidecursor(void) {
+    union REGS& rg = registers();
     rg.h.ah = 2;
     rg.h.bh = 0;
     rg.x.dx = 0x1900;  // row 25 counted from 0: just below the screen
@@ -15,6 +16,7 @@ void hidecursor(void) {
 }
 
 void set_cursor_type(uint16_t t) {
+    union REGS& rg = registers();
     rg.x.ax = 0x0100;
     rg.x.bx = 0;
     rg.x.cx = t;
@@ -23,6 +25,7 @@ void set_cursor_type(uint16_t t) {
 
 void clear_screen(void) {
     window(1, 1, 80, 25);  // the cursor too: 09h writes from it
+    union REGS& rg = registers();
     rg.h.al = ' ';
     rg.h.ah = 9;
     rg.x.bx = 7;

@@ -1,9 +1,6 @@
 // The key reader: one key code per key, and the help hook.
 #include <cellkit/window.h>
 
-void (*helpfunc)(void) = nullptr;
-int helpkey = 0;
-
 extern "C" int getkey(void) {
     for (;;) {
         int c = getch();

@@ -4,10 +4,6 @@
 #include <algorithm>
 #include <cstring>
 
-struct wn wdo[10];
-struct wn wkw;
-int16_t curr_wnd;
-
 namespace {
 
 constexpr int max_windows = 10;

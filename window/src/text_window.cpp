@@ -5,10 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "registers.hpp"
-
-int editing = 0;
-char spaces[80] = "                                                                               ";
+#include "state.hpp"
 
 namespace {
 
@@ -145,6 +142,7 @@ void scroll_window(int d) {
                  wkw.tp - up + 2);
         return;
     }
+    union REGS& rg = cellkit::window::registers();
     rg.h.ah = up ? 0x06 : 0x07;
     rg.h.al = 1;
     rg.h.bh = _video.attribute;

@@ -1,0 +1,20 @@
+// The window manager's state: where it lives and how it goes back to the
+// start. The API's globals are declared in <cellkit/window.h>; this header
+// adds the one internal piece and the reset, for the layer and its tests.
+#pragma once
+
+#include <cellkit/window.h>
+
+namespace cellkit::window {
+
+// The one register block of all the window manager's video-service calls,
+// zero at program start. Internal: an application's own `rg` is its own.
+union REGS& registers();
+
+// Puts the window manager back to its state at program start: every save
+// buffer released (the screen is not restored), no window open, wdo and
+// wkw all zero, the register block zero, no help routine and help key 0,
+// editing 0 and spaces 79 blanks. The console is left alone.
+void reset();
+
+}  // namespace cellkit::window
