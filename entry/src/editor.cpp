@@ -41,6 +41,18 @@ int room() {
 
 void cursor_to_field() { gotoxy(fld->fcol + fld->fx - 1, fld->frow); }
 
+// The next key for the field being edited. A help routine runs inside
+// getkey and may open and close windows; closing one makes the form window
+// current again, which parks the cursor and puts the window's colours in
+// force. The field keeps its highlight and its cursor whatever it did.
+int next_key() {
+    const unsigned char highlight = _video.attribute;
+    const int c = getkey();
+    _video.attribute = highlight;
+    cursor_to_field();
+    return c;
+}
+
 // Writes the typed character c at the cursor. The cell is the one that the
 // field's line shows for this position, so a cell outside the window is not
 // written; the window's bottom-right cell goes through writeline, because
@@ -56,9 +68,6 @@ void show_typed(int c) {
         writeline(static_cast<int16_t>(col), static_cast<int16_t>(row), one);
         return;
     }
-    // A help routine run inside getkey may have moved the cursor (opening and
-    // closing a window parks it): put it back on the field's cell first.
-    cursor_to_field();
     putch(shown);
 }
 
@@ -86,7 +95,7 @@ int16_t read_empty_field(int c) {
     bool first = true;
     for (;;) {
         cursor_to_field();
-        if (c == 0 || !first) c = getkey();
+        if (c == 0 || !first) c = next_key();
         first = false;
         if (c == KEY_INS) {
             toggle_insert();
@@ -204,7 +213,7 @@ int16_t read_field(int c) {
     bool done = false, first = true;
     do {
         cursor_to_field();
-        if (c == 0 || !first) c = getkey();
+        if (c == 0 || !first) c = next_key();
         first = false;
         switch (c) {
             case KEY_CTRL_D:

@@ -346,8 +346,9 @@ namespace {
 
 using namespace cellkit::test;
 
-// A help routine that pops a window up and down leaves the cursor parked:
-// a character typed after it still lands in its field, not on the frame.
+// A help routine that pops a window up and down leaves the cursor parked
+// and the form window's colours in force: a character typed after it still
+// lands in its field, not on the frame, in the field's highlight.
 class HelpPopUpTest : public NavigationTest {};
 
 void pop_up_and_down() {
@@ -365,6 +366,16 @@ TEST_F(HelpPopUpTest, TypingAfterAHelpWindowStaysInTheField) {
         EXPECT_EQ(std::string(name, 2), "ab") << "inserting " << mode;
         EXPECT_EQ(text(7, 28, 29), "ab") << "inserting " << mode;
         EXPECT_EQ(text(5, 15, 15), "┌") << "the frame is untouched, inserting " << mode;
+        // The frame shown while Esc was awaited: both characters in the
+        // field's black on light grey, the cursor on the cell after them.
+        const auto& f = term->frames().back();
+        for (const int col : {28, 29}) {
+            const auto cell = f.cells[static_cast<std::size_t>(6 * 80 + col - 1)];
+            EXPECT_EQ(cell >> 8, 0x70) << "column " << col << ", inserting " << mode;
+        }
+        EXPECT_TRUE(f.cursor_visible()) << "inserting " << mode;
+        EXPECT_EQ(f.cursor_col, 29) << "inserting " << mode;
+        EXPECT_EQ(f.cursor_row, 6) << "inserting " << mode;
     }
 }
 
