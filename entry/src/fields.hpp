@@ -7,7 +7,7 @@
 namespace cellkit::entry {
 
 // A field is drawn as one line of at most this many mask characters.
-inline constexpr int line_max = 79;
+inline constexpr int line_max = FIELD_LINE_MAX;
 
 // The first record of the template that data_entry last started, and its
 // ending record (one past its last field). Null until a template starts.

@@ -45,10 +45,10 @@ std::vector<uint16_t> vram() {
 }
 
 void fill_pattern() {
-    for (int r = 1; r <= 25; ++r)
-        for (int c = 1; c <= 80; ++c)
-            *_VPTR(c, r) =
-                static_cast<uint16_t>(((r * 80 + c) % 223 + 32) | (((r * 7 + c) % 127) << 8));
+    for (int r = 1; r <= SCREEN_ROWS; ++r)
+        for (int c = 1; c <= SCREEN_COLS; ++c)
+            *_VPTR(c, r) = static_cast<uint16_t>(((r * SCREEN_COLS + c) % 223 + 32) |
+                                                 (((r * 7 + c) % 127) << 8));
 }
 
 void ScreenTest::SetUp() {

@@ -18,7 +18,7 @@ uint8_t ch(int col, int row);
 uint8_t attr(int col, int row);
 
 // Row `row`, columns left..right, as UTF-8 glyphs.
-std::string text(int row, int left = 1, int right = 80);
+std::string text(int row, int left = 1, int right = SCREEN_COLS);
 
 // Rows top..bottom of columns left..right, one string each.
 std::vector<std::string> picture(int left, int top, int right, int bottom);

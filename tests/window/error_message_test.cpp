@@ -84,9 +84,9 @@ INSTANTIATE_TEST_SUITE_P(Lengths, ErrorMessageGeometry,
 
 TEST_F(ErrorMessageTest, BellSoundsBeforeEveryKeyReadUntilEsc) {
     term->key('x');
-    term->extended(72);  // Up
+    term->extended(SECOND_UP);  // Up
     term->key(KEY_ENTER);
-    term->extended(59);  // F1, with no help routine set
+    term->extended(SECOND_F1);  // F1, with no help routine set
     term->key(KEY_ESC);
     term->key('z');  // must stay queued: Esc ends the wait
     error_message("Disk full");
@@ -107,8 +107,8 @@ TEST_F(ErrorMessageTest, HelpKeyCallsTheRoutineWithoutABell) {
         help_saw_windows = curr_wnd;
         help_saw_char = cellkit::test::ch(39, 12);
     };
-    term->extended(59);
-    term->extended(59);
+    term->extended(SECOND_F1);
+    term->extended(SECOND_F1);
     term->key(KEY_ESC);
     error_message("Oops!");
     EXPECT_EQ(help_calls, 2);

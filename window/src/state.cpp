@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+static_assert(sizeof spaces == FIELD_LINE_MAX + 1, "spaces: a field line of blanks and the zero");
+
 struct wn wdo[10];
 struct wn wkw;
 int16_t curr_wnd;

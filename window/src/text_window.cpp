@@ -20,8 +20,8 @@ constexpr int lines_max = 32767;
 // scrolling, so that the page is redrawn rather than left stale.
 bool page_moved = false;
 
-// At most the 78 columns inside an 80-column window, whatever wkw holds.
-int interior_width() { return std::clamp(wkw.wd - 2, 0, 78); }
+// At most the columns inside a screen-wide window, whatever wkw holds.
+int interior_width() { return std::clamp(wkw.wd - 2, 0, static_cast<int>(INTERIOR_COLS_MAX)); }
 
 bool has_list() { return curr_wnd > 0 && wkw.wtext != nullptr && wkw.wlines > 0 && wkw.ht > 0; }
 
@@ -49,12 +49,13 @@ void dline(int ln, int foreg, int backg) {
     if (!has_list() || ln < 1 || ln > wkw.wlines || row < 0 || row >= wkw.ht || width < 1) return;
     const char* src = wkw.wtext[ln - 1];
     const auto len = static_cast<int>(strnlen(src, static_cast<size_t>(width)));
-    char line[81];
+    char line[INTERIOR_COLS_MAX + 1];
     std::memcpy(line, src, static_cast<size_t>(len));
     line[len] = '\0';
     const auto y = static_cast<int16_t>(row + 2);
     writeline(2, y, line);
-    if (len < width) writeline(static_cast<int16_t>(len + 2), y, spaces + 79 - (width - len));
+    if (len < width)
+        writeline(static_cast<int16_t>(len + 2), y, spaces + FIELD_LINE_MAX - (width - len));
 }
 
 void draw_page() {
