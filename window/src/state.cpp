@@ -17,11 +17,13 @@ namespace cellkit::window {
 
 namespace {
 union REGS rg;
+int origin = KEY_ORIGIN_KEY;
 }  // namespace
 
 union REGS& registers() {
     return rg;
 }
+int& last_key_origin() { return origin; }
 
 void reset() {
     for (int i = 0; i < curr_wnd - 1 && i < 10; ++i) console_free(wdo[i].wsave);
@@ -33,6 +35,7 @@ void reset() {
     helpfunc = nullptr;
     helpkey = 0;
     editing = 0;
+    origin = KEY_ORIGIN_KEY;
     std::memset(spaces, ' ', sizeof spaces - 1);
     spaces[sizeof spaces - 1] = '\0';
 }

@@ -213,10 +213,13 @@ int select_window(int ln, int foreg, int backg, int (*func)(int, int)) {
             gotoxy(wkw.wx, wkw.wy + 1);
 
         const int c = getkey();
-        if (c == KEY_ENTER) return selected;
-        if (c == KEY_ESC) return 0;
+        // A typed character is never a key of the loop (a typed ♪ is not
+        // Enter, ╚ not Up): it goes to the routine as it stands.
+        const int key = key_origin() == KEY_ORIGIN_TEXT ? 0 : c;
+        if (key == KEY_ENTER) return selected;
+        if (key == KEY_ESC) return 0;
 
-        const Move move = move_selection(c, selected);
+        const Move move = move_selection(key, selected);
         if (!move.handled && func != nullptr) {
             const int r = func(c, selected);
             if (r == -1) {
