@@ -30,8 +30,7 @@ protected:
     static int highlighted(const cellkit::console::Frame& f) {
         int found = 0;
         for (int i = 0; i < 4; ++i) {
-            const auto cell = f.cells[static_cast<std::size_t>((6 + i) * 80 + 27)];
-            if ((cell >> 8) == 0x70) found = found == 0 ? i + 1 : -1;
+            if (attr(f, 28, 7 + i) == 0x70) found = found == 0 ? i + 1 : -1;
         }
         return found;
     }
@@ -236,8 +235,8 @@ TEST_F(NavigationTest, AVisitRedrawsOnlyTheFieldVisited) {
     EXPECT_EQ(cells(8), "     ");
     EXPECT_EQ(cells(9), "#####");
     EXPECT_EQ(cells(10), "#####");
-    EXPECT_EQ(f.cells[7 * 80 + 27] >> 8, 0x70);  // field 2 highlighted, field 1 normal
-    EXPECT_EQ(f.cells[6 * 80 + 27] >> 8, 0x0F);
+    EXPECT_EQ(attr(f, 28, 8), 0x70);  // field 2 highlighted, field 1 normal
+    EXPECT_EQ(attr(f, 28, 7), 0x0F);
     EXPECT_EQ(text(9, 28, 32), "#####");  // still, after the form
     EXPECT_EQ(text(10, 28, 32), "#####");
 }
@@ -390,10 +389,7 @@ TEST_F(HelpPopUpTest, TypingAfterAHelpWindowStaysInTheField) {
         // The frame shown while Esc was awaited: both characters in the
         // field's black on light grey, the cursor on the cell after them.
         const auto& f = term->frames().back();
-        for (const int col : {28, 29}) {
-            const auto cell = f.cells[static_cast<std::size_t>(6 * 80 + col - 1)];
-            EXPECT_EQ(cell >> 8, 0x70) << "column " << col << ", inserting " << mode;
-        }
+        EXPECT_EQ(attribute_row(f, 7, 28, 29), "7070") << "inserting " << mode;
         EXPECT_TRUE(f.cursor_visible()) << "inserting " << mode;
         EXPECT_EQ(f.cursor_col, 29) << "inserting " << mode;
         EXPECT_EQ(f.cursor_row, 6) << "inserting " << mode;

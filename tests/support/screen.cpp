@@ -10,13 +10,33 @@
 
 namespace cellkit::test {
 
-uint8_t ch(int col, int row) { return static_cast<uint8_t>(*_VPTR(col, row) & 0xFF); }
-uint8_t attr(int col, int row) { return static_cast<uint8_t>(*_VPTR(col, row) >> 8); }
+uint8_t ch(const console::Frame& f, int col, int row) {
+    return static_cast<uint8_t>(f.cells[static_cast<size_t>((row - 1) * SCREEN_COLS + col - 1)]);
+}
+uint8_t attr(const console::Frame& f, int col, int row) {
+    return static_cast<uint8_t>(f.cells[static_cast<size_t>((row - 1) * SCREEN_COLS + col - 1)] >>
+                                8);
+}
+uint8_t ch(int col, int row) { return ch(console::current_frame(), col, row); }
+uint8_t attr(int col, int row) { return attr(console::current_frame(), col, row); }
 
-std::string text(int row, int left, int right) {
+std::string text(const console::Frame& f, int row, int left, int right) {
     std::string out;
-    for (int c = left; c <= right; ++c) cp437::append_utf8(out, ch(c, row));
+    for (int c = left; c <= right; ++c) cp437::append_utf8(out, ch(f, c, row));
     return out;
+}
+std::string text(int row, int left, int right) {
+    return text(console::current_frame(), row, left, right);
+}
+
+std::string attribute_row(const console::Frame& f, int row, int left, int right) {
+    std::string line;
+    for (int c = left; c <= right; ++c) {
+        char hex[3];
+        std::snprintf(hex, sizeof hex, "%02X", attr(f, c, row));
+        line += hex;
+    }
+    return line;
 }
 
 std::vector<std::string> picture(int left, int top, int right, int bottom) {
@@ -27,15 +47,8 @@ std::vector<std::string> picture(int left, int top, int right, int bottom) {
 
 std::vector<std::string> attributes(int left, int top, int right, int bottom) {
     std::vector<std::string> rows;
-    for (int r = top; r <= bottom; ++r) {
-        std::string line;
-        for (int c = left; c <= right; ++c) {
-            char hex[3];
-            std::snprintf(hex, sizeof hex, "%02X", attr(c, r));
-            line += hex;
-        }
-        rows.push_back(line);
-    }
+    for (int r = top; r <= bottom; ++r)
+        rows.push_back(attribute_row(console::current_frame(), r, left, right));
     return rows;
 }
 
