@@ -1,6 +1,5 @@
 // The model without the terminal: a program linking it installs its own
-// backend, and using the screen or the keyboard before that is a fault it is
-// told about.
+// backend, and reading or showing before that is a fault it is told about.
 #include <cstdio>
 #include <cstdlib>
 
@@ -12,5 +11,7 @@ Backend& default_backend() {
     std::fputs("cellkit: no console backend installed (this build has no terminal)\n", stderr);
     std::abort();
 }
+
+Backend* default_backend_at_hand() { return nullptr; }
 
 }  // namespace cellkit::console::detail

@@ -64,9 +64,11 @@ public:
     }
 
     // At exit the last frame still reaches the terminal (before tty's exit
-    // handler gives the terminal back), as it would on a PC screen.
+    // handler gives the terminal back), as it would on a PC screen, unless
+    // the terminal takes nothing for about a second.
     ~TerminalBackend() override {
         presenter_.stop();
+        tty::exiting();
         show(current_frame());
     }
 
@@ -104,7 +106,10 @@ private:
         if (tty::take_events()) shown_.invalidate();
         out_.clear();
         render(shown_, frame, tty::size(), options_, out_);
-        if (!out_.empty()) tty::write_all(out_);
+        // A frame cut short leaves the terminal showing part of it: what it
+        // shows is unknown, and the whole frame goes again (see read_key).
+        unshown_ = !out_.empty() && !tty::write_all(out_);
+        if (unshown_) shown_.invalidate();
     }
 
     // The presenter's turn, under its lock: what the program has drawn
@@ -169,7 +174,9 @@ private:
                 show(last_);
             }
             in_.clear();
-            switch (tty::wait(decoder_.wait_ms(now_ms()), in_)) {
+            int wait = decoder_.wait_ms(now_ms());
+            if (unshown_ && (wait < 0 || wait > retry_ms)) wait = retry_ms;
+            switch (tty::wait(wait, in_)) {
                 case tty::Wait::input:
                     decoder_.feed(in_, now_ms());
                     break;
@@ -178,6 +185,7 @@ private:
                     show(last_);
                     break;
                 case tty::Wait::timeout:
+                    if (unshown_) show(last_);
                     break;
             }
         }
@@ -238,6 +246,9 @@ private:
     std::optional<Key> pending_;  // found by key_waiting, not yet handed out
     std::string out_, in_;
     bool protocol_decided_ = false;
+    bool unshown_ = false;  // the last frame did not reach the terminal whole
+    // How often a frame that did not go out is tried again while no key comes.
+    static constexpr int retry_ms = 200;
     Presenter presenter_;  // last: its thread uses the members above
 };
 
