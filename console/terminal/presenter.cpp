@@ -42,7 +42,8 @@ void Presenter::start() {
     pthread_atfork([] { the_presenter->mutex_.lock(); }, [] { the_presenter->mutex_.unlock(); },
                    [] { the_presenter->forget_after_fork(); });
     const std::lock_guard lock(mutex_);
-    arm(period);
+    arm(period, period);
+    ticking_ = true;
 }
 
 void Presenter::forget_after_fork() {
@@ -57,7 +58,7 @@ void Presenter::stop() {
     {
         const std::lock_guard lock(mutex_);
         stopping_ = true;
-        arm(std::chrono::nanoseconds(1));
+        arm(std::chrono::nanoseconds(1), {});
     }
     pthread_join(thread_, nullptr);
     running_ = false;
@@ -68,20 +69,30 @@ void Presenter::stop() {
 void Presenter::begin_read() {
     const std::lock_guard lock(mutex_);
     reading_ = true;
-    arm({});
+    read_since_ = std::chrono::steady_clock::now();
 }
 
 void Presenter::end_read() {
     const std::lock_guard lock(mutex_);
     reading_ = false;
-    arm(period);
+    if (!ticking_) {
+        arm(period, period);
+        ticking_ = true;
+    }
 }
 
-void Presenter::arm(std::chrono::nanoseconds after) {
+namespace {
+
+timespec to_timespec(std::chrono::nanoseconds t) {
+    return {static_cast<time_t>(t.count() / 1'000'000'000),
+            static_cast<long>(t.count() % 1'000'000'000)};
+}
+
+}  // namespace
+
+void Presenter::arm(std::chrono::nanoseconds first, std::chrono::nanoseconds every) {
     if (timer_ < 0) return;
-    itimerspec when{};
-    when.it_value.tv_sec = static_cast<time_t>(after.count() / 1'000'000'000);
-    when.it_value.tv_nsec = static_cast<long>(after.count() % 1'000'000'000);
+    const itimerspec when{to_timespec(every), to_timespec(first)};
     timerfd_settime(timer_, 0, &when, nullptr);
 }
 
@@ -97,11 +108,14 @@ void Presenter::run() {
             return;
         const std::lock_guard lock(mutex_);
         if (stopping_) return;
-        // A timer that ran out just as the key reader took over: the next
-        // end_read sets it again.
-        if (reading_) continue;
+        if (reading_) {
+            if (std::chrono::steady_clock::now() - read_since_ >= rest) {
+                arm({}, {});
+                ticking_ = false;
+            }
+            continue;
+        }
         draw_();
-        arm(period);
     }
 }
 

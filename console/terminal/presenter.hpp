@@ -15,12 +15,14 @@ namespace cellkit::console::terminal {
 //
 // The program's thread owns the terminal while it waits for a key (from
 // begin_read to end_read): the frame before the wait, the repaints after a
-// resize or resume. Once the program has run a whole period since its last
-// key without waiting for the next, the presenter calls draw, and again
-// every period while the program goes on; draw compares video memory with
-// what the terminal shows and sends the difference, nothing when nothing
-// changed. While the program waits for a key no timer is set and the
-// presenter sleeps: a program at rest costs nothing.
+// resize or resume. Otherwise the program computes, and the presenter
+// calls draw once a period; draw compares video memory with what the
+// terminal shows and sends the difference, nothing when nothing changed.
+// While the program waits for a key the presenter does nothing; once a
+// wait has lasted `rest`, it stops its timer and sleeps until the program
+// has its key: a program at rest costs nothing. The timer runs on through
+// shorter waits, so that a typist's keys cost the program's thread no
+// system call.
 //
 // The lock serializes every write to the terminal and every change of what
 // the renderer believes the terminal shows: draw runs under it, the key
@@ -30,9 +32,11 @@ namespace cellkit::console::terminal {
 // keeps, holds them and the presenter apart.
 class Presenter {
 public:
-    // How long the program computes before a frame goes out, and the least
-    // time between two frames of the presenter.
+    // The presenter's tick: the longest a change waits for the terminal,
+    // and the least time between two frames of the presenter.
     static constexpr std::chrono::milliseconds period{20};
+    // How long a wait for a key lasts before the timer stops.
+    static constexpr std::chrono::milliseconds rest{250};
 
     explicit Presenter(std::function<void()> draw) : draw_(std::move(draw)) {}
     ~Presenter() { stop(); }
@@ -50,10 +54,10 @@ public:
     void stop();
 
     // The key reader takes the terminal: waits for a draw in progress, and
-    // none starts before end_read. One system call (the timer stopped).
+    // none starts before end_read. No system call.
     void begin_read();
-    // The program computes again from now: draw is due in a period. One
-    // system call (the timer set).
+    // The program computes again. A system call (the timer set again) only
+    // after a wait of `rest` or longer.
     void end_read();
 
     // The lock, for writers outside the key reader's turn.
@@ -62,7 +66,7 @@ public:
 private:
     static void* thread_main(void* self);
     void run();
-    void arm(std::chrono::nanoseconds after);  // zero stops the timer
+    void arm(std::chrono::nanoseconds first, std::chrono::nanoseconds every);  // zero: stop
     void forget_after_fork();
 
     std::function<void()> draw_;
@@ -73,6 +77,8 @@ private:
     // Under mutex_.
     bool stopping_ = false;
     bool reading_ = false;
+    bool ticking_ = false;  // the timer is set
+    std::chrono::steady_clock::time_point read_since_;
 };
 
 // The key reader's turn, for the length of a scope.
