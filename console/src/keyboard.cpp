@@ -1,7 +1,27 @@
-// Key reads: getch hands on the backend's key reports, two-code keys in two calls.
+// Key reads: getch hands on the backend's key reports, two-code keys in two
+// calls; next_key hands them on whole, mouse events included when asked for.
 #include "state.hpp"
 
 using namespace cellkit::console;
+
+namespace cellkit::console {
+
+Key next_key(bool mouse) {
+    auto& s = detail::state();
+    if (s.pending_second >= 0) {
+        const Key k{static_cast<uint8_t>(s.pending_second), 0};
+        s.pending_second = -1;
+        return k;
+    }
+    detail::present();
+    for (;;) {
+        backend().want_mouse(mouse);
+        const Key k = backend().read_key();
+        if (k.origin != KeyOrigin::mouse || mouse) return k;
+    }
+}
+
+}  // namespace cellkit::console
 
 extern "C" int getch(void) {
     auto& s = detail::state();
@@ -10,8 +30,7 @@ extern "C" int getch(void) {
         s.pending_second = -1;
         return second;
     }
-    detail::present();
-    const Key k = backend().read_key();
+    const Key k = next_key(false);
     if (k.code == 0) s.pending_second = k.second;
     return k.code;
 }

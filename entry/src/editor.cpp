@@ -82,17 +82,27 @@ void toggle_insert() {
     insert_line();
 }
 
+// Whether the click read last lands on another field of the template: the
+// editing of this one ends, and the form goes there.
+bool clicked_elsewhere() {
+    int x = 0;
+    const FIELD* const target = clicked_field(click, &x);
+    return target != nullptr && target != fld;
+}
+
 // A field without an input position stores nothing and has nowhere to move:
-// it waits for a key that would take the cursor out of a field.
+// it waits for a key that would take the cursor out of a field, or a click
+// into another field.
 int16_t read_empty_field(int c) {
     bool first = true;
     for (;;) {
         cursor_to_field();
-        if (c == 0 || !first) c = getkey();
+        if (c == 0 || !first) c = getkey_mouse(&click);
         first = false;
         if (c == KEY_INS) {
             toggle_insert();
-        } else if (c == KEY_RIGHT || (endstroke(c) != 0 && c != KEY_HOME)) {
+        } else if (c == KEY_RIGHT || (endstroke(c) != 0 && c != KEY_HOME) ||
+                   (c == KEY_MOUSE && clicked_elsewhere())) {
             return static_cast<int16_t>(c);
         }
     }
@@ -158,6 +168,22 @@ void end_cursor() {
     forward();
 }
 
+void cursor_to(int x) {
+    home_cursor();
+    while (fld->fx < x) {
+        char* const b = buff;
+        char* const m = mask;
+        const int16_t at = fld->fx;
+        forward();
+        if (past_end()) {
+            buff = b;
+            mask = m;
+            fld->fx = at;
+            return;
+        }
+    }
+}
+
 int fore_word() {
     int test = *buff == blank ? 1 : 0;
     for (int ct = 2; ct != 0; --ct) {
@@ -206,9 +232,18 @@ int16_t read_field(int c) {
     bool done = false, first = true;
     do {
         cursor_to_field();
-        if (c == 0 || !first) c = getkey();
+        if (c == 0 || !first) c = getkey_mouse(&click);
         first = false;
         switch (c) {
+            case KEY_MOUSE: {
+                int x = 0;
+                const FIELD* const target = clicked_field(click, &x);
+                if (target == fld)
+                    cursor_to(x);
+                else if (target != nullptr)
+                    done = true;  // leaving this field by a click: the form enters the other
+                break;
+            }
             case KEY_CTRL_D:
                 delete_word();
                 break;

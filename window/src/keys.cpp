@@ -1,13 +1,52 @@
-// The key reader: one key code per key, and the help hook.
+// The key reader: one key code per key, the help hook, and mouse events for
+// the readers that ask for them.
 #include <cellkit/window.h>
+
+#include <cellkit/backend.hpp>
 
 void (*helpfunc)(void) = nullptr;
 int helpkey = 0;
 
-extern "C" int getkey(void) {
+namespace {
+
+using cellkit::console::Key;
+using cellkit::console::KeyOrigin;
+using cellkit::console::MouseButton;
+
+int16_t button_code(MouseButton b) {
+    switch (b) {
+        case MouseButton::left:
+            return MOUSE_LEFT;
+        case MouseButton::middle:
+            return MOUSE_MIDDLE;
+        case MouseButton::right:
+            return MOUSE_RIGHT;
+        case MouseButton::wheel_up:
+            return MOUSE_WHEEL_UP;
+        case MouseButton::wheel_down:
+            return MOUSE_WHEEL_DOWN;
+    }
+    return MOUSE_LEFT;
+}
+
+}  // namespace
+
+extern "C" {
+
+int getkey_mouse(struct mouse_event* ev) {
     for (;;) {
-        int c = getch();
-        if (c == 0) c = getch() | 0x80;  // a folded key is at least 128: never 0
+        const Key k = cellkit::console::next_key(ev != nullptr);
+        if (k.origin == KeyOrigin::mouse) {
+            ev->button = button_code(k.mouse.button);
+            ev->released = k.mouse.release ? 1 : 0;
+            ev->col = k.mouse.col;
+            ev->row = k.mouse.row;
+            ev->ms = k.mouse.ms;
+            return KEY_MOUSE;
+        }
+        // A folded key is at least 128: never 0. A second code that getch
+        // still owed comes as a character code, as getch would have given it.
+        const int c = k.code != 0 ? k.code : (k.second | 0x80);
         if (c == helpkey && helpfunc != nullptr) {
             helpfunc();
             continue;
@@ -15,3 +54,15 @@ extern "C" int getkey(void) {
         return c;
     }
 }
+
+int getkey(void) { return getkey_mouse(nullptr); }
+
+int mouse_window_cell(const struct mouse_event* ev, int16_t* x, int16_t* y) {
+    if (ev == nullptr || curr_wnd == 0) return 0;
+    if (ev->col < wkw.lf || ev->col > wkw.rt || ev->row < wkw.tp || ev->row > wkw.bt) return 0;
+    if (x != nullptr) *x = static_cast<int16_t>(ev->col - wkw.lf + 1);
+    if (y != nullptr) *y = static_cast<int16_t>(ev->row - wkw.tp + 1);
+    return 1;
+}
+
+}  // extern "C"

@@ -117,6 +117,59 @@ void settle() {
     if (wkw.wy < 1) wkw.wy = 1;
 }
 
+// Two presses of the left button on one line within this time are a double
+// click: the usual default of desktops.
+constexpr uint32_t double_click_ms = 500;
+
+// Lines the wheel moves the bar by, a step at a time as Up and Down do.
+constexpr int wheel_lines = 3;
+
+// The last press of the left button in a selection loop, for telling a
+// double click: its line, and when it came.
+struct Press {
+    int line = 0;  // 0: none to pair with
+    uint32_t ms = 0;
+};
+
+// The line of the list under a mouse event: in the top window's interior,
+// on a row that shows a line; 0 elsewhere (the frame, rows below the last
+// line, other windows, the rest of the screen).
+int line_under(const mouse_event& ev) {
+    int16_t x = 0, y = 0;
+    if (mouse_window_cell(&ev, &x, &y) == 0) return 0;
+    if (x < 2 || x > wkw.wd - 1 || y < 2 || y > wkw.ht + 1) return 0;
+    const int line = wkw.wtop + y - 2;
+    return line <= wkw.wlines ? line : 0;
+}
+
+// What a mouse event does to the selection loop, selected the line selected
+// now: the key it stands for (KEY_ENTER for a double click, KEY_UP or
+// KEY_DOWN for the wheel, with *steps set to the steps it makes), or 0. A
+// click on a line moves the selection there (wy) as a move within the page
+// does.
+int mouse_key(const mouse_event& ev, int selected, Press& last, int* steps) {
+    if (ev.released != 0) return 0;
+    if (ev.button == MOUSE_WHEEL_UP || ev.button == MOUSE_WHEEL_DOWN) {
+        last = Press{};
+        if (mouse_window_cell(&ev, nullptr, nullptr) == 0) return 0;
+        *steps = wheel_lines;
+        return ev.button == MOUSE_WHEEL_UP ? KEY_UP : KEY_DOWN;
+    }
+    if (ev.button != MOUSE_LEFT) return 0;
+    const int line = line_under(ev);
+    if (line == 0) {
+        last = Press{};
+        return 0;
+    }
+    if (line == last.line && line == selected && ev.ms - last.ms <= double_click_ms) {
+        last = Press{};
+        return KEY_ENTER;
+    }
+    last = Press{line, ev.ms};
+    wkw.wy = static_cast<int16_t>(line - wkw.wtop + 1);
+    return 0;
+}
+
 bool is_jump(int c) {
     return c == KEY_HOME || c == KEY_PGUP || c == KEY_END || c == KEY_PGDN || c == KEY_CTRL_END ||
            c == KEY_CTRL_HOME;
@@ -163,6 +216,9 @@ int select_window(int ln, int foreg, int backg, int (*func)(int, int)) {
     else
         wkw.wy = static_cast<int16_t>(ln - wkw.wtop + 1);
 
+    mouse_event ev{};
+    Press last_press;
+    int wheel_steps = 0, wheel_key = 0;  // steps of the wheel still to go, as that key
     for (;;) {
         settle();
         lineno = wkw.wtop + wkw.wy - 1;
@@ -178,11 +234,37 @@ int select_window(int ln, int foreg, int backg, int (*func)(int, int)) {
         else
             gotoxy(wkw.wx, wkw.wy + 1);
 
-        int c = getkey();
-        lineno = selected;
+        int c = 0;
+        bool wheel = wheel_steps > 0;
+        if (wheel) {
+            c = wheel_key;
+            --wheel_steps;
+        } else {
+            c = getkey_mouse(&ev);
+            lineno = selected;
+            if (c == KEY_MOUSE) {
+                c = mouse_key(ev, selected, last_press, &wheel_steps);
+                wheel = wheel_steps > 0;
+                if (wheel) {
+                    wheel_key = c;
+                    --wheel_steps;
+                }
+            } else {
+                last_press = Press{};
+            }
+        }
+        // The wheel goes on step by step as its key would, but stops at the
+        // ends of the list instead of wrapping round.
+        if (wheel &&
+            ((c == KEY_UP && selected == 1) || (c == KEY_DOWN && selected == wkw.wlines))) {
+            c = 0;
+            wheel_steps = 0;
+        }
         if (c == KEY_ENTER || c == KEY_ESC) return c == KEY_ENTER ? selected : 0;
 
         switch (c) {
+            case 0:  // a mouse event that moved the selection within the page, or did nothing
+                break;
             case KEY_CTRL_HOME:
                 firstline();
                 break;
