@@ -306,6 +306,43 @@ TEST(Demo, MovesBetweenTheFields) {
 
 // A name of 35 characters fills its field to window column 48; the two
 // columns before the frame stay blank, and the form moves on.
+TEST(Demo, AClickIntoAFieldMovesTheEditingThere) {
+    PtyProgram p(program, options(25, 80));
+    p.screen().feed(users_screen);
+    ready(p);
+    ASSERT_TRUE(p.wait_for([&] { return p.screen().mouse_mode() == 1; })) << "no mouse reporting";
+    EXPECT_TRUE(p.screen().sgr_mouse());
+    p.send("Jane");
+    expect_field(p, 0, padded("Jane", 0));
+    // The middle of the phone's exchange, then a literal (the hyphen): on
+    // to the next digit.
+    ASSERT_TRUE(p.click(field_col + 7, first_field_row + 3));
+    expect_edited(p, 3, 6);
+    EXPECT_TRUE(field_in(p, 0, white, black)) << "the name left in its visited colours";
+    ASSERT_TRUE(p.click(field_col + 9, first_field_row + 3));
+    expect_edited(p, 3, 9);
+    p.send("7");
+    expect_field(p, 3, "(   )    -7    ext.    ");
+    // Into the middle of the name, and into the password, by clicks.
+    ASSERT_TRUE(p.click(field_col + 2, first_field_row));
+    expect_edited(p, 0, 2);
+    p.send("X");
+    expect_field(p, 0, padded("JaXne", 0));
+    ASSERT_TRUE(p.click(field_col + 3, first_field_row + 2));
+    expect_edited(p, 2, 3);
+    // Clicks outside the fields and the window do nothing.
+    ASSERT_TRUE(p.click(label_col, first_field_row + 1));
+    ASSERT_TRUE(p.click(5, 20));
+    p.send("s");
+    expect_field(p, 2, padded("   *", 2));
+    expect_edited(p, 2, 4);
+    p.send(keys::esc);
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+    EXPECT_EQ(p.screen().mouse_mode(), 0);
+    EXPECT_FALSE(p.screen().sgr_mouse());
+    EXPECT_TRUE(p.settings_restored());
+}
+
 TEST(Demo, AFullNameFillsItsFieldAndMovesOn) {
     PtyProgram p(program, options(25, 80));
     ready(p);
