@@ -601,4 +601,39 @@ TEST(DemoInTmux, RunsInAPaneAndGivesItBack) {
     EXPECT_EQ(tmux.pane().find("Personal Data"), std::string::npos) << "the main screen is back";
 }
 
+TEST(DemoInTmux, ClicksReachTheFormThroughTmuxsOwnMouseHandling) {
+    // The demo in a pane of a tmux with the mouse on, and that tmux's client
+    // in a pane of a second one: reports typed into the outer pane are the
+    // inner client's terminal reporting the mouse, which the inner tmux
+    // turns into reports for the demo in the mode the demo asked for.
+    using cellkit::e2e::TmuxSession;
+    if (!TmuxSession::available()) GTEST_SKIP() << "tmux not installed";
+    TmuxSession inner("mouse-inner");
+    ASSERT_TRUE(inner.start(TmuxSession::checked_run(program))) << "tmux did not start";
+    inner.run({"set", "-g", "mouse", "on"});
+    inner.run({"set", "-g", "status", "off"});
+    ASSERT_TRUE(inner.wait_for("Personal Data")) << inner.pane();
+    EXPECT_TRUE(inner.wait_display("#{mouse_standard_flag} #{mouse_sgr_flag}", "1 1"));
+    TmuxSession outer("mouse-outer");
+    ASSERT_TRUE(outer.start("TERM=xterm-256color tmux -L " + inner.socket() + " attach -t t"));
+    ASSERT_TRUE(outer.wait_for("Personal Data")) << outer.pane();
+
+    outer.literal("Jane");
+    ASSERT_TRUE(inner.wait_for("Jane")) << inner.pane();
+    // A click on the second digit of the phone's exchange (cell 35, 10).
+    outer.literal("\x1b[<0;35;10M\x1b[<0;35;10m");
+    EXPECT_TRUE(inner.wait_display("#{cursor_x},#{cursor_y}", "34,9"))
+        << inner.display("#{cursor_x},#{cursor_y}");
+    outer.literal("7");
+    EXPECT_TRUE(inner.wait_for("(   )  7 -     ext.")) << inner.pane();
+    EXPECT_NE(inner.pane_with_colours().find("47m(   )  7 -     ext.    "), std::string::npos)
+        << inner.pane_with_colours();
+
+    outer.keys({"Escape"});
+    ASSERT_TRUE(inner.wait_for("EXIT=0")) << inner.pane();
+    EXPECT_TRUE(
+        inner.wait_display("#{mouse_any_flag} #{mouse_standard_flag} #{mouse_sgr_flag}", "0 0 0"));
+    EXPECT_NE(inner.pane().find("SAME"), std::string::npos) << "stty -g before and after differ";
+}
+
 }  // namespace
