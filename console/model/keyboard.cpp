@@ -1,5 +1,6 @@
 // Key reads: getch hands on the backend's key reports, two-code keys in two
 // calls; next_key hands them on whole, mouse events included when asked for.
+// Both remember where the last one came from.
 #include "state.hpp"
 
 using namespace cellkit::console;
@@ -9,7 +10,7 @@ namespace cellkit::console {
 Key next_key(bool mouse) {
     auto& s = detail::state();
     if (s.pending_second >= 0) {
-        const Key k{static_cast<uint8_t>(s.pending_second), 0};
+        const Key k{static_cast<uint8_t>(s.pending_second), 0, s.origin};
         s.pending_second = -1;
         return k;
     }
@@ -17,9 +18,13 @@ Key next_key(bool mouse) {
     for (;;) {
         backend().want_mouse(mouse);
         const Key k = backend().read_key();
-        if (k.origin != KeyOrigin::mouse || mouse) return k;
+        if (k.origin == KeyOrigin::mouse && !mouse) continue;
+        s.origin = k.origin;
+        return k;
     }
 }
+
+KeyOrigin getch_origin() { return detail::state().origin; }
 
 }  // namespace cellkit::console
 

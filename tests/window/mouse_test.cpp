@@ -60,6 +60,7 @@ TEST_F(MouseKeysTest, GetkeyMouseHandsOnEveryEventWithItsFields) {
     for (const Case& c : cases) {
         mouse_event ev{};
         ASSERT_EQ(getkey_mouse(&ev), KEY_MOUSE);
+        EXPECT_EQ(key_origin(), KEY_ORIGIN_MOUSE);
         EXPECT_EQ(ev.button, c.want.button);
         EXPECT_EQ(ev.released, c.want.released);
         EXPECT_EQ(ev.col, c.want.col);

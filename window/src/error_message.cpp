@@ -13,9 +13,10 @@ constexpr size_t message_max = 75;
 // push the text over the frame, so each is shown as a blank instead.
 bool moves_cursor(unsigned char c) { return c == 7 || c == 8 || c == 10 || c == 13; }
 
-// A click of any button, anywhere, closes the message as Esc does.
+// A click of any button, anywhere, closes the message as Esc does. A typed
+// ← shares Esc's code and is not Esc.
 bool closes(int c, const mouse_event& ev) {
-    if (c == KEY_ESC) return true;
+    if (c == KEY_ESC) return key_origin() != KEY_ORIGIN_TEXT;
     return c == KEY_MOUSE && ev.released == 0 &&
            (ev.button == MOUSE_LEFT || ev.button == MOUSE_MIDDLE || ev.button == MOUSE_RIGHT);
 }

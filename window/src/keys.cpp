@@ -1,5 +1,5 @@
-// The key reader: one key code per key, the help hook, and mouse events for
-// the readers that ask for them.
+// The key reader: one key code per key, where it came from, the help hook,
+// and mouse events for the readers that ask for them.
 #include <cellkit/window.h>
 
 #include <cellkit/backend.hpp>
@@ -12,6 +12,15 @@ namespace {
 using cellkit::console::Key;
 using cellkit::console::KeyOrigin;
 using cellkit::console::MouseButton;
+
+int last_origin = KEY_ORIGIN_KEY;
+
+// The help key is a key: a typed character calls the routine only where it
+// is the same thing as the key (printable ASCII), so a typed ╗ never acts
+// as F1.
+bool acts_as_key(int code, int origin) {
+    return origin != KEY_ORIGIN_TEXT || (code >= 0x20 && code < 0x7F);
+}
 
 int16_t button_code(MouseButton b) {
     switch (b) {
@@ -42,20 +51,27 @@ int getkey_mouse(struct mouse_event* ev) {
             ev->col = k.mouse.col;
             ev->row = k.mouse.row;
             ev->ms = k.mouse.ms;
+            last_origin = KEY_ORIGIN_MOUSE;
             return KEY_MOUSE;
         }
-        // A folded key is at least 128: never 0. A second code that getch
-        // still owed comes as a character code, as getch would have given it.
-        const int c = k.code != 0 ? k.code : (k.second | 0x80);
-        if (c == helpkey && helpfunc != nullptr) {
+        int c = k.code;
+        int origin = k.origin == KeyOrigin::text ? KEY_ORIGIN_TEXT : KEY_ORIGIN_KEY;
+        if (c == 0) {
+            c = k.second | 0x80;  // a folded key is at least 128: never 0
+            origin = KEY_ORIGIN_EXTENDED;
+        }
+        if (c == helpkey && helpfunc != nullptr && acts_as_key(c, origin)) {
             helpfunc();
             continue;
         }
+        last_origin = origin;
         return c;
     }
 }
 
 int getkey(void) { return getkey_mouse(nullptr); }
+
+int key_origin(void) { return last_origin; }
 
 int mouse_window_cell(const struct mouse_event* ev, int16_t* x, int16_t* y) {
     if (ev == nullptr || curr_wnd == 0) return 0;

@@ -234,37 +234,40 @@ int select_window(int ln, int foreg, int backg, int (*func)(int, int)) {
         else
             gotoxy(wkw.wx, wkw.wy + 1);
 
-        int c = 0;
+        int c = 0, key = 0;
         bool wheel = wheel_steps > 0;
         if (wheel) {
-            c = wheel_key;
+            c = key = wheel_key;
             --wheel_steps;
         } else {
             c = getkey_mouse(&ev);
             lineno = selected;
             if (c == KEY_MOUSE) {
-                c = mouse_key(ev, selected, last_press, &wheel_steps);
+                key = mouse_key(ev, selected, last_press, &wheel_steps);
                 wheel = wheel_steps > 0;
                 if (wheel) {
-                    wheel_key = c;
+                    wheel_key = key;
                     --wheel_steps;
                 }
             } else {
                 last_press = Press{};
+                // A typed character is never a key of the loop (a typed ♪ is
+                // not Enter, ╚ not Up): it goes to the routine as it stands.
+                key = key_origin() == KEY_ORIGIN_TEXT ? 0 : c;
             }
         }
+        // A mouse event never reaches the routine.
+        const bool from_mouse = wheel || c == KEY_MOUSE;
         // The wheel goes on step by step as its key would, but stops at the
         // ends of the list instead of wrapping round.
         if (wheel &&
-            ((c == KEY_UP && selected == 1) || (c == KEY_DOWN && selected == wkw.wlines))) {
-            c = 0;
+            ((key == KEY_UP && selected == 1) || (key == KEY_DOWN && selected == wkw.wlines))) {
+            key = 0;
             wheel_steps = 0;
         }
-        if (c == KEY_ENTER || c == KEY_ESC) return c == KEY_ENTER ? selected : 0;
+        if (key == KEY_ENTER || key == KEY_ESC) return key == KEY_ENTER ? selected : 0;
 
-        switch (c) {
-            case 0:  // a mouse event that moved the selection within the page, or did nothing
-                break;
+        switch (key) {
             case KEY_CTRL_HOME:
                 firstline();
                 break;
@@ -289,8 +292,9 @@ int select_window(int ln, int foreg, int backg, int (*func)(int, int)) {
                 downline();
                 break;
             default:
-                if (editing == 0 && wkw.wlines <= wkw.ht && (c == KEY_HOME || c == KEY_END)) {
-                    if (c == KEY_HOME)
+                if (from_mouse) break;  // it moved the selection within the page, or did nothing
+                if (editing == 0 && wkw.wlines <= wkw.ht && (key == KEY_HOME || key == KEY_END)) {
+                    if (key == KEY_HOME)
                         firstline();
                     else
                         lastline();
@@ -302,7 +306,7 @@ int select_window(int ln, int foreg, int backg, int (*func)(int, int)) {
                         wkw.wy = static_cast<int16_t>(r);
                         return r;
                     }
-                    c = 0;
+                    key = 0;
                     // The routine may have attached another list or closed
                     // this window's only list.
                     if (!has_list()) return 0;
@@ -310,7 +314,7 @@ int select_window(int ln, int foreg, int backg, int (*func)(int, int)) {
                 break;
         }
 
-        if (wkw.wtop != page_top && (is_jump(c) || page_moved))
+        if (wkw.wtop != page_top && (is_jump(key) || page_moved))
             draw_page();
         else
             dline(selected, wkw.fg, wkw.bg);

@@ -31,8 +31,12 @@ struct Frame {
     friend bool operator==(const Frame&, const Frame&) = default;
 };
 
-// Where a Key came from: a pressed key, a typed or pasted character, or the
-// mouse (then only `mouse` means anything).
+// Where a key report came from. The same code can stand for different
+// things: 13 is Enter and a typed ♪, 196 (folded) is F10 and a typed ─.
+//   key:   a key of the keyboard (Enter, Tab, Esc, Ctrl+D, an arrow, F10 ...);
+//   text:  a character the user typed or pasted, as its code page 437 code:
+//          the glyph of that code, never the control or key that shares it;
+//   mouse: a mouse report: only `mouse` means anything then.
 enum class KeyOrigin : uint8_t { key, text, mouse };
 
 // The mouse buttons a report names; every step of the wheel is a press.
@@ -87,6 +91,11 @@ void set_backend(Backend* b);
 // only when `mouse` is true; without it the terminal does not report the
 // mouse and any mouse event still arriving is dropped.
 Key next_key(bool mouse);
+
+// Where the key came from that getch or next_key read last from the backend
+// (both codes of a two-code key share it); KeyOrigin::key before the first
+// read.
+KeyOrigin getch_origin();
 
 // The frame the console would present now.
 const Frame& current_frame();

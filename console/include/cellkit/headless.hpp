@@ -35,7 +35,10 @@ public:
     void key(int code);
     void extended(int second);
     void keys(std::initializer_list<Key> ks);
-    void type(std::string_view text);  // each byte a character key
+    // Queue typed text (KeyOrigin::text), each byte a code page 437 code:
+    // what a terminal delivers for typed or pasted characters.
+    void typed(int code);
+    void type(std::string_view text);
     // Queue a mouse event, or a left click (press and release) on the
     // screen cell col, row (1-based) at time ms, or a step of the wheel.
     void mouse(const Mouse& m);
