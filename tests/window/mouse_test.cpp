@@ -250,7 +250,30 @@ TEST_F(SelectionMouseTest, WhatIsNoDoubleClick) {
         term->keys({enter});
         EXPECT_EQ(select(25, 1), c.chosen) << c.name;
         EXPECT_EQ(term->pending(), 0u) << c.name;
+        EXPECT_EQ(routine_keys, c.key_between ? std::vector<int>{'x'} : std::vector<int>{})
+            << c.name;
+        routine_keys.clear();
     }
+}
+
+int routine_read;
+int routine_that_reads(int key, int) {
+    if (key == 'r') routine_read = getkey();  // the application's own reader
+    return 0;
+}
+
+TEST_F(SelectionMouseTest, TheRoutinesOwnReadsSeeNoMouse) {
+    routine_read = 0;
+    text_window(list_for(25).get(), 1);
+    term->key('r');
+    term->click(lf + 3, row(5));  // while the routine reads: dropped
+    term->key('k');
+    term->click(lf + 3, row(6));  // back in the loop: moves the bar
+    term->keys({enter});
+    EXPECT_EQ(select_window(1, 0, 7, routine_that_reads), 6);
+    EXPECT_EQ(routine_read, 'k');
+    EXPECT_EQ(term->mouse_at_reads(),
+              (std::vector<bool>{true, false, false, false, true, true, true}));
 }
 
 TEST_F(SelectionMouseTest, ADoubleClickAcrossTheClocksWrapStillCounts) {
