@@ -62,15 +62,22 @@ public:
     }
 
     // At exit the last frame still reaches the terminal (before tty's exit
-    // handler gives the terminal back), as it would on a PC screen.
-    ~TerminalBackend() override { present(current_frame()); }
+    // handler gives the terminal back), as it would on a PC screen, unless
+    // the terminal takes nothing for about a second.
+    ~TerminalBackend() override {
+        tty::exiting();
+        present(current_frame());
+    }
 
     void present(const Frame& frame) override {
         last_ = frame;
         if (tty::take_events()) shown_.invalidate();
         out_.clear();
         render(shown_, frame, tty::size(), options_, out_);
-        if (!out_.empty()) tty::write_all(out_);
+        // A frame cut short leaves the terminal showing part of it: what it
+        // shows is unknown, and the whole frame goes again (see read_key).
+        unshown_ = !out_.empty() && !tty::write_all(out_);
+        if (unshown_) shown_.invalidate();
     }
 
     Key read_key() override {
@@ -89,7 +96,9 @@ public:
                 present(last_);
             }
             in_.clear();
-            switch (tty::wait(decoder_.wait_ms(now_ms()), in_)) {
+            int wait = decoder_.wait_ms(now_ms());
+            if (unshown_ && (wait < 0 || wait > retry_ms)) wait = retry_ms;
+            switch (tty::wait(wait, in_)) {
                 case tty::Wait::input:
                     decoder_.feed(in_, now_ms());
                     break;
@@ -98,6 +107,7 @@ public:
                     present(last_);
                     break;
                 case tty::Wait::timeout:
+                    if (unshown_) present(last_);
                     break;
             }
         }
@@ -163,7 +173,10 @@ private:
     Frame last_;
     std::string out_, in_;
     bool protocol_decided_ = false;
-    bool mouse_allowed_;  // CELLKIT_MOUSE=off: never reported, never acted on
+    bool mouse_allowed_;    // CELLKIT_MOUSE=off: never reported, never acted on
+    bool unshown_ = false;  // the last frame did not reach the terminal whole
+    // How often a frame that did not go out is tried again while no key comes.
+    static constexpr int retry_ms = 200;
 };
 
 }  // namespace

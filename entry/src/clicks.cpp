@@ -5,8 +5,6 @@
 
 namespace cellkit::entry {
 
-mouse_event click{};
-
 FIELD* clicked_field(const mouse_event& ev, int* x) {
     if (fhead == nullptr || ev.released != 0 || ev.button != MOUSE_LEFT) return nullptr;
     int16_t col = 0, row = 0;

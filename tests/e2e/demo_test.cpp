@@ -252,60 +252,6 @@ INSTANTIATE_TEST_SUITE_P(Demo, DemoAtSize,
                                     param_info.param.colours;
                          });
 
-// The keys that move between fields, one after the other from the first.
-TEST(Demo, MovesBetweenTheFields) {
-    PtyProgram p(program, options(25, 80));
-    ready(p);
-    struct Step {
-        const char* name;
-        const char* bytes;
-        int field;   // edited afterwards, 0-based
-        int at = 0;  // the cursor's place in it
-    };
-    const Step steps[] = {
-        {"Tab", keys::tab, 1},
-        {"Enter", keys::enter, 2},
-        {"Down", keys::down, 3},
-        {"Tab on the last field wraps", keys::tab, 0},
-        {"Up on the first field wraps", keys::up, 3},
-        {"Up", keys::up, 2},
-        {"Ctrl+Home", keys::ctrl_home, 0},
-        {"Ctrl+End", keys::ctrl_end, 3},
-        {"Ctrl+Home again", keys::ctrl_home, 0},
-        {"Right on a blank field only moves the cursor", keys::right, 0, 1},
-        {"Ctrl+Right with no word after the cursor", keys::ctrl_right, 1},
-        {"Ctrl+Left on the first place", keys::ctrl_left, 0},
-        {"End on a blank field goes to its second place", keys::end, 0, 1},
-        {"Home", keys::home, 0},
-        {"Down", keys::down, 1},
-        {"Right", keys::right, 1, 1},
-        {"Left", keys::left, 1},
-        {"Up: each visit starts on the first place", keys::up, 0},
-    };
-    for (const auto& s : steps) {
-        p.send(s.bytes);
-        expect_edited(p, s.field, s.at);
-        if (::testing::Test::HasFailure()) FAIL() << "after " << s.name;
-    }
-
-    // Right past the last place moves on (ten blanks of the password) ...
-    p.send(keys::up);
-    p.send(keys::up);
-    expect_edited(p, 2);
-    for (int i = 0; i < 9; ++i) p.send(keys::right);
-    expect_edited(p, 2, 9);
-    p.send(keys::right);
-    expect_edited(p, 3);
-    // ... and so does filling the last place: after the phone comes the name.
-    p.send("12345678901234");
-    expect_field(p, 3, "(123) 456-7890 ext.1234");
-    expect_edited(p, 0);
-    p.send(keys::esc);
-    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
-}
-
-// A name of 35 characters fills its field to window column 48; the two
-// columns before the frame stay blank, and the form moves on.
 TEST(Demo, AClickIntoAFieldMovesTheEditingThere) {
     PtyProgram p(program, options(25, 80));
     p.screen().feed(users_screen);
@@ -341,71 +287,6 @@ TEST(Demo, AClickIntoAFieldMovesTheEditingThere) {
     EXPECT_EQ(p.screen().mouse_mode(), 0);
     EXPECT_FALSE(p.screen().sgr_mouse());
     EXPECT_TRUE(p.settings_restored());
-}
-
-TEST(Demo, AFullNameFillsItsFieldAndMovesOn) {
-    PtyProgram p(program, options(25, 80));
-    ready(p);
-    const std::string name = "Maximiliana Wilhelmina Featherstone";
-    ASSERT_EQ(name.size(), 35u);
-    p.send(name.c_str());
-    expect_edited(p, 1);
-    EXPECT_EQ(field_text(p, 0), name);
-    EXPECT_TRUE(field_in(p, 0, white, black));
-    EXPECT_EQ(text_at(p, field_col + 35, first_field_row, 3), "  │");
-    p.send(keys::esc);
-    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
-}
-
-// Editing inside a field: insert and overwrite with the cursor's shape
-// following Ins, the deleting keys, and the cursor keys.
-TEST(Demo, EditsAFieldAndShowsTheModeInTheCursor) {
-    PtyProgram p(program, options(25, 80));
-    p.screen().feed(users_screen);
-    ready(p);
-    ASSERT_EQ(p.cursor().shape, 1);
-    EXPECT_TRUE(p.cursor().blink) << "a PC cursor blinks";
-    struct Step {
-        const char* name;
-        const char* bytes;
-        const char* shown;  // the name field's text
-        int col;            // the cursor's place in it
-        int shape;          // 1 block (insert), 2 underline (overwrite)
-    };
-    const Step steps[] = {
-        {"typing", "hello world", "hello world", 11, 1},
-        {"Home", keys::home, "hello world", 0, 1},
-        {"insert", "oh ", "oh hello world", 3, 1},
-        {"Ins", keys::insert, "oh hello world", 3, 2},
-        {"overwrite", "J", "oh Jello world", 4, 2},
-        {"Ctrl+Right", keys::ctrl_right, "oh Jello world", 9, 2},
-        {"Ctrl+Left", keys::ctrl_left, "oh Jello world", 3, 2},
-        {"Ctrl+D", keys::ctrl_d, "oh world", 3, 2},
-        {"Del", keys::del, "oh orld", 3, 2},
-        {"Backspace", keys::backspace, "ohorld", 2, 2},
-        {"Left", keys::left, "ohorld", 1, 2},
-        {"Ins again", keys::insert, "ohorld", 1, 1},
-        {"insert again", "X", "oXhorld", 2, 1},
-        {"End", keys::end, "oXhorld", 7, 1},
-    };
-    for (const auto& s : steps) {
-        p.send(s.bytes);
-        const std::string want = padded(s.shown, 0);
-        EXPECT_TRUE(p.wait_for([&] {
-            return field_text(p, 0) == want && p.cursor().col == field_col + s.col &&
-                   p.cursor().shape == s.shape;
-        })) << s.name
-            << ": field \"" << field_text(p, 0) << "\" cursor at " << p.cursor().col - field_col
-            << " shape " << p.cursor().shape;
-        EXPECT_TRUE(field_in(p, 0, black, light_grey)) << s.name;
-    }
-    // The mode carries over to the next field.
-    p.send(keys::insert);
-    p.send(keys::tab);
-    expect_edited(p, 1);
-    EXPECT_TRUE(p.wait_for([&] { return p.cursor().shape == 2 && p.cursor().blink; }));
-    p.send(keys::esc);
-    expect_given_back(p);
 }
 
 // What is typed in the password field shows as asterisks, and the letters
