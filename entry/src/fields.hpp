@@ -16,8 +16,8 @@ extern FIELD* fhead;
 extern FIELD* ftail;
 
 // Puts the library back to its state at program start: no current field
-// (fld, buff, mask null), no template started, insert mode on. The window
-// manager and the console are left alone.
+// (fld, buff, mask null), no template started, no click read, insert mode
+// on. The window manager and the console are left alone.
 void reset();
 
 // The field's mask and buffer, an empty string standing in for a null one.
