@@ -54,7 +54,8 @@ extern "C" {
 int getkey_mouse(struct mouse_event* ev) {
     for (;;) {
         const Key k = cellkit::console::next_key(ev != nullptr);
-        if (k.origin == KeyOrigin::mouse) {
+        // Mouse events come only when asked for, with an event to fill.
+        if (k.origin == KeyOrigin::mouse && ev != nullptr) {
             ev->button = button_code(k.mouse.button);
             ev->released = k.mouse.release ? 1 : 0;
             ev->col = k.mouse.col;
