@@ -6,7 +6,7 @@
 
 #include <initializer_list>
 
-#include "../../entry/src/fields.hpp"
+#include "fields.hpp"
 #include "support/screen.hpp"
 
 namespace cellkit::test {

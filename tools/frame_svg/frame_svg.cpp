@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "glyph_shapes.hpp"
-#include "palette.hpp"
+#include "terminal/palette.hpp"
 
 namespace cellkit::pictures {
 
