@@ -6,6 +6,9 @@
 #include <array>
 #include <cstdint>
 
+// The shared libraries export what is declared here and nothing else.
+#pragma GCC visibility push(default)
+
 namespace cellkit::console {
 
 inline constexpr int cols = 80;
@@ -73,3 +76,5 @@ void fail_next_allocation();
 int live_allocations();
 
 }  // namespace cellkit::console
+
+#pragma GCC visibility pop

@@ -27,6 +27,9 @@
 #undef gettext
 #define gettext cellkit_gettext
 
+/* The shared libraries export what is declared here and nothing else. */
+#pragma GCC visibility push(default)
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -137,5 +140,7 @@ void console_free(void* p);
 #ifdef __cplusplus
 }
 #endif
+
+#pragma GCC visibility pop
 
 #endif
