@@ -15,6 +15,7 @@ struct State {
     Frame frame;  // video memory and the cursor: what the terminal should show
     Viewport view;
     int pending_second = -1;  // second code of a two-code key, handed out by the next getch
+    KeyOrigin origin = KeyOrigin::key;  // of the key getch read last
 };
 
 State& state();
