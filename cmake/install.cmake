@@ -1,8 +1,8 @@
-# Install rules: the libraries, their headers, a CMake package and a
-# pkg-config file, all in the "development" component (the demo program is
-# not part of it). A static and a shared build can be installed into one
-# prefix: each kind has its own CMake targets file, and cellkitConfig.cmake
-# picks one.
+# Install rules: the libraries with their CMake targets file (component
+# "libraries"), the headers, the CMake package and the pkg-config file
+# ("development"); the demo program is in neither. A static and a shared
+# build can be installed into one prefix: each kind has its own targets
+# file, and cellkitConfig.cmake picks one.
 include(CMakePackageConfigHelpers)
 
 if(BUILD_SHARED_LIBS)
@@ -19,13 +19,12 @@ if(NOT BUILD_SHARED_LIBS)
 endif()
 
 install(TARGETS cellkit_console cellkit_window cellkit_entry EXPORT cellkitTargets
-  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
-  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
-          NAMELINK_COMPONENT development)
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT libraries
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT libraries NAMELINK_COMPONENT libraries)
 install(DIRECTORY console/include/ window/include/ entry/include/
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
 install(EXPORT cellkitTargets NAMESPACE cellkit:: FILE cellkit-${cellkit_kind}-targets.cmake
-  DESTINATION ${cellkit_cmake_dir} COMPONENT development)
+  DESTINATION ${cellkit_cmake_dir} COMPONENT libraries)
 
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/cellkitConfig.cmake.in
   ${CMAKE_CURRENT_BINARY_DIR}/cellkitConfig.cmake INSTALL_DESTINATION ${cellkit_cmake_dir})

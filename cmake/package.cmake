@@ -1,6 +1,6 @@
 # The Debian package for developers, libcellkit-dev: the headers, the static
 # and shared libraries, the pkg-config file and the CMake package (the
-# "development" component). `cpack -G DEB` in a shared build makes it; set
+# "libraries" and "development" components). `cpack -G DEB` in a shared build makes it; set
 # CELLKIT_PACKAGE_STATIC_TREE to a static build of the same sources, built
 # first, to put its archives in too. Configure both with
 # CMAKE_INSTALL_PREFIX=/usr, so the libraries go to Debian's multiarch folder.
@@ -20,14 +20,13 @@ set(CPACK_DEBIAN_PACKAGE_SECTION libdevel)
 # read from the libraries themselves.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "pkg-config, cmake")
-# Programs linked with the shared libraries find them once ldconfig has run.
-file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/debian/triggers "activate-noawait ldconfig\n")
-set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_BINARY_DIR}/debian/triggers)
 
-set(CPACK_INSTALL_CMAKE_PROJECTS ${CMAKE_BINARY_DIR} ${PROJECT_NAME} development /)
+set(CPACK_INSTALL_CMAKE_PROJECTS ${CMAKE_BINARY_DIR} ${PROJECT_NAME} libraries /
+                                 ${CMAKE_BINARY_DIR} ${PROJECT_NAME} development /)
 if(CELLKIT_PACKAGE_STATIC_TREE)
-  # The static tree first: the shared tree's pkg-config file, which links
-  # the shared libraries, is the one that stays.
-  list(PREPEND CPACK_INSTALL_CMAKE_PROJECTS ${CELLKIT_PACKAGE_STATIC_TREE} ${PROJECT_NAME} development /)
+  # Only the static tree's archives and targets file: the headers, the
+  # CMake package and the pkg-config file (which links the shared
+  # libraries) are this tree's.
+  list(APPEND CPACK_INSTALL_CMAKE_PROJECTS ${CELLKIT_PACKAGE_STATIC_TREE} ${PROJECT_NAME} libraries /)
 endif()
 include(CPack)
