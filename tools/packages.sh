@@ -34,11 +34,13 @@ need_packages() {
   # The package lists of a fresh machine can be absent or old.
   "${sudo_cmd[@]}" apt-get update -qq || true
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}"
+    "${missing[@]}" || true
+  local failed=()
   for p in "${missing[@]}"; do
-    if ! installed "$p"; then
-      echo "$me: $p did not install; install it with: apt-get install -y $p" >&2
-      exit 1
-    fi
+    installed "$p" || failed+=("$p")
   done
+  if ((${#failed[@]})); then
+    echo "$me: ${failed[*]} did not install; install with: apt-get install -y ${failed[*]}" >&2
+    exit 1
+  fi
 }

@@ -24,6 +24,7 @@ if [ "$1" = install ]; then
   for a in "$@"; do
     case $a in install|-*) ;; *) [ -n "${APT_BROKEN:-}" ] || echo installed > "$STATE/$a" ;; esac
   done
+  [ -z "${APT_BROKEN:-}" ] || { echo "E: Unable to locate package" >&2; exit 100; }
 fi
 STUB
 cat > "$work/bin/id" <<'STUB'
@@ -101,8 +102,8 @@ check with-sudo "through sudo" logged "sudo apt-get install -y -qq --no-install-
 
 fresh ""
 APT_BROKEN=1 run install-fails 0 no 1
-check install-fails "says what did not install" \
-  test "$err" = "tools/test: libvterm-dev did not install; install it with: apt-get install -y libvterm-dev"
+check install-fails "says what did not install, last" \
+  test "$(tail -n 1 <<< "$err")" = "tools/test: libvterm-dev did not install; install with: apt-get install -y libvterm-dev"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failed"
