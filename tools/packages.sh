@@ -7,7 +7,9 @@
 # still be known to dpkg (status "config-files" or "not-installed") and
 # dpkg-query then succeeds, so the status itself is what counts.
 installed() {
-  dpkg-query -W -f='${db:Status-Status}\n' "$1" 2>/dev/null | grep -qx installed
+  local status
+  status=$(dpkg-query -W -f='${db:Status-Status}\n' "$1" 2>/dev/null) || return 1
+  grep -qx installed <<< "$status"
 }
 
 need_packages() {
