@@ -420,13 +420,26 @@ TEST(Lifecycle, DumbOrMissingTermIsRefused) {
         const char* env;
         const char* message;
     };
-    for (const Case c : {Case{"TERM=dumb", "TERM is dumb"}, Case{"TERM", "TERM is not set"}}) {
+    for (const Case c : {Case{"TERM=dumb", "TERM is dumb"}, Case{"TERM", "TERM is not set"},
+                         Case{"TERM=", "TERM is not set"}}) {
         PtyProgram p(program, options({c.env}));
         EXPECT_EQ(p.exit_status(), (ExitStatus{true, 1}));
         EXPECT_NE(p.output().find(c.message), std::string::npos) << p.output();
         EXPECT_EQ(p.output().find('\x1b'), std::string::npos) << "nothing but the message";
         EXPECT_TRUE(p.settings_restored());
     }
+}
+
+// A name without a terminfo entry is not refused: the sequences sent are the
+// xterm ones every current terminal knows, whatever it calls itself.
+TEST(Lifecycle, UnknownTermRunsNormally) {
+    PtyProgram p(program, options({"TERM=unknown-xyz"}));
+    ready(p);
+    p.send("n");
+    EXPECT_TRUE(p.wait_for_text(1, "KEY 110 0 COUNT 1")) << p.screen_text();
+    p.send("q");
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+    expect_given_back_settings(p);
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include <array>
 #include <cstdint>
 
+// The shared libraries export what is declared here and nothing else.
+#pragma GCC visibility push(default)
+
 namespace cellkit::console {
 
 inline constexpr int cols = SCREEN_COLS;
@@ -115,3 +118,5 @@ void fail_next_allocation();
 int live_allocations();
 
 }  // namespace cellkit::console
+
+#pragma GCC visibility pop

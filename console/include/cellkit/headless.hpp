@@ -9,6 +9,9 @@
 #include <string_view>
 #include <vector>
 
+// The shared libraries export what is declared here and nothing else.
+#pragma GCC visibility push(default)
+
 namespace cellkit::console {
 
 // Thrown by read_key when the queue is empty: a modal loop waiting for a key
@@ -62,3 +65,5 @@ private:
 };
 
 }  // namespace cellkit::console
+
+#pragma GCC visibility pop

@@ -42,6 +42,9 @@
 #include <cellkit/window.h>
 #include <stdint.h>
 
+/* The shared libraries export what is declared here and nothing else. */
+#pragma GCC visibility push(default)
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -134,5 +137,7 @@ int16_t data_entry(FIELD* fldin, int init, int firstfld);
 #ifdef __cplusplus
 }
 #endif
+
+#pragma GCC visibility pop
 
 #endif

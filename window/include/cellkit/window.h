@@ -12,6 +12,9 @@
 #include <cellkit/console.h>
 #include <stdint.h>
 
+/* The shared libraries export what is declared here and nothing else. */
+#pragma GCC visibility push(default)
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -319,5 +322,7 @@ void scroll_window(int d);
 #ifdef __cplusplus
 }
 #endif
+
+#pragma GCC visibility pop
 
 #endif
