@@ -7,6 +7,7 @@
 #include <climits>
 
 #include "terminal/key_tables.hpp"
+#include "terminal/mouse_reports.hpp"
 
 namespace cellkit::console::terminal {
 
@@ -234,6 +235,14 @@ Params parse_params(std::string_view p) {
     return r;
 }
 
+std::optional<Input> mouse(std::string_view params, bool release) {
+    const auto k = sgr_mouse_report(params, release);
+    if (!k) return std::nullopt;
+    Input in;
+    in.key = *k;
+    return in;
+}
+
 Step tilde_step(std::size_t len, const Params& p, char final) {
     const uint32_t n = p.at(0);
     if (final == '~') {
@@ -271,7 +280,9 @@ Step csi_step(std::size_t len, std::string_view params, std::string_view inter, 
         if (final == 'u') return produced(len, special(Input::Kind::kitty_flags, 0, int(p.at(0))));
         if (final == 'c') return produced(len, special(Input::Kind::device_attrs, 0, int(p.at(0))));
     }
-    if (p.marker != 0 || !inter.empty()) return dropped(len);  // DA2, mouse, mode reports
+    if (p.marker == '<' && inter.empty() && (final == 'M' || final == 'm'))
+        return produced(len, mouse(params, final == 'm'));
+    if (p.marker != 0 || !inter.empty()) return dropped(len);  // DA2, mode reports
     switch (final) {
         case '~':
         case '$':
@@ -307,6 +318,10 @@ Step csi_step(std::size_t len, std::string_view params, std::string_view inter, 
 Step scan_csi(std::string_view s) {
     std::size_t i = 2;
     if (i == s.size()) return incomplete();
+    if (s[2] == 'M') {  // a mouse report in an older encoding: its three bytes go with it
+        const std::size_t n = legacy_mouse_report_length(s.substr(3));
+        return n == 0 ? incomplete() : dropped(3 + n);
+    }
     if (s[2] == '[') {  // the Linux console's F1..F5: CSI [ A .. CSI [ E
         if (s.size() < 4) return incomplete();
         const uint8_t c = byte(s, 3);

@@ -10,6 +10,7 @@ namespace cellkit::entry {
 
 FIELD* fhead = nullptr;
 FIELD* ftail = nullptr;
+mouse_event click{};
 
 void reset() {
     fld = nullptr;
@@ -18,6 +19,7 @@ void reset() {
     inserting = 1;
     fhead = nullptr;
     ftail = nullptr;
+    click = mouse_event{};
 }
 
 }  // namespace cellkit::entry
