@@ -333,7 +333,7 @@ const std::vector<Case> mouse_cases = {
     {"the older encoding past column 95 and in UTF-8 (mode 1005)",
      {CSI "M" " \xff\xff" CSI "M" " \xc2\xa0%" CSI "M" "`\xdf\xbf\xc3\x80" "y"}, {T('y')}},
     {"rxvt's decimal encoding is dropped", {CSI "32;10;5M" CSI "35;10;5M" "z"}, {T('z')}},
-    {"a report cut short by the delay is dropped", {CSI "<0;10", ";5M" "x"}, {T(';'), T('5'), T('M'), T('x')}, 60},
+    {"a report cut short by the delay is dropped, its tail too", {CSI "<0;10", ";5M" "x"}, {T('x')}, 60},
 };
 
 const std::vector<Case> paste_cases = {
