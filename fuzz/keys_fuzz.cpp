@@ -110,6 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
     t += delay;
     drain();
+    t += delay;  // the tail of a reply cut by the delay is awaited one delay more
+    drain();
     require(d.wait_ms(t) == -1 ||
             KeyDecoderProbe::in_paste(d));  // past the delay nothing is held, but in a paste
     require(KeyDecoderProbe::held(d) == 0 || KeyDecoderProbe::in_paste(d));

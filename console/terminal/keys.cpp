@@ -497,10 +497,19 @@ Step scan_input(std::string_view s, bool in_paste) {
 }
 
 // The held bytes s are an incomplete sequence and no more came in time.
+// What is surely a terminal's reply, not a key, has the rest of it skipped
+// when it comes late: a string (DCS, OSC, APC, PM, SOS) with a byte of its
+// body, or a CSI with a private marker (no key sends CSI ? , < , = or >).
+// Its tail is never typed as text.
 Step decide(std::string_view s, bool in_paste) {
     if (!in_paste && byte(s, 0) == esc) {
         if (s.size() == 1) return produced(1, key(27));
         if (s.size() == 2 && byte(s, 1) < 0x80) return produced(2, alt_key(byte(s, 1)));
+        const char c = s[1];
+        if (c == 'P' || c == ']' || c == '_' || c == 'X' || c == '^')
+            return dropped(s.size(), Step::Effect::skip_string);
+        if (c == '[' && byte(s, 2) >= 0x3C && byte(s, 2) <= 0x3F)
+            return dropped(s.size(), Step::Effect::skip_control);
     }
     return dropped(s.size());
 }

@@ -52,9 +52,11 @@ struct Input {
 //   a caller slow to ask must not cut a sequence that has all its bytes
 //   waiting), and afresh after every feed. Then ESC alone is Esc, ESC [ /
 //   ESC O / ESC P / ESC ] alone are Alt+[ / Alt+O / Alt+P / Alt+], anything
-//   longer is dropped. A caller reads in whatever the terminal already has
-//   before it lets the delay decide (see due). ESC ESC is Esc, and the
-//   second ESC starts afresh. Kitty's CSI 27 u is Esc with no wait.
+//   longer is dropped; of what can only be a terminal's reply (a string
+//   with part of its body, a CSI with a private marker) the rest is skipped
+//   as it comes, so that it is never typed as text. A caller reads in whatever the terminal already
+//   has before it lets the delay decide (see due). ESC ESC is Esc, and the second ESC starts
+//   afresh. Kitty's CSI 27 u is Esc with no wait.
 // - A sequence ends at the first byte that cannot belong to it: what came
 //   before is dropped and that byte is decoded afresh (so a real key is not
 //   lost). Unknown sequences are dropped whole. A sequence longer than 64

@@ -301,6 +301,9 @@ const std::vector<Case> reply_cases = {
     {"cursor style", {ESC "P1$r2 q" ST}, {Reply(Input::Kind::cursor_style, 2)}},
     {"cursor style split across reads", {ESC "P1$", "r6 q" ESC, "\\"}, {Reply(Input::Kind::cursor_style, 6)}, 5},
     {"an unanswered DECRQSS and other DCS are dropped", {ESC "P0$r" ST ESC "P1$r2 m" ST ESC "P1$rx q" ST "a"}, {T('a')}},
+    {"a reply cut by the delay is not typed", {CSI "?62;", "22c" "x"}, {T('x')}, 60},
+    {"a reply string cut by the delay is not typed", {ESC "P1$r", "2 q" ST "x"}, {T('x')}, 60},
+    {"the tail of a cut reply that never comes takes nothing", {ESC "]11;rgb:00", "", "y"}, {T('y')}, 60},
     {"replies mixed with keys", {"a" CSI "?1u" CSI "A" CSI "?62c" "b"},
      {T('a'), Reply(Input::Kind::kitty_flags, 1), S(Up), Reply(Input::Kind::device_attrs, 62), T('b')}},
 };
@@ -330,7 +333,7 @@ const std::vector<Case> mouse_cases = {
     {"the older encoding past column 95 and in UTF-8 (mode 1005)",
      {CSI "M" " \xff\xff" CSI "M" " \xc2\xa0%" CSI "M" "`\xdf\xbf\xc3\x80" "y"}, {T('y')}},
     {"rxvt's decimal encoding is dropped", {CSI "32;10;5M" CSI "35;10;5M" "z"}, {T('z')}},
-    {"a report cut short by the delay is dropped", {CSI "<0;10", ";5M" "x"}, {T(';'), T('5'), T('M'), T('x')}, 60},
+    {"a report cut short by the delay is dropped, its tail too", {CSI "<0;10", ";5M" "x"}, {T('x')}, 60},
 };
 
 const std::vector<Case> paste_cases = {
