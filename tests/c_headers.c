@@ -8,5 +8,6 @@ int cellkit_c_headers_compile(void) {
     union REGS r;
     r.x.ax = 0;
     FIELD f = {1, 2, 1, 0, 0, 0, 0};
-    return w.wd + r.h.al + (int)sizeof wdo + KEY_ESC + f.fcol + inserting + (fld == 0);
+    return w.wd + r.h.al + (int)sizeof wdo + KEY_ESC + f.fcol + inserting + (fld == 0) +
+           (key_origin() == KEY_ORIGIN_TEXT) + KEY_SHIFT_TAB;
 }

@@ -316,7 +316,7 @@ int16_t read_field(int c) {
                     break;
                 }
                 // An extended key the field has no use for types nothing
-                // (Shift+Tab used to give Å, F11 à).
+                // (it would show as the glyph of its folded code: F11 as à).
                 if (origin == KEY_ORIGIN_EXTENDED) break;
                 enter(c);
                 if (past_end()) c = KEY_RIGHT;  // the last input position has just been filled
