@@ -55,6 +55,7 @@ int getkey_mouse(struct mouse_event* ev) {
     for (;;) {
         const Key k = cellkit::console::next_key(ev != nullptr);
         if (k.origin == KeyOrigin::mouse) {
+            if (ev == nullptr) continue;  // not asked for: next_key drops them already
             ev->button = button_code(k.mouse.button);
             ev->released = k.mouse.release ? 1 : 0;
             ev->col = k.mouse.col;
