@@ -23,5 +23,8 @@ void Headless::keys(std::initializer_list<Key> ks) { queue_.insert(queue_.end(),
 void Headless::type(std::string_view text) {
     for (const char c : text) key(static_cast<unsigned char>(c));
 }
+void Headless::paste(std::string_view text) {
+    for (const char c : text) queue_.push_back({static_cast<uint8_t>(c), 0, true});
+}
 
 }  // namespace cellkit::console

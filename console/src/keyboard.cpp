@@ -13,5 +13,8 @@ extern "C" int getch(void) {
     detail::present();
     const Key k = backend().read_key();
     if (k.code == 0) s.pending_second = k.second;
+    s.last_pasted = k.pasted;
     return k.code;
 }
+
+bool cellkit::console::last_key_pasted() { return detail::state().last_pasted; }

@@ -14,7 +14,8 @@ struct Viewport {
 struct State {
     Frame frame;  // video memory and the cursor: what the terminal should show
     Viewport view;
-    int pending_second = -1;  // second code of a two-code key, handed out by the next getch
+    int pending_second = -1;   // second code of a two-code key, handed out by the next getch
+    bool last_pasted = false;  // the last key read from the backend came inside a paste
 };
 
 State& state();

@@ -96,6 +96,9 @@ public:
 
     int esc_delay_ms() const { return esc_delay_ms_; }
 
+    // Whether the input next() returned last came inside a bracketed paste.
+    bool in_paste() const { return in_paste_; }
+
 private:
     friend struct KeyDecoderProbe;  // lets the fuzz target check that held bytes stay bounded
 

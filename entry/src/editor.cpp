@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "fields.hpp"
+#include "validation.hpp"
 
 int16_t inserting = 1;
 
@@ -92,7 +93,7 @@ int16_t read_empty_field(int c) {
         first = false;
         if (c == KEY_INS) {
             toggle_insert();
-        } else if (c == KEY_RIGHT || (endstroke(c) != 0 && c != KEY_HOME)) {
+        } else if ((c == KEY_RIGHT || (endstroke(c) != 0 && c != KEY_HOME)) && leave_allowed(c)) {
             return static_cast<int16_t>(c);
         }
     }
@@ -188,10 +189,18 @@ void delete_char() {
     buff[n - 1] = blank;
 }
 
+int word_length() {
+    // After k deletions the character under the cursor is the k-th from it,
+    // or a blank once the field's text has run out.
+    const int n = room();
+    const bool on_blank = *buff == blank;
+    int k = 0;
+    while (k < n && (buff[k] == blank) == on_blank) ++k;
+    return on_blank ? k : k + 1;
+}
+
 void delete_word() {
-    const int test = *buff == blank ? 1 : 0;
-    for (int ln = room(); ln != 0 && (*buff == blank) == (test == 1); --ln) delete_char();
-    if (test == 0) delete_char();
+    for (int k = word_length(); k > 0; --k) delete_char();
     disp_field(fld, buff, mask);
 }
 
@@ -210,7 +219,7 @@ int16_t read_field(int c) {
         first = false;
         switch (c) {
             case KEY_CTRL_D:
-                delete_word();
+                if (deletion_allowed(0, word_length())) delete_word();
                 break;
             case KEY_CTRL_RIGHT:
                 if (fore_word() == 0) done = true;
@@ -231,10 +240,11 @@ int16_t read_field(int c) {
                 backspace();
                 break;
             case KEY_BS:
-                if (backspace() == 0) break;
+                if (!deletion_allowed(-1, 1) || backspace() == 0) break;
                 cursor_to_field();
                 [[fallthrough]];
             case KEY_DEL:
+                if (c == KEY_DEL && !deletion_allowed(0, 1)) break;
                 delete_char();
                 disp_field(fld, buff, mask);
                 break;
@@ -246,10 +256,13 @@ int16_t read_field(int c) {
                     done = true;
                     break;
                 }
+                if (!typed_allowed(c)) break;
                 enter(c);
                 if (past_end()) c = KEY_RIGHT;  // the last input position has just been filled
                 break;
         }
+        // A field's leave check may keep the cursor in it.
+        if ((done || past_end()) && !leave_allowed(c)) done = false;
     } while (!done && !past_end());
     // The line selection shows its cursor at wx: fx + 1 is the field's cursor
     // column for a field that starts just inside the frame.

@@ -49,6 +49,7 @@ int fore_word();     // to the start of the next word; 0 when none follows
 int back_word();     // to the start of this or the previous word; 0 on the first position
 void delete_char();  // removes the character under the cursor, a blank fills the end
 void delete_word();  // removes a word and the blank after it, or a run of blanks; redraws
+int word_length();   // the number of characters that delete_word removes
 
 // Whether the cursor has moved past the field's last input position.
 bool past_end();

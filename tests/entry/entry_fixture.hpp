@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "../../entry/src/fields.hpp"
+#include "../../entry/src/validation.hpp"
 #include "support/screen.hpp"
 
 namespace cellkit::test {
@@ -28,6 +29,7 @@ protected:
         entry::fhead = nullptr;
         entry::ftail = nullptr;
         inserting = 1;
+        entry::reset_checks();
     }
     // Queues key codes as the keyboard reports them: codes of 128 and above
     // as the two-code keys that fold to them.

@@ -29,6 +29,7 @@ struct Frame {
 struct Key {
     uint8_t code = 0;
     uint8_t second = 0;
+    bool pasted = false;  // a character that came inside a paste, not typed
     friend bool operator==(const Key&, const Key&) = default;
 };
 
@@ -52,6 +53,10 @@ void set_backend(Backend* b);
 
 // The frame the console would present now.
 const Frame& current_frame();
+
+// Whether the last key that getch took from the backend came inside a
+// paste. Lets a loop that refuses characters treat a pasted run as one act.
+bool last_key_pasted();
 
 // Puts the whole console back to its state at program start: screen blank
 // light grey on black, viewport the whole screen, cursor at the top-left in

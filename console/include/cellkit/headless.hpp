@@ -34,7 +34,8 @@ public:
     void key(int code);
     void extended(int second);
     void keys(std::initializer_list<Key> ks);
-    void type(std::string_view text);  // each byte a character key
+    void type(std::string_view text);   // each byte a character key
+    void paste(std::string_view text);  // each byte a character key that came inside a paste
 
     std::size_t pending() const { return queue_.size(); }
     int bells() const { return bells_; }
