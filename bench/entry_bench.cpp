@@ -10,7 +10,7 @@
 #include <new>
 #include <vector>
 
-#include "entry/src/fields.hpp"
+#include "fields.hpp"
 
 namespace {
 

@@ -4,10 +4,9 @@
 // ioctl and signals.
 #pragma once
 
+#include <cellkit/backend.hpp>
 #include <string>
 #include <string_view>
-
-#include "terminal/render.hpp"
 
 namespace cellkit::console::terminal::tty {
 

@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "e2e/support/vterm_screen.hpp"
+#include "support/vterm_screen.hpp"
 #include "terminal/palette.hpp"
 
 namespace {

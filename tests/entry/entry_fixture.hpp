@@ -6,8 +6,8 @@
 
 #include <initializer_list>
 
-#include "../../entry/src/fields.hpp"
-#include "../../entry/src/validation.hpp"
+#include "fields.hpp"
+#include "validation.hpp"
 #include "support/screen.hpp"
 
 namespace cellkit::test {

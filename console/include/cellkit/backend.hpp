@@ -11,6 +11,13 @@ namespace cellkit::console {
 inline constexpr int cols = 80;
 inline constexpr int rows = 25;
 
+// A terminal's size in character cells.
+struct Size {
+    int rows = console::rows;
+    int cols = console::cols;
+    friend bool operator==(const Size&, const Size&) = default;
+};
+
 // What the terminal should show: every cell, and the cursor.
 struct Frame {
     std::array<uint16_t, cols * rows> cells{};  // row-major, low byte the character

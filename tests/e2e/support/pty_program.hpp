@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "vterm_screen.hpp"
+#include "support/vterm_screen.hpp"
 
 namespace cellkit::e2e {
 

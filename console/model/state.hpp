@@ -43,4 +43,9 @@ void present();
 // Forgets an allocation set to fail (the heap's part of reset).
 void reset_heap();
 
+// The backend taken when none is installed. The model does not choose it:
+// each library built from the model defines it once (the terminal for
+// applications, a refusal for the model alone).
+Backend& default_backend();
+
 }  // namespace cellkit::console::detail
