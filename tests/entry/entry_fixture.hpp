@@ -7,8 +7,8 @@
 #include <initializer_list>
 
 #include "fields.hpp"
-#include "validation.hpp"
 #include "support/screen.hpp"
+#include "validation.hpp"
 
 namespace cellkit::test {
 
