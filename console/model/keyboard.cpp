@@ -13,8 +13,9 @@ extern "C" int getch(void) {
     detail::present();
     const Key k = backend().read_key();
     if (k.code == 0) s.pending_second = k.second;
-    s.last_pasted = k.pasted;
+    if (k.pasted && s.paste == 0 && ++s.pastes == 0) s.pastes = 1;  // 0 names no paste
+    s.paste = k.pasted ? s.pastes : 0;
     return k.code;
 }
 
-bool cellkit::console::last_key_pasted() { return detail::state().last_pasted; }
+unsigned cellkit::console::last_key_paste() { return detail::state().paste; }

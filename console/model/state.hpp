@@ -14,8 +14,9 @@ struct Viewport {
 struct State {
     Frame frame;  // video memory and the cursor: what the terminal should show
     Viewport view;
-    int pending_second = -1;   // second code of a two-code key, handed out by the next getch
-    bool last_pasted = false;  // the last key read from the backend came inside a paste
+    int pending_second = -1;  // second code of a two-code key, handed out by the next getch
+    unsigned paste = 0;       // last_key_paste: 0, or the number of the paste the last key came in
+    unsigned pastes = 0;      // runs of pasted keys read so far
 };
 
 State& state();

@@ -22,7 +22,7 @@ constexpr unsigned char bell = 7;
 // library's, with reset_checks beside it.
 struct Checks {
     FIELD_CHECK* in_force = nullptr;
-    bool paste_rang = false;  // the paste under way has had its one bell
+    unsigned paste_rang = 0;  // the paste (console::last_key_paste) that has had its one bell
 };
 Checks checks;
 
@@ -139,9 +139,10 @@ void ring() { putch(bell); }
 
 // A refused character: the bell, but only once for all the characters of
 // one paste.
-void refuse(bool pasted) {
-    if (pasted && checks.paste_rang) return;
-    checks.paste_rang = pasted;
+void refuse() {
+    const unsigned paste = console::last_key_paste();
+    if (paste != 0 && paste == checks.paste_rang) return;
+    checks.paste_rang = paste;
     ring();
 }
 
@@ -168,7 +169,6 @@ void cursor_to_position(int n) {
 bool typed_allowed(int& c) {
     const FIELD_CHECK* const k = checks_of(fld);
     if (k == nullptr) return true;
-    const bool pasted = console::last_key_pasted();
     const int at = cursor_position(), n = positions();
     unsigned char ch = static_cast<unsigned char>(c & 0xFF);
     if (raises(class_at(*k, at))) ch = raised(ch);
@@ -179,10 +179,9 @@ bool typed_allowed(int& c) {
             ok = fits(*k, i + 1, static_cast<unsigned char>(b[i]));
     }
     if (!ok) {
-        refuse(pasted);
+        refuse();
         return false;
     }
-    if (!pasted) checks.paste_rang = false;
     c = ch;
     return true;
 }
@@ -230,6 +229,5 @@ extern "C" int field_checks(FIELD_CHECK* list) {
         for (const char* p = k->classes; p != nullptr && *p != '\0'; ++p)
             if (!is_class(*p)) return -1;
     checks.in_force = list;
-    checks.paste_rang = false;
     return 0;
 }

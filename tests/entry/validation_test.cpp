@@ -175,6 +175,17 @@ TEST_F(ValidationTest, APasteThatFitsRingsNothingAndTypingRingsForEachRefusal) {
     EXPECT_EQ(term->bells(), 3);  // a, b typed; one for the second paste
 }
 
+TEST_F(ValidationTest, PastesWithAKeyBetweenThemRingOnceEach) {
+    mask_ = "________";
+    term->paste("1x");
+    press({KEY_LEFT});
+    term->paste("y2z");
+    press({KEY_ESC});
+    EXPECT_EQ(edit("        ", "99999999"), KEY_ESC);
+    EXPECT_EQ(buffer(), "21      ");
+    EXPECT_EQ(term->bells(), 2);
+}
+
 TEST_F(ValidationTest, FieldsWithoutChecksTakeEverything) {
     // Checks in force for another field change nothing here.
     FIELD other{1, 1, 1, nullptr, nullptr, nullptr, 0};

@@ -61,9 +61,11 @@ void set_backend(Backend* b);
 // The frame the console would present now.
 const Frame& current_frame();
 
-// Whether the last key that getch took from the backend came inside a
-// paste. Lets a loop that refuses characters treat a pasted run as one act.
-bool last_key_pasted();
+// 0 when the last key that getch took from the backend was not pasted;
+// otherwise the number of its paste, the same for every key of a run of
+// pasted keys and new for the next run. Lets a loop that refuses characters
+// treat a paste as one act.
+unsigned last_key_paste();
 
 // Puts the whole console back to its state at program start: screen blank
 // light grey on black, viewport the whole screen, cursor at the top-left in
