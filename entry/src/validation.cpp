@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 
 #include "fields.hpp"
 
@@ -104,20 +105,30 @@ const FIELD_CHECK* checks_of(const FIELD* f) {
     return nullptr;
 }
 
-// The class of input position at (from 0): past the class string, any.
-char class_at(const FIELD_CHECK& k, int at) {
-    if (k.classes == nullptr) return FIELD_ANY;
-    for (int i = 0; i < at; ++i)
-        if (k.classes[i] == '\0') return FIELD_ANY;
-    return k.classes[at] == '\0' ? static_cast<char>(FIELD_ANY) : k.classes[at];
-}
+// One field's checks, with the length of its class string measured once:
+// an insertion judges every position behind the cursor.
+class Judge {
+public:
+    explicit Judge(const FIELD_CHECK& k)
+        : k_(k), classes_(k.classes != nullptr ? std::strlen(k.classes) : 0) {}
 
-// Whether c may stand at input position at (from 0) of the field.
-bool fits(const FIELD_CHECK& k, int at, unsigned char c) {
-    if (c == blank) return true;
-    if (!class_takes(class_at(k, at), c)) return false;
-    return k.accept == nullptr || k.accept(k.field, at + 1, c) != 0;
-}
+    // The class of input position at (from 0): past the class string, any.
+    char class_at(int at) const {
+        return static_cast<std::size_t>(at) < classes_ ? k_.classes[at]
+                                                       : static_cast<char>(FIELD_ANY);
+    }
+
+    // Whether c may stand at input position at (from 0) of the field.
+    bool fits(int at, unsigned char c) const {
+        if (c == blank) return true;
+        if (!class_takes(class_at(at), c)) return false;
+        return k_.accept == nullptr || k_.accept(k_.field, at + 1, c) != 0;
+    }
+
+private:
+    const FIELD_CHECK& k_;
+    std::size_t classes_;
+};
 
 // The field's input positions that hold a buffer character, at most a
 // line's worth, as the editor counts them: the characters it may move.
@@ -169,14 +180,15 @@ void cursor_to_position(int n) {
 bool typed_allowed(int& c) {
     const FIELD_CHECK* const k = checks_of(fld);
     if (k == nullptr) return true;
+    const Judge judge(*k);
     const int at = cursor_position(), n = positions();
     unsigned char ch = static_cast<unsigned char>(c & 0xFF);
-    if (raises(class_at(*k, at))) ch = raised(ch);
-    bool ok = fits(*k, at, ch);
+    if (raises(judge.class_at(at))) ch = raised(ch);
+    bool ok = judge.fits(at, ch);
     if (ok && inserting != 0) {
         const char* const b = buffer_of(fld);
         for (int i = at; ok && i + 1 < n; ++i)
-            ok = fits(*k, i + 1, static_cast<unsigned char>(b[i]));
+            ok = judge.fits(i + 1, static_cast<unsigned char>(b[i]));
     }
     if (!ok) {
         refuse();
@@ -189,13 +201,14 @@ bool typed_allowed(int& c) {
 bool deletion_allowed(int offset, int count) {
     const FIELD_CHECK* const k = checks_of(fld);
     if (k == nullptr) return true;
+    const Judge judge(*k);
     const int from = cursor_position() + offset, n = positions();
     if (from < 0 || from >= n || count <= 0) return true;  // nothing would move
     const char* const b = buffer_of(fld);
     for (int i = from; i < n; ++i) {
         const unsigned char moved =
             i + count < n ? static_cast<unsigned char>(b[i + count]) : blank;
-        if (!fits(*k, i, moved)) {
+        if (!judge.fits(i, moved)) {
             ring();
             return false;
         }
