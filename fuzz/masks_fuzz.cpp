@@ -543,9 +543,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             k.code = in.ConsumeIntegral<uint8_t>();
             if (k.code == 0) k.second = in.ConsumeIntegral<uint8_t>();
         }
-        k.pasted = k.code != 0 && (pick & 1) != 0 && pick >= 150;  // some characters pasted
+        // Some characters typed as text, and of those some pasted: text is
+        // never a key, so it is never an Ins press.
+        if (k.code != 0 && pick >= 150) {
+            k.origin = cellkit::console::KeyOrigin::text;
+            k.pasted = (pick & 1) != 0;
+        }
         probe.keys.keys({k});
-        codes.push_back(folded(k));
+        codes.push_back(k.origin == cellkit::console::KeyOrigin::text ? -1 : folded(k));
     }
     probe.keys.key(KEY_ESC);
     codes.push_back(KEY_ESC);

@@ -15,8 +15,9 @@ struct State {
     Frame frame;  // video memory and the cursor: what the terminal should show
     Viewport view;
     int pending_second = -1;  // second code of a two-code key, handed out by the next getch
-    unsigned paste = 0;       // last_key_paste: 0, or the number of the paste the last key came in
-    unsigned pastes = 0;      // runs of pasted keys read so far
+    KeyOrigin origin = KeyOrigin::key;  // of the key getch read last
+    unsigned paste = 0;   // last_key_paste: 0, or the number of the paste the last key came in
+    unsigned pastes = 0;  // runs of pasted keys read so far
 };
 
 State& state();

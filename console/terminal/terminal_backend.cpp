@@ -73,6 +73,13 @@ public:
 
     Key read_key() override {
         for (;;) {
+            // Held bytes are decided by time only when the terminal has
+            // nothing more for them: bytes that arrived while the program
+            // was busy belong to the sequence they complete.
+            if (decoder_.due(now_ms()) && tty::wait(0, in_) == tty::Wait::input) {
+                decoder_.feed(in_, now_ms());
+                in_.clear();
+            }
             while (const auto input = decoder_.next(now_ms()))
                 if (auto key = act_on(*input)) {
                     key->pasted = decoder_.in_paste();
@@ -104,7 +111,8 @@ private:
     std::optional<Key> act_on(const Input& in) {
         switch (in.kind) {
             case Input::Kind::key:
-                if (in.key.code != 0) {
+                // A typed character is its glyph, whatever control shares its code.
+                if (in.key.code != 0 && in.key.origin == KeyOrigin::key) {
                     if (const int sig = tty::signal_for(in.key.code)) {
                         tty::send_signal(sig);
                         return std::nullopt;

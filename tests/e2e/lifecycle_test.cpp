@@ -108,6 +108,26 @@ TEST(Lifecycle, KeysArriveAsPcKeys) {
     EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
 }
 
+// ♥, → and ∟ have the codes of Ctrl+C, Ctrl+Z and Ctrl+\ (3, 26, 28):
+// typed or pasted they are characters, never signals.
+TEST(Lifecycle, TypedCharactersWithTheCodesOfSignalKeysAreCharacters) {
+    PtyProgram p(program, options());
+    ready(p);
+    const std::pair<const char*, const char*> cases[] = {
+        {"\xe2\x99\xa5", "KEY 3 0 COUNT 1"},
+        {"\xe2\x86\x92", "KEY 26 0 COUNT 2"},
+        {"\xe2\x88\x9f", "KEY 28 0 COUNT 3"},
+        {"\x1b[200~A \xe2\x86\x92 B\x1b[201~", "KEY 66 0 COUNT 8"},
+    };
+    for (const auto& [bytes, shown] : cases) {
+        p.send(bytes);
+        EXPECT_TRUE(p.wait_for_text(1, shown)) << shown << "\n" << p.screen_text();
+    }
+    EXPECT_TRUE(p.screen().alternate_screen()) << "the terminal was never given back";
+    p.send("q");
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+}
+
 struct WayOut {
     const char* name;
     const char* keys;  // typed, or

@@ -83,6 +83,27 @@ TEST_F(NavigationTest, NextAndPreviousFieldKeys) {
     EXPECT_EQ(visits(), "12343214");
 }
 
+TEST_F(NavigationTest, ShiftTabGoesToThePreviousField) {
+    press({KEY_ENTER, KEY_ENTER, KEY_SHIFT_TAB, KEY_SHIFT_TAB, KEY_SHIFT_TAB, KEY_ESC});
+    EXPECT_EQ(data_entry(t.data(), 1, 1), KEY_ESC);
+    EXPECT_EQ(visits(), "123214");
+    EXPECT_EQ(std::string(name), std::string(35, ' ')) << "Shift+Tab typed nothing";
+}
+
+// Typed characters that share their codes with keys (─ F10, ╗ F1, ╔ PgUp,
+// ╤ PgDn, ═ Right, ╚ Up, ≤ Ctrl+Left, ♪ Enter, ← Esc, ◙ Ctrl+Enter, ○ Tab)
+// go into the field; the keys themselves still do what they do.
+TEST_F(NavigationTest, TypedCharactersNeverActAsKeys) {
+    const int typed[] = {196, 187, 201, 209, 205, 200, 243, 13, 27, 10, 9};
+    for (const int c : typed) term->typed(c);
+    press({KEY_F10});
+    EXPECT_EQ(data_entry(t.data(), 1, 1), KEY_F10);
+    EXPECT_EQ(visits(), std::string(std::size(typed) + 1, '1'));
+    for (std::size_t i = 0; i < std::size(typed); ++i)
+        EXPECT_EQ(static_cast<uint8_t>(name[i]), typed[i]) << i;
+    EXPECT_EQ(text(7, 28, 38), "─╗╔╤═╚≤♪←◙○");
+}
+
 TEST_F(NavigationTest, UpFromTheFirstFieldGoesToTheLast) {
     press({KEY_UP, 'p', KEY_ESC});
     EXPECT_EQ(data_entry(t.data(), 1, 1), KEY_ESC);

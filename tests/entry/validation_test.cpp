@@ -17,6 +17,11 @@ using cellkit::entry::read_field;
 
 constexpr int ins = 1, ovr = 0;
 
+// A character typed as text rather than pressed as a key: how characters
+// from 128 up arrive (a key of that code is an extended key, which types
+// nothing).
+constexpr int text = 0x1000;
+
 // No zero at the first position: what a class cannot say.
 int no_leading_zero(FIELD*, int position, int c) { return position != 1 || c != '0'; }
 
@@ -27,6 +32,14 @@ protected:
     void SetUp() override {
         EntryTest::SetUp();
         establish_window(11, 4, 60, 12, 15, 0, 0);
+    }
+    void send(const std::vector<int>& codes) {
+        for (int c : codes) {
+            if ((c & text) != 0)
+                term->typed(c & 0xFF);
+            else
+                press({c});
+        }
     }
     int edit(const char* start, const char* classes, int mode = ins,
              int (*accept)(FIELD*, int, int) = nullptr, int (*leave)(FIELD*, int) = nullptr) {
@@ -69,7 +82,8 @@ const Refusal refusals[] = {
     {"PunctuationInUpperAlnum", "_____", "XXXXX", "A1   ", ins, {}, '-'},
     {"DigitInUpperLetter", "_____", "AAAAA", "     ", ins, {}, '5'},
     {"ControlCodeInDigit", "_____", "99999", "     ", ins, {}, 7},
-    {"FoldedCodeInAlnum", "_____", "xxxxx", "     ", ovr, {}, 128 + 50},
+    {"BlockGlyphInAlnum", "_____", "xxxxx", "     ", ovr, {}, text | 178},
+    {"TypedDigitInLetter", "_____", "aaaaa", "     ", ins, {}, text | '4'},
     {"AcceptRoutine", "_____", "99999", "     ", ins, {}, '0'},
     {"PhoneLetter", "(___) ___-____ ext.____", "99999999999999", "555           ", ovr, {KEY_END}, 'x'},
     {"InsertPushesLetterIntoDigit", "_____", "aa999", "ab   ", ins, {}, 'c'},
@@ -91,8 +105,8 @@ class Refused : public ValidationTest, public ::testing::WithParamInterface<Refu
 TEST_P(Refused, RingsAndChangesNothing) {
     const Refusal& r = GetParam();
     mask_ = r.mask;
-    for (int k : r.moves) press({k});
-    press({r.refused, KEY_ESC});
+    send(r.moves);
+    send({r.refused, KEY_ESC});
     const int accept_zero = std::strcmp(r.name, "AcceptRoutine") == 0;
     EXPECT_EQ(edit(r.start, r.classes, r.mode, accept_zero ? no_leading_zero : nullptr), KEY_ESC);
     EXPECT_EQ(buffer(), r.start);
@@ -124,8 +138,8 @@ const Accepted accepted[] = {
     {"BlankAlwaysFits", "99999", "12   ", ovr, {' '}, " 2   ", 2},
     {"UpperAlnumRaises", "XXXXX", "     ", ins, {'a', '1', 'b'}, "A1B  ", 4},
     {"UpperAnyRaisesAndTakesTheRest", "UUUUU", "     ", ins, {'q', '-', 'Z'}, "Q-Z  ", 4},
-    {"UpperLetterRaisesAccented", "AAAAA", "     ", ins, {132, 135, 131}, "\x8e\x80\x83  ", 4},
-    {"LowerClassKeepsCase", "aaaaa", "     ", ins, {'q', 'Q', 130}, "qQ\x82  ", 4},
+    {"UpperLetterRaisesAccented", "AAAAA", "     ", ins, {text | 132, text | 135, text | 131}, "\x8e\x80\x83  ", 4},
+    {"LowerClassKeepsCase", "aaaaa", "     ", ins, {text | 'q', 'Q', text | 130}, "qQ\x82  ", 4},
     {"ShortClassStringLeavesAny", "9", "     ", ins, {'1', 'x', '-'}, "1x-  ", 4},
     {"InsertPushingOnlyBlanksAndFits", "aa999", "     ", ins, {'b', KEY_LEFT, 'c'}, "cb   ", 2},
     {"InsertPushingDigitsAlongDigits", "99999", "12   ", ins, {'0'}, "012  ", 2},
@@ -141,8 +155,8 @@ class Takes : public ValidationTest, public ::testing::WithParamInterface<Accept
 
 TEST_P(Takes, EditsAsItShould) {
     const Accepted& a = GetParam();
-    for (int k : a.keys) press({k});
-    press({KEY_ESC});
+    send(a.keys);
+    send({KEY_ESC});
     EXPECT_EQ(edit(a.start, a.classes, a.mode), KEY_ESC);
     EXPECT_EQ(buffer(), a.buffer);
     EXPECT_EQ(fld->fx, a.fx);

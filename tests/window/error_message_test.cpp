@@ -95,6 +95,15 @@ TEST_F(ErrorMessageTest, BellSoundsBeforeEveryKeyReadUntilEsc) {
     EXPECT_EQ(curr_wnd, 0);
 }
 
+TEST_F(ErrorMessageTest, ATypedCharacterWithEscsCodeIsNotEsc) {
+    term->typed(KEY_ESC);  // a typed ←
+    term->key(KEY_ESC);
+    error_message("Disk full");
+    EXPECT_EQ(term->bells(), 2);
+    EXPECT_EQ(term->pending(), 0u);
+    EXPECT_EQ(curr_wnd, 0);
+}
+
 int help_calls = 0;
 int16_t help_saw_windows = 0;
 uint8_t help_saw_char = 0;

@@ -162,6 +162,27 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"LongPgDnFromShortPage", 25, 0, 20, {pgdn}, 16, 16, 0}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// A typed ♪, ←, ╚ or ╗ shares its code with Enter, Esc, Up or PgUp but is
+// text: it goes to the routine and moves nothing.
+TEST_F(TextWindowTest, TypedCharactersGoToTheRoutineAsTheyStand) {
+    List l(30);
+    text_window(l.get(), 1);
+    term->keys({down});
+    for (const int c : {13, 27, 200, 201, 209}) term->typed(c);
+    term->keys({enter});
+    EXPECT_EQ(select_window(1, 0, 7, routine), 2);
+    ASSERT_EQ(seen.size(), 5u);
+    const int want[] = {13, 27, 200, 201, 209};
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].key, want[i]);
+        EXPECT_EQ(seen[i].line, 2);
+        EXPECT_EQ(seen[i].first_shown, 1);
+    }
+    term->typed(KEY_ENTER);
+    term->keys({esc});
+    EXPECT_EQ(select_window(2, 0, 7, nullptr), 0) << "without a routine typed text is ignored";
+}
+
 TEST_F(TextWindowTest, NoRoutineLeavesHomeAndEndWithoutEffect) {
     List list(5);
     editing = 1;

@@ -179,10 +179,13 @@ int select_window(int ln, int foreg, int backg, int (*func)(int, int)) {
             gotoxy(wkw.wx, wkw.wy + 1);
 
         int c = getkey();
+        // A typed character is never a key of the loop (a typed ♪ is not
+        // Enter, ╚ not Up): it goes to the routine as it stands.
+        int key = key_origin() == KEY_ORIGIN_TEXT ? 0 : c;
         lineno = selected;
-        if (c == KEY_ENTER || c == KEY_ESC) return c == KEY_ENTER ? selected : 0;
+        if (key == KEY_ENTER || key == KEY_ESC) return key == KEY_ENTER ? selected : 0;
 
-        switch (c) {
+        switch (key) {
             case KEY_CTRL_HOME:
                 firstline();
                 break;
@@ -207,8 +210,8 @@ int select_window(int ln, int foreg, int backg, int (*func)(int, int)) {
                 downline();
                 break;
             default:
-                if (editing == 0 && wkw.wlines <= wkw.ht && (c == KEY_HOME || c == KEY_END)) {
-                    if (c == KEY_HOME)
+                if (editing == 0 && wkw.wlines <= wkw.ht && (key == KEY_HOME || key == KEY_END)) {
+                    if (key == KEY_HOME)
                         firstline();
                     else
                         lastline();
@@ -220,7 +223,7 @@ int select_window(int ln, int foreg, int backg, int (*func)(int, int)) {
                         wkw.wy = static_cast<int16_t>(r);
                         return r;
                     }
-                    c = 0;
+                    key = 0;
                     // The routine may have attached another list or closed
                     // this window's only list.
                     if (!has_list()) return 0;
@@ -228,7 +231,7 @@ int select_window(int ln, int foreg, int backg, int (*func)(int, int)) {
                 break;
         }
 
-        if (wkw.wtop != page_top && (is_jump(c) || page_moved))
+        if (wkw.wtop != page_top && (is_jump(key) || page_moved))
             draw_page();
         else
             dline(selected, wkw.fg, wkw.bg);

@@ -34,8 +34,11 @@ public:
     void key(int code);
     void extended(int second);
     void keys(std::initializer_list<Key> ks);
-    void type(std::string_view text);   // each byte a character key
-    void paste(std::string_view text);  // each byte a character key that came inside a paste
+    // Queue typed text (KeyOrigin::text), each byte a code page 437 code:
+    // what a terminal delivers for typed or pasted characters.
+    void typed(int code);
+    void type(std::string_view text);
+    void paste(std::string_view text);  // typed text that came inside a paste
 
     std::size_t pending() const { return queue_.size(); }
     int bells() const { return bells_; }
