@@ -2,6 +2,7 @@
 // the insertions and deletions that would break them, upper-case classes
 // raise letters, pastes ring once, and leave checks keep the cursor in a
 // field; fields without checks are edited as before.
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -314,6 +315,34 @@ TEST_F(LeaveTest, AQuietRefusalRingsNothingAndTheFieldKeepsItsColours) {
     // (before the form drew the field again), whatever colours the check set.
     const auto& f = term->frames().back();
     EXPECT_EQ(f.cells[static_cast<std::size_t>(6 * 80 + 27 + 2)], 0x7000 | 'q');
+}
+
+// A check that tells the user itself: the message pops up over the form and
+// goes again, and the editing goes on in the field, quietly.
+int tell_and_keep(FIELD*, int key) {
+    if (key == KEY_ESC) return 0;
+    error_message("No such date");
+    return -1;
+}
+
+TEST_F(LeaveTest, ACheckMayShowAnErrorMessageAndTheFieldGoesOn) {
+    checks[0].leave = tell_and_keep;
+    press({KEY_RIGHT, KEY_TAB, KEY_ESC, 255, 'q', KEY_ESC});
+    EXPECT_EQ(data_entry(t.data(), 1, 1), KEY_ESC);
+    EXPECT_EQ(probe, std::vector<int>{1});
+    EXPECT_EQ(term->bells(), 1);  // the message's own, before its key
+    EXPECT_TRUE(std::any_of(term->frames().begin(), term->frames().end(), [](const auto& f) {
+        for (std::size_t i = 0; i + 12 <= f.cells.size(); ++i) {
+            std::string row;
+            for (std::size_t k = 0; k < 12; ++k) row += static_cast<char>(f.cells[i + k] & 0xFF);
+            if (row == "No such date") return true;
+        }
+        return false;
+    }));
+    EXPECT_EQ(a[0], 'q');
+    const auto& f = term->frames().back();
+    EXPECT_EQ(f.cells[static_cast<std::size_t>(6 * 80 + 27)], 0x7000 | 'q');
+    EXPECT_EQ(curr_wnd, 1);
 }
 
 TEST_F(LeaveTest, ALetThroughKeyLeavesAsWithoutChecks) {
