@@ -178,10 +178,11 @@ typedef struct field_check {
     int (*leave)(FIELD* field, int key);
 } FIELD_CHECK;
 
-/* Puts the array of checks in force for every template run from now on, up
- * to its record whose field is null; null takes all checks away. The array
- * and the class strings belong to the application and are only read; they
- * must stay in place while checks is in force. A field named twice takes its
+/* Puts the array of checks in force, up to its record whose field is null,
+ * for the fields it names in whatever template runs (one array may name
+ * fields of several templates); null takes all checks away. The array and
+ * the class strings belong to the application and are only read; they must
+ * stay in place while the array is in force. A field named twice takes its
  * first record. Returns 0, or -1 (changing nothing) when a class string
  * holds a character that is no class.
  *
