@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "fields.hpp"
-#include "validation.hpp"
 
 namespace {
 
@@ -49,7 +48,7 @@ public:
     std::size_t next = 0;
 };
 
-constexpr Key right{0, 77}, del{0, 83}, esc{27, 0};
+constexpr Key right{0, SECOND_RIGHT}, del{0, SECOND_DEL}, esc{27, 0};
 
 int let_go(FIELD*, int) { return 0; }
 
@@ -78,7 +77,7 @@ struct Setup {
         if (checked) field_checks(checks);
     }
     ~Setup() {
-        cellkit::entry::reset_checks();
+        field_checks(nullptr);
         fld = nullptr;
         delete_window();
         cellkit::console::set_backend(nullptr);

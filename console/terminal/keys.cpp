@@ -110,7 +110,7 @@ std::optional<Input> control_or_char(uint8_t b) {
     if (b >= 0x20 && b < 0x7F) return text(b);
     switch (b) {
         case 0x00:
-            return key(0, 3);  // Ctrl+@ and Ctrl+Space: the PC reports 0, then 3
+            return key(0, SECOND_CTRL_AT);  // Ctrl+@ and Ctrl+Space
         case 0x03:
             return special(Input::Kind::interrupt, 3);
         case 0x1A:
@@ -138,12 +138,12 @@ Input alt_key(uint8_t c) {
     if (c < 0x80 && keytab::alt_codes[c] != 0) return key(0, keytab::alt_codes[c]);
     switch (c) {
         case '\r':
-            return key(0, 28);
+            return key(0, SECOND_ALT_ENTER);
         case 0x7F:
         case 0x08:
-            return key(0, 14);
+            return key(0, SECOND_ALT_BACKSPACE);
         case '\t':
-            return key(0, 15);  // the Linux console's Shift+Tab (terminfo kcbt=\E^I)
+            return key(0, SECOND_SHIFT_TAB);  // the Linux console's Shift+Tab (terminfo kcbt=\E^I)
         default:
             return *control_or_char(c);
     }
@@ -170,14 +170,17 @@ std::optional<Input> protocol_key(char32_t cp, Mods m) {
     }
     switch (cp) {
         case 27:
-            return m.alt ? key(0, 1) : key(27);
+            return m.alt ? key(0, SECOND_ALT_ESC) : key(27);
         case 13:
-            return m.alt ? key(0, 28) : m.ctrl ? key(10) : key(13);
+            return m.alt ? key(0, SECOND_ALT_ENTER) : m.ctrl ? key(10) : key(13);
         case 9:
-            return m.alt ? key(0, 165) : m.ctrl ? key(0, 148) : m.shift ? key(0, 15) : key(9);
+            return m.alt     ? key(0, SECOND_ALT_TAB)
+                   : m.ctrl  ? key(0, SECOND_CTRL_TAB)
+                   : m.shift ? key(0, SECOND_SHIFT_TAB)
+                             : key(9);
         case 8:
         case 127:
-            return m.alt ? key(0, 14) : m.ctrl ? key(127) : key(8);
+            return m.alt ? key(0, SECOND_ALT_BACKSPACE) : m.ctrl ? key(127) : key(8);
         default:
             break;
     }
@@ -279,7 +282,7 @@ Step csi_step(std::size_t len, std::string_view params, std::string_view inter, 
             return produced(
                 len, p.at(0) == 0 ? std::nullopt : protocol_key(p.at(0), mods_from(p.at(1))));
         case 'Z':
-            return produced(len, key(0, 15));
+            return produced(len, key(0, SECOND_SHIFT_TAB));
         case 'a':
             return produced(len, named(Named::up, {true}));  // rxvt Shift+arrows
         case 'b':

@@ -6,8 +6,6 @@
 #include "fields.hpp"
 #include "validation.hpp"
 
-int16_t inserting = 1;
-
 namespace cellkit::entry {
 
 namespace {
@@ -44,6 +42,18 @@ int room() {
 
 void cursor_to_field() { gotoxy(fld->fcol + fld->fx - 1, fld->frow); }
 
+// The next key for the field being edited. A help routine runs inside
+// getkey and may open and close windows; closing one makes the form window
+// current again, which parks the cursor and puts the window's colours in
+// force. The field keeps its highlight and its cursor whatever it did.
+int next_key() {
+    const unsigned char highlight = _video.attribute;
+    const int c = getkey();
+    _video.attribute = highlight;
+    cursor_to_field();
+    return c;
+}
+
 // Writes the typed character c at the cursor. The cell is the one that the
 // field's line shows for this position, so a cell outside the window is not
 // written; the window's bottom-right cell goes through writeline, because
@@ -60,9 +70,6 @@ void show_typed(int c, bool glyph) {
         writeline(static_cast<int16_t>(col), static_cast<int16_t>(row), one);
         return;
     }
-    // A help routine run inside getkey may have moved the cursor (opening and
-    // closing a window parks it): put it back on the field's cell first.
-    cursor_to_field();
     putch(shown);
 }
 
@@ -112,7 +119,7 @@ int16_t read_empty_field(int c) {
     for (;;) {
         cursor_to_field();
         const bool handed_in = c != 0 && first;
-        if (!handed_in) c = getkey();
+        if (!handed_in) c = next_key();
         first = false;
         const int origin = origin_of(c, handed_in);
         if (origin == KEY_ORIGIN_TEXT) continue;  // nowhere to type it
@@ -243,7 +250,7 @@ int16_t read_field(int c) {
     do {
         cursor_to_field();
         const bool handed_in = c != 0 && first;
-        if (!handed_in) c = getkey();
+        if (!handed_in) c = next_key();
         first = false;
         const int origin = origin_of(c, handed_in);
         if (origin == KEY_ORIGIN_TEXT) {

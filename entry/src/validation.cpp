@@ -19,14 +19,6 @@ namespace {
 constexpr unsigned char blank = ' ';
 constexpr unsigned char bell = 7;
 
-// The validation layer's own state, program-wide as the rest of the
-// library's, with reset_checks beside it.
-struct Checks {
-    FIELD_CHECK* in_force = nullptr;
-    unsigned paste_rang = 0;  // the paste (console::last_key_paste) that has had its one bell
-};
-Checks checks;
-
 // What the code page holds: letters, and the upper-case form of each
 // lower-case letter that has one (itself for every other code).
 struct Letters {
@@ -231,8 +223,6 @@ bool leave_allowed(int key) {
     if (said > 0) ring();
     return false;
 }
-
-void reset_checks() { checks = Checks{}; }
 
 }  // namespace cellkit::entry
 

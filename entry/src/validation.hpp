@@ -29,8 +29,12 @@ bool deletion_allowed(int offset, int count);
 // edited asks this first.
 bool leave_allowed(int key);
 
-// Takes every check away and forgets a paste's bell: the state at program
-// start.
-void reset_checks();
+// The checks in force and what a paste has rung; part of the library's
+// state (state.cpp), put back by reset.
+struct Checks {
+    FIELD_CHECK* in_force = nullptr;
+    unsigned paste_rang = 0;  // the paste (console::last_key_paste) that has had its one bell
+};
+extern Checks checks;
 
 }  // namespace cellkit::entry

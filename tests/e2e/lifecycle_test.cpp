@@ -275,10 +275,10 @@ TEST(Lifecycle, ResizeRepaintsWhatFitsAndTheWholeScreenAfterGrowing) {
 }
 
 TEST(Lifecycle, EscdelayLengthensTheWaitForALoneEsc) {
-    PtyProgram p(program, options({"ESCDELAY=3000"}));
+    PtyProgram p(program, options({"ESCDELAY=1000"}));
     ready(p);
     p.send("\x1b");
-    p.pump(500);  // well within the 3 s asked for: still undecided
+    p.pump(500);  // ten times the 50 ms of the default, half the 1 s asked for: still undecided
     EXPECT_EQ(p.row_text(1).find("KEY 27"), std::string::npos) << p.row_text(1);
     EXPECT_TRUE(p.wait_for_text(1, "KEY 27 0 COUNT 1", 10000)) << p.screen_text();
     p.send("q");

@@ -220,7 +220,7 @@ TEST_F(ValidationTest, FieldsWithoutChecksTakeEverything) {
 }
 
 TEST(FieldChecks, ABadClassIsRefusedAndTheChecksInForceStay) {
-    cellkit::entry::reset_checks();
+    field_checks(nullptr);
     FIELD f{1, 1, 1, nullptr, nullptr, nullptr, 0};
     std::array<FIELD_CHECK, 2> good{{{&f, "9aAxXU_", nullptr, nullptr}, {}}};
     std::array<FIELD_CHECK, 3> bad{
@@ -228,7 +228,7 @@ TEST(FieldChecks, ABadClassIsRefusedAndTheChecksInForceStay) {
     EXPECT_EQ(field_checks(good.data()), 0);
     EXPECT_EQ(field_checks(bad.data()), -1);
     EXPECT_EQ(field_checks(nullptr), 0);
-    cellkit::entry::reset_checks();
+    field_checks(nullptr);
 }
 
 // ---- Leave checks, in a running form of two fields.

@@ -35,7 +35,7 @@ extern "C" void error_message(const char* ermsg) {
     msg[len] = '\0';
 
     const int n = static_cast<int>(len);
-    const int lf = (80 - n + 2) / 2;
+    const int lf = (SCREEN_COLS - n + 2) / 2;
     const int rt = lf + (n + 2 > 15 ? n + 2 : 15);
 
     const int16_t before = curr_wnd;

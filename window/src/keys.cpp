@@ -3,12 +3,20 @@
 
 #include <cellkit/backend.hpp>
 
-void (*helpfunc)(void) = nullptr;
-int helpkey = 0;
+#include "state.hpp"
+
+// A key without a character is folded to its second code | 128.
+constexpr bool folds(int code, int second) { return code == (second | 0x80); }
+static_assert(folds(KEY_F1, SECOND_F1) && folds(KEY_F10, SECOND_F10) &&
+              folds(KEY_HOME, SECOND_HOME) && folds(KEY_UP, SECOND_UP) &&
+              folds(KEY_PGUP, SECOND_PGUP) && folds(KEY_LEFT, SECOND_LEFT) &&
+              folds(KEY_RIGHT, SECOND_RIGHT) && folds(KEY_END, SECOND_END) &&
+              folds(KEY_DOWN, SECOND_DOWN) && folds(KEY_PGDN, SECOND_PGDN) &&
+              folds(KEY_INS, SECOND_INS) && folds(KEY_DEL, SECOND_DEL) &&
+              folds(KEY_CTRL_LEFT, SECOND_CTRL_LEFT) && folds(KEY_CTRL_RIGHT, SECOND_CTRL_RIGHT) &&
+              folds(KEY_CTRL_END, SECOND_CTRL_END) && folds(KEY_CTRL_HOME, SECOND_CTRL_HOME));
 
 namespace {
-
-int last_origin = KEY_ORIGIN_KEY;
 
 // The help key is a key: a typed character calls the routine only where it
 // is the same thing as the key (printable ASCII), so a typed ╗ never acts
@@ -33,9 +41,9 @@ extern "C" int getkey(void) {
             helpfunc();
             continue;
         }
-        last_origin = origin;
+        cellkit::window::last_key_origin() = origin;
         return c;
     }
 }
 
-extern "C" int key_origin(void) { return last_origin; }
+extern "C" int key_origin(void) { return cellkit::window::last_key_origin(); }

@@ -3,13 +3,15 @@
 // program or a test picks the backend.
 #pragma once
 
+#include <cellkit/constants.h>
+
 #include <array>
 #include <cstdint>
 
 namespace cellkit::console {
 
-inline constexpr int cols = 80;
-inline constexpr int rows = 25;
+inline constexpr int cols = SCREEN_COLS;
+inline constexpr int rows = SCREEN_ROWS;
 
 // A terminal's size in character cells.
 struct Size {

@@ -1,0 +1,26 @@
+// Every piece of the data-entry library's state, and the reset to the start state.
+#include "fields.hpp"
+#include "validation.hpp"
+
+FIELD* fld = nullptr;
+char* buff = nullptr;
+char* mask = nullptr;
+int16_t inserting = 1;
+
+namespace cellkit::entry {
+
+FIELD* fhead = nullptr;
+FIELD* ftail = nullptr;
+Checks checks;
+
+void reset() {
+    fld = nullptr;
+    buff = nullptr;
+    mask = nullptr;
+    inserting = 1;
+    fhead = nullptr;
+    ftail = nullptr;
+    checks = Checks{};
+}
+
+}  // namespace cellkit::entry
