@@ -530,6 +530,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         if (pick < 200) {
             const int c = editor_keys[pick % std::size(editor_keys)];
             k = c >= 128 ? Key{0, static_cast<uint8_t>(c - 128)} : Key{static_cast<uint8_t>(c), 0};
+        } else if (pick < 216) {
+            // A mouse event anywhere on the screen, mostly a left press.
+            k.origin = cellkit::console::KeyOrigin::mouse;
+            k.mouse.col = in.ConsumeIntegralInRange<uint8_t>(1, 80);
+            k.mouse.row = in.ConsumeIntegralInRange<uint8_t>(1, 25);
+            const auto b = in.ConsumeIntegralInRange(0, 7);
+            k.mouse.button = static_cast<cellkit::console::MouseButton>(b < 4 ? 0 : b - 3);
+            k.mouse.release = b == 3;
         } else {
             k.code = in.ConsumeIntegral<uint8_t>();
             if (k.code == 0) k.second = in.ConsumeIntegral<uint8_t>();

@@ -12,5 +12,6 @@ int cellkit_c_headers_compile(void) {
     int (*install)(FIELD_CHECK*) = field_checks;
     k[0].field = &f;
     return w.wd + r.h.al + (int)sizeof wdo + KEY_ESC + f.fcol + inserting + (fld == 0) +
-           (k[0].classes[0] == FIELD_DIGIT) + (install != 0);
+           (key_origin() == KEY_ORIGIN_TEXT) + KEY_SHIFT_TAB + (k[0].classes[0] == FIELD_DIGIT) +
+           (install != 0);
 }

@@ -81,8 +81,13 @@ struct Input {
 //   character or marker waits for that long.
 // - Replies: kitty_flags carries the flags, device_attrs the first parameter
 //   (the conformance class), cursor_style the DECSCUSR number. OSC, APC, PM,
-//   SOS and other DCS strings, mode reports, DA2 and mouse reports are
-//   dropped.
+//   SOS and other DCS strings, mode reports and DA2 are dropped.
+// - Mouse: an SGR report (CSI < b;x;y M or m) of a button or the wheel on a
+//   cell of the 80x25 screen is a `key` whose Key has origin mouse (see
+//   mouse_reports.hpp); every other SGR report is dropped, and so are the
+//   older encodings, CSI M with its three bytes (those bytes never arrive
+//   as typed characters) and rxvt's CSI b;x;y M. Inside a paste a report is
+//   dropped like any sequence.
 class KeyDecoder {
 public:
     // How long an incomplete sequence waits for the rest of its bytes before

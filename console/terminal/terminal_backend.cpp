@@ -53,22 +53,31 @@ RenderOptions options_from_environment() {
 class TerminalBackend final : public Backend {
 public:
     TerminalBackend()
-        : decoder_(esc_delay_from_environment()), options_(options_from_environment()) {
+        : decoder_(esc_delay_from_environment()),
+          options_(options_from_environment()),
+          mouse_allowed_(!env_is("CELLKIT_MOUSE", "off")) {
         tty::require_terminal();
         tty::take();
         if (options_.cursor_shape) tty::cursor_shape_changed();  // every first frame sets it
     }
 
     // At exit the last frame still reaches the terminal (before tty's exit
-    // handler gives the terminal back), as it would on a PC screen.
-    ~TerminalBackend() override { present(current_frame()); }
+    // handler gives the terminal back), as it would on a PC screen, unless
+    // the terminal takes nothing for about a second.
+    ~TerminalBackend() override {
+        tty::exiting();
+        present(current_frame());
+    }
 
     void present(const Frame& frame) override {
         last_ = frame;
         if (tty::take_events()) shown_.invalidate();
         out_.clear();
         render(shown_, frame, tty::size(), options_, out_);
-        if (!out_.empty()) tty::write_all(out_);
+        // A frame cut short leaves the terminal showing part of it: what it
+        // shows is unknown, and the whole frame goes again (see read_key).
+        unshown_ = !out_.empty() && !tty::write_all(out_);
+        if (unshown_) shown_.invalidate();
     }
 
     Key read_key() override {
@@ -90,7 +99,9 @@ public:
                 present(last_);
             }
             in_.clear();
-            switch (tty::wait(decoder_.wait_ms(now_ms()), in_)) {
+            int wait = decoder_.wait_ms(now_ms());
+            if (unshown_ && (wait < 0 || wait > retry_ms)) wait = retry_ms;
+            switch (tty::wait(wait, in_)) {
                 case tty::Wait::input:
                     decoder_.feed(in_, now_ms());
                     break;
@@ -99,10 +110,15 @@ public:
                     present(last_);
                     break;
                 case tty::Wait::timeout:
+                    if (unshown_) present(last_);
                     break;
             }
         }
     }
+
+    // The terminal reports the mouse only while the reads want it, so that
+    // its own text selection works the rest of the time.
+    void want_mouse(bool on) override { tty::report_mouse(on && mouse_allowed_); }
 
     void bell() override { tty::write_all("\a"); }
 
@@ -111,6 +127,12 @@ private:
     std::optional<Key> act_on(const Input& in) {
         switch (in.kind) {
             case Input::Kind::key:
+                if (in.key.origin == KeyOrigin::mouse) {
+                    if (!mouse_allowed_) return std::nullopt;
+                    Key k = in.key;
+                    k.mouse.ms = static_cast<uint32_t>(now_ms());
+                    return k;
+                }
                 // A typed character is its glyph, whatever control shares its code.
                 if (in.key.code != 0 && in.key.origin == KeyOrigin::key) {
                     if (const int sig = tty::signal_for(in.key.code)) {
@@ -154,6 +176,10 @@ private:
     Frame last_;
     std::string out_, in_;
     bool protocol_decided_ = false;
+    bool mouse_allowed_;    // CELLKIT_MOUSE=off: never reported, never acted on
+    bool unshown_ = false;  // the last frame did not reach the terminal whole
+    // How often a frame that did not go out is tried again while no key comes.
+    static constexpr int retry_ms = 200;
 };
 
 }  // namespace

@@ -48,7 +48,7 @@ void cursor_to_field() { gotoxy(fld->fcol + fld->fx - 1, fld->frow); }
 // force. The field keeps its highlight and its cursor whatever it did.
 int next_key() {
     const unsigned char highlight = _video.attribute;
-    const int c = getkey();
+    const int c = getkey_mouse(&click);
     _video.attribute = highlight;
     cursor_to_field();
     return c;
@@ -89,7 +89,10 @@ void enter(int c, bool glyph = false) {
 // read, and for a code handed in by the caller a key as the keyboard
 // reports it (128 and above folded from a two-code key).
 int origin_of(int c, bool handed_in) {
-    if (handed_in) return c >= 128 ? KEY_ORIGIN_EXTENDED : KEY_ORIGIN_KEY;
+    if (handed_in) {
+        if (c == KEY_MOUSE) return KEY_ORIGIN_MOUSE;  // the click read last
+        return c >= 128 ? KEY_ORIGIN_EXTENDED : KEY_ORIGIN_KEY;
+    }
     return key_origin();
 }
 
@@ -112,8 +115,17 @@ void toggle_insert() {
     insert_line();
 }
 
+// Whether the click read last lands on another field of the template: the
+// editing of this one ends, and the form goes there.
+bool clicked_elsewhere() {
+    int x = 0;
+    const FIELD* const target = clicked_field(click, &x);
+    return target != nullptr && target != fld;
+}
+
 // A field without an input position stores nothing and has nowhere to move:
-// it waits for a key that would take the cursor out of a field.
+// it waits for a key that would take the cursor out of a field, or a click
+// into another field.
 int16_t read_empty_field(int c) {
     bool first = true;
     for (;;) {
@@ -126,7 +138,8 @@ int16_t read_empty_field(int c) {
         if (c == KEY_INS) {
             toggle_insert();
         } else if ((c == KEY_RIGHT || shift_tab(c, origin) ||
-                    (endstroke(c) != 0 && c != KEY_HOME)) &&
+                    (endstroke(c) != 0 && c != KEY_HOME) ||
+                    (c == KEY_MOUSE && clicked_elsewhere())) &&
                    leave_allowed(c)) {
             return static_cast<int16_t>(c);
         }
@@ -191,6 +204,22 @@ void end_cursor() {
     while (*buff == blank)
         if (backspace() == 0) break;
     forward();
+}
+
+void cursor_to(int x) {
+    home_cursor();
+    while (fld->fx < x) {
+        char* const b = buff;
+        char* const m = mask;
+        const int16_t at = fld->fx;
+        forward();
+        if (past_end()) {
+            buff = b;
+            mask = m;
+            fld->fx = at;
+            return;
+        }
+    }
 }
 
 int fore_word() {
@@ -262,6 +291,15 @@ int16_t read_field(int c) {
             continue;
         }
         switch (c) {
+            case KEY_MOUSE: {
+                int x = 0;
+                const FIELD* const target = clicked_field(click, &x);
+                if (target == fld)
+                    cursor_to(x);
+                else if (target != nullptr)
+                    done = true;  // leaving this field by a click: the form enters the other
+                break;
+            }
             case KEY_CTRL_D:
                 if (deletion_allowed(0, word_length())) delete_word();
                 break;
@@ -301,7 +339,7 @@ int16_t read_field(int c) {
                     break;
                 }
                 // An extended key the field has no use for types nothing
-                // (Shift+Tab used to give Å, F11 à).
+                // (it would show as the glyph of its folded code: F11 as à).
                 if (origin == KEY_ORIGIN_EXTENDED) break;
                 if (!typed_allowed(c)) break;
                 enter(c);

@@ -12,6 +12,7 @@ namespace cellkit::entry {
 FIELD* fhead = nullptr;
 FIELD* ftail = nullptr;
 Checks checks;
+mouse_event click{};
 
 void reset() {
     fld = nullptr;
@@ -21,6 +22,7 @@ void reset() {
     fhead = nullptr;
     ftail = nullptr;
     checks = Checks{};
+    click = mouse_event{};
 }
 
 }  // namespace cellkit::entry

@@ -1,6 +1,6 @@
-// Field validation: the checks in force, the position classes, and the
+// Field validation: the position classes, installing checks, and the
 // answers the field editor asks for before it changes a buffer or lets the
-// cursor leave a field.
+// cursor leave a field (the checks in force live in state.cpp).
 #include "validation.hpp"
 
 #include <array>

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "pty_program.hpp"
 
@@ -54,7 +56,17 @@ void expect_given_back(const PtyProgram& p) {
     EXPECT_FALSE(s.bracketed_paste());
     EXPECT_EQ(s.keyboard_flags_pushed(), 0);
     EXPECT_EQ(s.modify_other_keys(), 0);
+    EXPECT_EQ(s.mouse_mode(), 0);
+    EXPECT_FALSE(s.sgr_mouse());
     EXPECT_EQ(p.row_text(0).substr(0, 12), "user$ ls -l ") << "the main screen's contents";
+}
+
+// The program reads keys with mouse events from now on, and the terminal
+// reports the mouse.
+void mouse_on(PtyProgram& p) {
+    p.send("m");
+    ASSERT_TRUE(p.wait_for([&] { return p.screen().mouse_mode() == 1 && p.screen().sgr_mouse(); }))
+        << "mouse reporting not switched on";
 }
 
 TEST(Lifecycle, ShowsTheScreenAsTheConsoleHoldsIt) {
@@ -158,6 +170,7 @@ TEST_P(WaysOut, GiveTheTerminalBackExactlyAndKeepTheStatus) {
     // underline), before the program started.
     p.screen().feed("user$ ls -l \x1b[4 q");
     ready(p);
+    mouse_on(p);
     if (w.signal != 0)
         p.signal(w.signal);
     else
@@ -211,6 +224,7 @@ TEST_P(Suspend, GivesTheTerminalBackAndResumeRepaints) {
     PtyProgram p(program, o);
     p.screen().feed("user$ ls -l ");
     ready(p);
+    mouse_on(p);
     p.send("\x1a");  // Ctrl+Z
     ASSERT_TRUE(p.wait_stopped()) << "the program did not stop";
     EXPECT_TRUE(cellkit::e2e::same_settings(p.termios_before(), p.termios_stopped()));
@@ -220,6 +234,7 @@ TEST_P(Suspend, GivesTheTerminalBackAndResumeRepaints) {
     EXPECT_EQ(p.row_text(0).substr(0, 12), "user$ ls -l ");
     EXPECT_EQ(p.screen().keyboard_flags_pushed(), 0);
     EXPECT_EQ(p.screen().modify_other_keys(), 0);
+    EXPECT_EQ(p.screen().mouse_mode(), 0) << "the shell's terminal gets no mouse reports";
 
     p.resume();
     ASSERT_TRUE(p.wait_for([&] { return p.screen().alternate_screen(); }));
@@ -227,8 +242,12 @@ TEST_P(Suspend, GivesTheTerminalBackAndResumeRepaints) {
     EXPECT_TRUE(p.wait_for_text(24, "BOTTOM ROW"));
     EXPECT_EQ(p.screen().keyboard_flags_pushed(), kitty ? 1 : 0);
     EXPECT_EQ(p.screen().modify_other_keys(), kitty ? 0 : 2);
+    EXPECT_TRUE(p.wait_for([&] { return p.screen().mouse_mode() == 1; })) << "mouse on again";
+    EXPECT_TRUE(p.screen().sgr_mouse());
     p.send("z");  // still reading keys, in raw mode
-    EXPECT_TRUE(p.wait_for_text(1, "KEY 122 0 COUNT 1")) << p.screen_text();
+    EXPECT_TRUE(p.wait_for_text(1, "KEY 122 0 COUNT 2")) << p.screen_text();
+    EXPECT_TRUE(p.click(11, 6));
+    EXPECT_TRUE(p.wait_for_text(5, "MOUSE 0 UP 12 7")) << p.screen_text();
     p.send("q");
     EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
     expect_given_back(p);
@@ -236,6 +255,48 @@ TEST_P(Suspend, GivesTheTerminalBackAndResumeRepaints) {
 
 INSTANTIATE_TEST_SUITE_P(Lifecycle, Suspend, ::testing::Bool(),
                          [](const auto& p) { return p.param ? "kitty" : "legacy"; });
+
+TEST(Lifecycle, MouseReportsArriveOnlyWhileAskedForAndOnlyFromTheScreen) {
+    PtyProgram p(program, options());
+    ready(p);
+    EXPECT_EQ(p.screen().mouse_mode(), 0) << "no mouse reporting until a read asks for it";
+    EXPECT_FALSE(p.click(3, 3));
+    mouse_on(p);
+    EXPECT_TRUE(p.click(79, 24, 3));  // the right button on the bottom-right cell
+    EXPECT_TRUE(p.wait_for_text(5, "MOUSE 2 UP 80 25")) << p.screen_text();
+    EXPECT_TRUE(p.click(40, 12, 5));  // the wheel
+    EXPECT_TRUE(p.wait_for_text(5, "MOUSE 4 DOWN 41 13")) << p.screen_text();
+    // On a larger terminal the cells beyond the 80x25 screen report nothing.
+    p.resize(30, 100);
+    p.settle();
+    EXPECT_TRUE(p.click(90, 5));
+    EXPECT_TRUE(p.click(10, 27));
+    p.send("z");
+    EXPECT_TRUE(p.wait_for_text(1, "KEY 122 0 COUNT 2")) << p.screen_text();
+    EXPECT_NE(p.row_text(5).find("MOUSE 4 DOWN 41 13"), std::string::npos) << p.screen_text();
+    // Reports in the older encoding never arrive as typed characters.
+    p.send("\x1b[M *%\x1b[M#*%y");
+    EXPECT_TRUE(p.wait_for_text(1, "KEY 121 0 COUNT 3")) << p.screen_text();
+    p.send("q");
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+}
+
+TEST(Lifecycle, MouseOffInTheEnvironmentNeverReportsIt) {
+    PtyProgram p(program, options({"CELLKIT_MOUSE=off"}));
+    ready(p);
+    p.send("m");
+    EXPECT_TRUE(p.wait_for_text(1, "KEY 109 0 COUNT 1")) << p.screen_text();
+    p.settle();
+    EXPECT_EQ(p.screen().mouse_mode(), 0);
+    EXPECT_EQ(p.output().find("\x1b[?1000h"), std::string::npos);
+    // A report that comes all the same (from a mode another program left on)
+    // does nothing.
+    p.send("\x1b[<0;5;5M\x1b[<0;5;5mz");
+    EXPECT_TRUE(p.wait_for_text(1, "KEY 122 0 COUNT 2")) << p.screen_text();
+    EXPECT_EQ(p.row_text(5).find("MOUSE"), std::string::npos);
+    p.send("q");
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+}
 
 TEST(Lifecycle, StopSignalFromOutsideSuspendsTooAndResumeRepaints) {
     PtyProgram p(program, options());
@@ -365,6 +426,97 @@ TEST(Lifecycle, DumbOrMissingTermIsRefused) {
         EXPECT_NE(p.output().find(c.message), std::string::npos) << p.output();
         EXPECT_EQ(p.output().find('\x1b'), std::string::npos) << "nothing but the message";
         EXPECT_TRUE(p.settings_restored());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+void sleep_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// Where no job-control shell can continue the program, Ctrl+Z (and a
+// SIGTSTP from outside) cannot stop it: the bell rings and the terminal is
+// never given back, not even for a moment.
+TEST(Lifecycle, CtrlZWhereNothingCanContinueTheProgramOnlyRingsTheBell) {
+    auto o = options();
+    o.job_control = false;
+    PtyProgram p(program, o);
+    p.screen().feed("user$ ls -l ");
+    ready(p);
+    p.settle();
+    const std::size_t start = p.output().size();
+    const int bells = p.screen().bells();
+    p.send("\x1a");
+    EXPECT_TRUE(p.wait_for([&] { return p.screen().bells() == bells + 1; }));
+    p.signal(SIGTSTP);
+    EXPECT_TRUE(p.wait_for([&] { return p.screen().bells() == bells + 2; }));
+    p.send("z");
+    EXPECT_TRUE(p.wait_for_text(1, "KEY 122 0 COUNT 1")) << p.screen_text();
+    EXPECT_EQ(p.output().find("\x1b[?1049l", start), std::string::npos)
+        << "the terminal was given back";
+    EXPECT_TRUE(p.screen().alternate_screen());
+    p.send("q");
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+    expect_given_back(p);
+}
+
+// Right sent as the program reads "z" and ESC in one read and is then slow
+// to come back for more (its frame waits on a stalled terminal): the Esc
+// delay runs from when the ESC is reached, and the rest is waiting by then.
+TEST(Lifecycle, ASequenceCutAtAReadsEndStaysWholeWhileTheProgramIsSlow) {
+    PtyProgram p(program, options());
+    ready(p);
+    p.settle();
+    p.stall_output();
+    p.send("z\x1b");
+    sleep_ms(100);
+    p.send("[C");
+    sleep_ms(200);  // far past the 50 ms delay since the read
+    EXPECT_TRUE(p.wait_for_text(1, "KEY 0 77 COUNT 2")) << p.screen_text();
+    EXPECT_EQ(p.output().find("KEY 27 0"), std::string::npos) << "a lone Esc was made up";
+    p.send("q");
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+}
+
+// On a terminal left non-blocking whose reader stalls past the second a
+// frame waits, the frame is lost; the terminal is not taken to show it,
+// and it goes again, whole, without another key.
+TEST(Lifecycle, AFrameThatDidNotGoOutWholeGoesAgain) {
+    auto o = options();
+    o.nonblocking = true;
+    PtyProgram p(program, o);
+    ready(p);
+    p.settle();
+    p.stall_output();
+    p.send("J");
+    sleep_ms(1500);
+    EXPECT_TRUE(p.wait_for_text(1, "KEY 74 0 COUNT 1", 4000)) << p.screen_text();
+    p.send("q");
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+}
+
+// A reader that never comes back cannot keep the program from ending: the
+// way out waits on it about a second, gives the settings back and keeps
+// the status.
+TEST(Lifecycle, ExitWaitsOnAStalledTerminalAboutASecondAtMost) {
+    const WayOut ways[] = {{"sigterm", "", SIGTERM, by_signal(SIGTERM)},
+                           {"return_from_main", "q", 0, {true, 0}}};
+    for (const auto& w : ways) {
+        PtyProgram p(program, options());
+        ready(p);
+        p.settle();
+        p.stall_output();
+        const auto start = std::chrono::steady_clock::now();
+        if (w.signal != 0)
+            p.signal(w.signal);
+        else
+            p.send(w.keys);
+        EXPECT_TRUE(p.ended_within(3000)) << w.name << ": still waiting on the terminal";
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500))
+            << w.name;
+        EXPECT_EQ(p.exit_status(), w.status) << w.name;
+        EXPECT_TRUE(p.settings_restored()) << w.name;
     }
 }
 

@@ -156,3 +156,47 @@ TEST(ShowcaseVisit, TourOfEverythingThenTheLastEntryLeaves) {
 }
 
 }  // namespace
+
+namespace {
+
+// The long list's window stands at columns 39..69, rows 2..21 (0-based):
+// interior row r (1..18) on screen row 2 + r, its text from column 40.
+constexpr int list_col = 40;
+int list_row(int r) { return 2 + r; }
+bool list_bar_on(const PtyProgram& p, int r) {
+    return p.cell(list_col + 1, list_row(r)).bg.pc() == 3;
+}
+
+TEST(ShowcaseMouse, ClicksDoubleClicksAndTheWheelInTheLists) {
+    PtyProgram p(program);
+    ready(p);
+    ASSERT_TRUE(p.wait_for([&] { return p.screen().mouse_mode() == 1; })) << "no mouse reporting";
+    // A double click on the fourth entry opens the long list.
+    ASSERT_TRUE(p.click(menu_col + 2, menu_row + 3));
+    ASSERT_TRUE(p.click(menu_col + 2, menu_row + 3));
+    ASSERT_TRUE(p.wait_for([&] { return shows(p, " 3000 lines "); })) << p.screen_text();
+    // A click moves the bar.
+    ASSERT_TRUE(p.click(list_col + 3, list_row(5)));
+    EXPECT_TRUE(p.wait_for([&] { return list_bar_on(p, 5) && !list_bar_on(p, 1); }))
+        << p.screen_text();
+    // Seven steps of the wheel: 21 lines down, the last eight scrolling.
+    for (int i = 0; i < 7; ++i) ASSERT_TRUE(p.click(list_col + 3, list_row(9), 5));
+    EXPECT_TRUE(p.wait_for([&] {
+        return list_bar_on(p, 18) && p.row_text(list_row(18)).find("  26  ") != std::string::npos &&
+               p.row_text(list_row(1)).find("   9  ") != std::string::npos;
+    })) << p.screen_text();
+    ASSERT_TRUE(p.click(list_col + 3, list_row(9), 4));  // back up three, within the page
+    EXPECT_TRUE(p.wait_for([&] { return list_bar_on(p, 15) && !list_bar_on(p, 18); }))
+        << p.screen_text();
+    // A double click chooses the line.
+    ASSERT_TRUE(p.click(list_col + 3, list_row(15)));
+    ASSERT_TRUE(p.click(list_col + 3, list_row(15)));
+    EXPECT_TRUE(p.wait_for([&] { return shows(p, "You chose line 23."); })) << p.screen_text();
+    step_gone(p, "x", " 3000 lines ");
+    EXPECT_TRUE(p.wait_for([&] { return bar_on(p) == 4; })) << p.screen_text();
+    p.send(keys::esc);
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+    EXPECT_EQ(p.screen().mouse_mode(), 0);
+}
+
+}  // namespace

@@ -345,6 +345,16 @@ TEST_F(LeaveTest, ACheckMayShowAnErrorMessageAndTheFieldGoesOn) {
     EXPECT_EQ(curr_wnd, 1);
 }
 
+TEST_F(LeaveTest, AClickIntoAnotherFieldIsAskedAndKeptLikeAKey) {
+    // The second field's first cell: absolute column 28, row 8.
+    term->click(29, 8);
+    press({255, KEY_ESC});
+    EXPECT_EQ(data_entry(t.data(), 1, 1), KEY_ESC);
+    EXPECT_EQ(leave_log.keys, (std::vector<int>{KEY_MOUSE, KEY_ESC}));
+    EXPECT_EQ(probe, std::vector<int>{2});  // still the first field, on position 2
+    EXPECT_EQ(term->bells(), 1);
+}
+
 TEST_F(LeaveTest, ALetThroughKeyLeavesAsWithoutChecks) {
     leave_log.let_go = true;
     press({KEY_TAB, 255, KEY_ESC});

@@ -18,15 +18,9 @@ using cellkit::test::vram;
 constexpr Key enter{13, 0}, esc{27, 0}, f1{0, SECOND_F1}, ctrl_end{0, SECOND_CTRL_END},
     down{0, SECOND_DOWN};
 
-std::string frame_row(const Frame& f, int row) {
-    std::string s;
-    for (int c = 0; c < 80; ++c) s += static_cast<char>(f.cells[static_cast<size_t>(row * 80 + c)]);
-    return s;
-}
-
 bool frame_shows(const Frame& f, const std::string& text) {
-    for (int r = 0; r < 25; ++r)
-        if (frame_row(f, r).find(text) != std::string::npos) return true;
+    for (int r = 1; r <= SCREEN_ROWS; ++r)
+        if (cellkit::test::text(f, r).find(text) != std::string::npos) return true;
     return false;
 }
 
@@ -115,8 +109,8 @@ TEST_F(ScreenTest, HelpInAFormShowsTheFieldsHelpAndTypingGoesOn) {
     // name field is at window column 14 of the window from column 15, row 5.
     bool typed_on = false;
     for (const Frame& f : frames) {
-        const std::string row = frame_row(f, 6);
-        if (row.substr(27, 3) == "Ann" && (f.cells[6 * 80 + 29] >> 8) == 0x70) typed_on = true;
+        if (cellkit::test::text(f, 7, 28, 30) == "Ann" && cellkit::test::attr(f, 30, 7) == 0x70)
+            typed_on = true;
     }
     EXPECT_TRUE(typed_on);
     EXPECT_EQ(curr_wnd, 0);

@@ -112,6 +112,14 @@ void insert_line(void);
  * next field. The form ends on Ctrl+Enter, Esc, F1..F10, PgUp, PgDn, and End
  * in a field whose last input position is filled; in a template of one field
  * the next-field keys end it too.
+ * The mouse: a press of the left button on a cell that a field shows (its
+ * mask's cells inside the top window) makes that field the one edited, left
+ * and entered as a key move would leave and enter it, with the cursor on
+ * the input position clicked; on a literal, on the next input position;
+ * on a literal behind the last one, on the last one. A click into the field
+ * being edited moves its cursor so. Clicks anywhere else, releases, the
+ * wheel and the other buttons do nothing. The first field in template
+ * order wins where fields overlap.
  * Afterwards fld is null, every field's fx is 1, the current attribute is
  * 0x0F, the cursor stands on the first cell of the field edited last with the
  * shape of the mode in force; field_tally and clear_template act on this
