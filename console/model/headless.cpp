@@ -27,6 +27,13 @@ void Headless::typed(int code) {
 void Headless::type(std::string_view text) {
     for (const char c : text) typed(static_cast<unsigned char>(c));
 }
+void Headless::paste(std::string_view text) {
+    for (const char c : text) {
+        Key k{static_cast<uint8_t>(c), 0, KeyOrigin::text};
+        k.pasted = true;
+        queue_.push_back(k);
+    }
+}
 
 void Headless::mouse(const Mouse& m) {
     Key k;

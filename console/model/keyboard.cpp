@@ -20,6 +20,8 @@ Key next_key(bool mouse) {
         const Key k = backend().read_key();
         if (k.origin == KeyOrigin::mouse && !mouse) continue;
         s.origin = k.origin;
+        if (k.pasted && s.paste == 0 && ++s.pastes == 0) s.pastes = 1;  // 0 names no paste
+        s.paste = k.pasted ? s.pastes : 0;
         return k;
     }
 }
@@ -39,3 +41,5 @@ extern "C" int getch(void) {
     if (k.code == 0) s.pending_second = k.second;
     return k.code;
 }
+
+unsigned cellkit::console::last_key_paste() { return detail::state().paste; }

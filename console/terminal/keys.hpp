@@ -120,6 +120,9 @@ public:
     // How long a paste may go without a byte before it ends by itself.
     static constexpr int paste_pause_ms = 1000;
 
+    // Whether the input next() returned last came inside a bracketed paste.
+    bool in_paste() const { return in_paste_; }
+
 private:
     friend struct KeyDecoderProbe;  // lets the fuzz target check that held bytes stay bounded
 

@@ -90,7 +90,10 @@ public:
                 in_.clear();
             }
             while (const auto input = decoder_.next(now_ms()))
-                if (const auto key = act_on(*input)) return *key;
+                if (auto key = act_on(*input)) {
+                    key->pasted = decoder_.in_paste();
+                    return *key;
+                }
             if (tty::take_events()) {
                 shown_.invalidate();
                 present(last_);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "fields.hpp"
+#include "validation.hpp"
 
 namespace cellkit::entry {
 
@@ -98,6 +99,16 @@ int origin_of(int c, bool handed_in) {
 // Shift+Tab leaves the field backwards, as in every form.
 bool shift_tab(int c, int origin) { return c == KEY_SHIFT_TAB && origin == KEY_ORIGIN_EXTENDED; }
 
+// Whether the key loop of a field goes on after the key c: it neither ended
+// the editing nor took the cursor past the end, or the field's leave check
+// kept the cursor in the field.
+bool goes_on(bool& done, int c) {
+    if (!done && !past_end()) return true;
+    if (leave_allowed(c)) return false;
+    done = false;
+    return true;
+}
+
 // Ins: the other mode, and the cursor shape that shows it.
 void toggle_insert() {
     inserting = static_cast<int16_t>(inserting ^ 1);
@@ -126,8 +137,10 @@ int16_t read_empty_field(int c) {
         if (origin == KEY_ORIGIN_TEXT) continue;  // nowhere to type it
         if (c == KEY_INS) {
             toggle_insert();
-        } else if (c == KEY_RIGHT || shift_tab(c, origin) || (endstroke(c) != 0 && c != KEY_HOME) ||
-                   (c == KEY_MOUSE && clicked_elsewhere())) {
+        } else if ((c == KEY_RIGHT || shift_tab(c, origin) ||
+                    (endstroke(c) != 0 && c != KEY_HOME) ||
+                    (c == KEY_MOUSE && clicked_elsewhere())) &&
+                   leave_allowed(c)) {
             return static_cast<int16_t>(c);
         }
     }
@@ -239,10 +252,18 @@ void delete_char() {
     buff[n - 1] = blank;
 }
 
+int word_length() {
+    // After k deletions the character under the cursor is the k-th from it,
+    // or a blank once the field's text has run out.
+    const int n = room();
+    const bool on_blank = *buff == blank;
+    int k = 0;
+    while (k < n && (buff[k] == blank) == on_blank) ++k;
+    return on_blank ? k : k + 1;
+}
+
 void delete_word() {
-    const int test = *buff == blank ? 1 : 0;
-    for (int ln = room(); ln != 0 && (*buff == blank) == (test == 1); --ln) delete_char();
-    if (test == 0) delete_char();
+    for (int k = word_length(); k > 0; --k) delete_char();
     disp_field(fld, buff, mask);
 }
 
@@ -264,6 +285,7 @@ int16_t read_field(int c) {
         if (origin == KEY_ORIGIN_TEXT) {
             // Typed or pasted text is a character, whatever key shares its
             // code: ─ goes in as ─ (not F10), ♪ as ♪ (not Enter).
+            if (!typed_allowed(c)) continue;
             enter(c, true);
             if (past_end()) c = KEY_RIGHT;
             continue;
@@ -279,7 +301,7 @@ int16_t read_field(int c) {
                 break;
             }
             case KEY_CTRL_D:
-                delete_word();
+                if (deletion_allowed(0, word_length())) delete_word();
                 break;
             case KEY_CTRL_RIGHT:
                 if (fore_word() == 0) done = true;
@@ -300,10 +322,11 @@ int16_t read_field(int c) {
                 backspace();
                 break;
             case KEY_BS:
-                if (backspace() == 0) break;
+                if (!deletion_allowed(-1, 1) || backspace() == 0) break;
                 cursor_to_field();
                 [[fallthrough]];
             case KEY_DEL:
+                if (c == KEY_DEL && !deletion_allowed(0, 1)) break;
                 delete_char();
                 disp_field(fld, buff, mask);
                 break;
@@ -318,11 +341,12 @@ int16_t read_field(int c) {
                 // An extended key the field has no use for types nothing
                 // (it would show as the glyph of its folded code: F11 as à).
                 if (origin == KEY_ORIGIN_EXTENDED) break;
+                if (!typed_allowed(c)) break;
                 enter(c);
                 if (past_end()) c = KEY_RIGHT;  // the last input position has just been filled
                 break;
         }
-    } while (!done && !past_end());
+    } while (goes_on(done, c));
     // The line selection shows its cursor at wx: fx + 1 is the field's cursor
     // column for a field that starts just inside the frame.
     wkw.wx = static_cast<int16_t>(fld->fx + 1);

@@ -17,7 +17,8 @@ extern FIELD* ftail;
 
 // Puts the library back to its state at program start: no current field
 // (fld, buff, mask null), no template started, no click read, insert mode
-// on. The window manager and the console are left alone.
+// on, no field checks in force. The window manager and the console are left
+// alone.
 void reset();
 
 // The field's mask and buffer, an empty string standing in for a null one.
@@ -57,6 +58,7 @@ int fore_word();     // to the start of the next word; 0 when none follows
 int back_word();     // to the start of this or the previous word; 0 on the first position
 void delete_char();  // removes the character under the cursor, a blank fills the end
 void delete_word();  // removes a word and the blank after it, or a run of blanks; redraws
+int word_length();   // the number of characters that delete_word removes
 
 // Whether the cursor has moved past the field's last input position.
 bool past_end();

@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Tour{"EscLeaves", {esc}, {" cellkit showcase ", "Personal-data form"}, 0},
         Tour{"LastEntryLeaves", {ctrl_end, enter}, {"Leave the showcase"}, 0},
-        Tour{"DigitLeaves", {ch('6')}, {"Leave the showcase"}, 0},
+        Tour{"DigitLeaves", {ch('7')}, {"Leave the showcase"}, 0},
         Tour{"Form", {enter, ch('B'), ch('o'), esc, esc}, {" Personal Data ", "Account #:"}, 0},
         Tour{"ErrorMessage",
              {down, enter, ch('x'), esc, esc},
@@ -86,7 +86,14 @@ INSTANTIATE_TEST_SUITE_P(
              1},
         Tour{"AboutFromTheListRoutine", {ch('a'), ch(' '), esc}, {" About "}, 0},
         Tour{"RefusedKeyRings", {ch('z'), ch('!'), esc}, {}, 2},
-        Tour{"HelpOnTheList", {f1, f1, esc}, {" Help ", "the digits 1 to 6"}, 0}),
+        Tour{"HelpOnTheList", {f1, f1, esc}, {" Help ", "the digits 1 to 7"}, 0},
+        // Letters refused in the phone field (two bells), a date that does not
+        // exist kept by Tab (one more), Esc leaves all the same.
+        Tour{"ValidatedFields",
+             {ch('6'), ch('x'), ch('5'), ch('y'), enter, ch('3'), ch('1'), ch('0'), ch('2'),
+              ch('2'), ch('0'), ch('2'), ch('4'), esc, esc},
+             {"Phone:", "(5  )", "31/02/2024"},
+             3}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(ScreenTest, HelpInAFormShowsTheFieldsHelpAndTypingGoesOn) {

@@ -63,7 +63,8 @@ struct Key {
     uint8_t code = 0;
     uint8_t second = 0;
     KeyOrigin origin = KeyOrigin::key;
-    Mouse mouse{};  // origin mouse only
+    Mouse mouse{};        // origin mouse only
+    bool pasted = false;  // a character that came inside a paste, not typed
     friend bool operator==(const Key&, const Key&) = default;
 };
 
@@ -104,6 +105,13 @@ KeyOrigin getch_origin();
 
 // The frame the console would present now.
 const Frame& current_frame();
+
+// 0 when the last key that getch or next_key took from the backend was not
+// pasted;
+// otherwise the number of its paste, the same for every key of a run of
+// pasted keys and new for the next run. Lets a loop that refuses characters
+// treat a paste as one act.
+unsigned last_key_paste();
 
 // Puts the whole console back to its state at program start: screen blank
 // light grey on black, viewport the whole screen, cursor at the top-left in

@@ -42,6 +42,7 @@ public:
     // what a terminal delivers for typed or pasted characters.
     void typed(int code);
     void type(std::string_view text);
+    void paste(std::string_view text);  // typed text that came inside a paste
     // Queue a mouse event, or a left click (press and release) on the
     // screen cell col, row (1-based) at time ms, or a step of the wheel.
     void mouse(const Mouse& m);
