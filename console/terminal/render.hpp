@@ -36,8 +36,11 @@ struct Pen {
     int fg = -1;  // -1 unknown, 0..15 a PC colour, 16 the terminal's default colour
     int bg = -1;
     int blink = -1;
-    int row = -1;  // -1 unknown, or waiting to wrap after the terminal's last column
-    int col = -1;
+    int row = -1;  // -1 unknown
+    int col = -1;  // -1 unknown (the row may be known)
+    // After a glyph in the terminal's last column the cursor waits to wrap:
+    // the next glyph goes to the start of the next row.
+    bool wrap = false;
 };
 
 // What the renderer knows of the terminal's state after its last output.
