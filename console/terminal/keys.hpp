@@ -21,6 +21,7 @@ struct Input {
         kitty_flags,   // reply to the kitty keyboard query (CSI ? flags u); `value` the flags
         device_attrs,  // reply to DA1 (CSI ? ... c)
         cursor_style,  // reply to DECRQSS for the cursor style; `value` the DECSCUSR number
+        synchronized_output,  // reply to DECRQM for mode 2026 (CSI ? 2026 ; Ps $ y); `value` Ps
     };
     Kind kind = Kind::key;
     Key key{};
@@ -72,9 +73,10 @@ struct Input {
 //   waits for its next bytes however late they come (a paste's end can
 //   arrive in a late read over ssh), so wait_ms is then -1.
 // - Replies: kitty_flags carries the flags, device_attrs the first parameter
-//   (the conformance class), cursor_style the DECSCUSR number. OSC, APC, PM,
-//   SOS and other DCS strings, mode reports, DA2 and mouse reports are
-//   dropped.
+//   (the conformance class), cursor_style the DECSCUSR number,
+//   synchronized_output the state DECRQM reports for mode 2026 (1 or 2: the
+//   terminal knows it). OSC, APC, PM, SOS and other DCS strings, reports of
+//   other modes, DA2 and mouse reports are dropped.
 class KeyDecoder {
 public:
     // How long an incomplete sequence waits for the rest of its bytes before

@@ -51,15 +51,17 @@ int scroll_candidates(const Frame& shown, const RowSource& src, const Frame& wan
     // Only a terminal whose rows all show their own rows is scrolled.
     for (int r = 0; r < draw_rows; ++r)
         if (src.from[static_cast<std::size_t>(r)] != r) return 0;
-    std::array<uint64_t, rows> hs{}, hw{};
+    // Most frames change a row or two: those are done before any hashing.
     int changed = 0;
+    for (int r = 0; r < draw_rows && changed < 3; ++r)
+        changed += !rows_equal(shown, r, want, r, draw_cols);
+    if (changed < 3) return 0;
+    std::array<uint64_t, rows> hs{}, hw{};
     for (int r = 0; r < draw_rows; ++r) {
         hs[static_cast<std::size_t>(r)] = row_hash(shown, r, draw_cols);
         hw[static_cast<std::size_t>(r)] = row_hash(want, r, draw_cols);
-        changed += hs[static_cast<std::size_t>(r)] != hw[static_cast<std::size_t>(r)];
     }
     int n = 0;
-    if (changed < 3) return 0;
     // For each shift, the longest band of changed rows that the shift brings right.
     struct Best {
         int len = 0, start = 0, by = 0;

@@ -59,15 +59,14 @@ public:
         if (options_.cursor_shape) tty::cursor_shape_changed();  // every first frame sets it
     }
 
-    // At exit the last frame still reaches the terminal (before tty's exit
-    // handler gives the terminal back), as it would on a PC screen.
-    ~TerminalBackend() override { present(current_frame()); }
+    // No frame at exit: leaving the alternate screen throws it away (and the
+    // Linux console, which has none, is cleared).
 
     void present(const Frame& frame) override {
         last_ = frame;
-        if (tty::take_events()) shown_.invalidate();
+        take_events();
         out_.clear();
-        render(shown_, frame, tty::size(), options_, out_);
+        render(shown_, frame, size_, options_, out_);
         if (!out_.empty()) tty::write_all(out_);
     }
 
@@ -75,10 +74,7 @@ public:
         for (;;) {
             while (const auto input = decoder_.next(now_ms()))
                 if (const auto key = act_on(*input)) return *key;
-            if (tty::take_events()) {
-                shown_.invalidate();
-                present(last_);
-            }
+            if (take_events()) present(last_);
             in_.clear();
             switch (tty::wait(decoder_.wait_ms(now_ms()), in_)) {
                 case tty::Wait::input:
@@ -125,6 +121,9 @@ private:
             case Input::Kind::cursor_style:
                 tty::user_cursor_style(in.value);
                 return std::nullopt;
+            case Input::Kind::synchronized_output:
+                options_.synchronized = in.value == 1 || in.value == 2;
+                return std::nullopt;
         }
         return std::nullopt;
     }
@@ -137,8 +136,18 @@ private:
         return std::nullopt;
     }
 
+    // A resize or a resume since the last call: the terminal's contents are
+    // no longer known, and its size is asked again (only then).
+    bool take_events() {
+        if (!tty::take_events()) return false;
+        shown_.invalidate();
+        size_ = tty::size();
+        return true;
+    }
+
     KeyDecoder decoder_;
     RenderOptions options_;
+    Size size_ = tty::size();
     Shown shown_;
     Frame last_;
     std::string out_, in_;

@@ -280,6 +280,9 @@ const std::vector<Case> reply_cases = {
     {"cursor style", {ESC "P1$r2 q" ST}, {Reply(Input::Kind::cursor_style, 2)}},
     {"cursor style split across reads", {ESC "P1$", "r6 q" ESC, "\\"}, {Reply(Input::Kind::cursor_style, 6)}, 5},
     {"an unanswered DECRQSS and other DCS are dropped", {ESC "P0$r" ST ESC "P1$r2 m" ST ESC "P1$rx q" ST "a"}, {K('a')}},
+    {"synchronized output known, or not, and other modes dropped",
+     {CSI "?2026;2$y" CSI "?2026;0$y" CSI "?2004;1$y" "a"},
+     {Reply(Input::Kind::synchronized_output, 2), Reply(Input::Kind::synchronized_output, 0), K('a')}},
     {"replies mixed with keys", {"a" CSI "?1u" CSI "A" CSI "?62c" "b"},
      {K('a'), Reply(Input::Kind::kitty_flags, 1), S(Up), Reply(Input::Kind::device_attrs, 62), K('b')}},
 };
