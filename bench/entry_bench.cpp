@@ -10,7 +10,7 @@
 #include <new>
 #include <vector>
 
-#include "entry/src/fields.hpp"
+#include "fields.hpp"
 
 namespace {
 
@@ -47,7 +47,7 @@ public:
     std::size_t next = 0;
 };
 
-constexpr Key right{0, 77}, del{0, 83}, esc{27, 0};
+constexpr Key right{0, SECOND_RIGHT}, del{0, SECOND_DEL}, esc{27, 0};
 
 struct Setup {
     Script term;

@@ -35,6 +35,7 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 namespace {
 
 using cellkit::console::Frame;
+using cellkit::console::Size;
 using namespace cellkit::console::terminal;
 namespace bench = cellkit::bench;
 

@@ -52,7 +52,8 @@ private:
     Key (*next_)();
 };
 
-constexpr Key pgdn{0, 81}, pgup{0, 73}, down{0, 80}, ctrl_home{0, 119};
+constexpr Key pgdn{0, SECOND_PGDN}, pgup{0, SECOND_PGUP}, down{0, SECOND_DOWN},
+    ctrl_home{0, SECOND_CTRL_HOME};
 
 // A window of twenty interior rows, the list attached, the bar on line ln.
 void open_list(int n, int ln) {

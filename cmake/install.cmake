@@ -1,13 +1,7 @@
 # Install rules: the libraries, their headers, a CMake package and a pkg-config file.
 include(CMakePackageConfigHelpers)
 
-set(cellkit_targets cellkit_console cellkit_window)
-get_target_property(entry_type cellkit_entry TYPE)
-if(NOT entry_type STREQUAL "INTERFACE_LIBRARY")
-  list(APPEND cellkit_targets cellkit_entry)
-endif()
-
-install(TARGETS ${cellkit_targets} EXPORT cellkitTargets
+install(TARGETS cellkit_console cellkit_window cellkit_entry EXPORT cellkitTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(DIRECTORY console/include/ window/include/ entry/include/

@@ -30,7 +30,11 @@ void require(bool ok) {
 }
 
 bool valid(const Input& in) {
-    const auto [code, second] = in.key;
+    const uint8_t code = in.key.code, second = in.key.second;
+    // Text is a character: never a two-code key, a signal or a reply.
+    if (in.key.origin == cellkit::console::KeyOrigin::text &&
+        (in.kind != Input::Kind::key || code == 0))
+        return false;
     switch (in.kind) {
         case Input::Kind::key:
             return (code != 0 && second == 0) || (code == 0 && second != 0);
@@ -75,9 +79,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             require(++inputs <= fed);  // every input consumes at least one byte
         }
         const int w = d.wait_ms(t);
-        require(w >= -1 && w <= delay);
-        // Waiting for ever is only for nothing held, or a paste's next bytes.
-        require(w != -1 || KeyDecoderProbe::held(d) == 0 || KeyDecoderProbe::in_paste(d));
+        // A paste waits for its next bytes up to its pause, anything else
+        // at most the delay; for ever only with nothing held.
+        require(w >= -1 &&
+                w <= (KeyDecoderProbe::in_paste(d) ? KeyDecoder::paste_pause_ms : delay));
+        require(w != -1 || (KeyDecoderProbe::held(d) == 0 && !KeyDecoderProbe::in_paste(d)));
         require(KeyDecoderProbe::held(d) <= max_held);
     };
     std::vector<std::string> chunks;
@@ -91,8 +97,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
     t += delay;
     drain();
-    require(d.wait_ms(t) == -1);  // past the delay nothing is held, but in a paste
+    require(d.wait_ms(t) == -1 ||
+            KeyDecoderProbe::in_paste(d));  // past the delay nothing is held, but in a paste
     require(KeyDecoderProbe::held(d) == 0 || KeyDecoderProbe::in_paste(d));
+    t += KeyDecoder::paste_pause_ms;  // a paste without its end has ended by now
+    drain();
+    require(d.wait_ms(t) == -1 && KeyDecoderProbe::held(d) == 0 && !KeyDecoderProbe::in_paste(d));
 
     // Within the delay, how reads split the bytes changes nothing.
     std::string all;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "fields.hpp"
+#include "state.hpp"
 
 namespace {
 
@@ -250,17 +251,9 @@ void help_starts_another_form() {
 }
 
 void start_over() {
-    while (curr_wnd > 0) delete_window();
-    std::memset(wdo, 0, sizeof wdo);
-    std::memset(&wkw, 0, sizeof wkw);
+    cellkit::entry::reset();
+    cellkit::window::reset();
     cellkit::console::reset();
-    helpfunc = nullptr;
-    helpkey = 0;
-    fld = nullptr;
-    buff = nullptr;
-    mask = nullptr;
-    cellkit::entry::fhead = nullptr;
-    cellkit::entry::ftail = nullptr;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 namespace {
 
 using cellkit::console::Frame;
+using cellkit::console::Size;
 using namespace cellkit::console::terminal;
 
 struct Reader {

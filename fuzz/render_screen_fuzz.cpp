@@ -6,17 +6,17 @@
 #include <cstdint>
 #include <string>
 
-#include "e2e/support/vterm_screen.hpp"
+#include "support/vterm_screen.hpp"
 #include "terminal/render.hpp"
 
 namespace {
 
 using cellkit::console::Frame;
+using cellkit::console::Size;
 using cellkit::console::terminal::Colours;
 using cellkit::console::terminal::render;
 using cellkit::console::terminal::RenderOptions;
 using cellkit::console::terminal::Shown;
-using cellkit::console::terminal::Size;
 using cellkit::e2e::VtermScreen;
 
 void require(bool ok) {

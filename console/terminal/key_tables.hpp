@@ -1,6 +1,8 @@
 // The PC second codes of the keys that terminals send as sequences, as data.
 #pragma once
 
+#include <cellkit/constants.h>
+
 #include <array>
 #include <cstdint>
 
@@ -39,30 +41,37 @@ struct Codes {
     uint8_t plain, shift, ctrl, alt;
 };
 
+// F1..F10 (n = 0..9): four runs of ten codes.
+constexpr Codes function_codes(int n) {
+    return {static_cast<uint8_t>(SECOND_F1 + n), static_cast<uint8_t>(SECOND_SHIFT_F1 + n),
+            static_cast<uint8_t>(SECOND_CTRL_F1 + n), static_cast<uint8_t>(SECOND_ALT_F1 + n)};
+}
+
 inline constexpr std::array<Codes, 23> named_codes = {{
-    {71, 71, 119, 151},    // Home
-    {72, 72, 141, 152},    // Up
-    {73, 73, 132, 153},    // PgUp
-    {75, 75, 115, 155},    // Left
-    {76, 76, 143, 76},     // keypad 5 (Begin); Alt+5 on the keypad enters a code instead
-    {77, 77, 116, 157},    // Right
-    {79, 79, 117, 159},    // End
-    {80, 80, 145, 160},    // Down
-    {81, 81, 118, 161},    // PgDn
-    {82, 82, 146, 162},    // Ins
-    {83, 83, 147, 163},    // Del
-    {59, 84, 94, 104},     // F1
-    {60, 85, 95, 105},     // F2
-    {61, 86, 96, 106},     // F3
-    {62, 87, 97, 107},     // F4
-    {63, 88, 98, 108},     // F5
-    {64, 89, 99, 109},     // F6
-    {65, 90, 100, 110},    // F7
-    {66, 91, 101, 111},    // F8
-    {67, 92, 102, 112},    // F9
-    {68, 93, 103, 113},    // F10
-    {133, 135, 137, 139},  // F11
-    {134, 136, 138, 140},  // F12
+    {SECOND_HOME, SECOND_HOME, SECOND_CTRL_HOME, SECOND_ALT_HOME},
+    {SECOND_UP, SECOND_UP, SECOND_CTRL_UP, SECOND_ALT_UP},
+    {SECOND_PGUP, SECOND_PGUP, SECOND_CTRL_PGUP, SECOND_ALT_PGUP},
+    {SECOND_LEFT, SECOND_LEFT, SECOND_CTRL_LEFT, SECOND_ALT_LEFT},
+    // keypad 5 (Begin); Alt+5 on the keypad enters a code instead
+    {SECOND_CENTER, SECOND_CENTER, SECOND_CTRL_CENTER, SECOND_CENTER},
+    {SECOND_RIGHT, SECOND_RIGHT, SECOND_CTRL_RIGHT, SECOND_ALT_RIGHT},
+    {SECOND_END, SECOND_END, SECOND_CTRL_END, SECOND_ALT_END},
+    {SECOND_DOWN, SECOND_DOWN, SECOND_CTRL_DOWN, SECOND_ALT_DOWN},
+    {SECOND_PGDN, SECOND_PGDN, SECOND_CTRL_PGDN, SECOND_ALT_PGDN},
+    {SECOND_INS, SECOND_INS, SECOND_CTRL_INS, SECOND_ALT_INS},
+    {SECOND_DEL, SECOND_DEL, SECOND_CTRL_DEL, SECOND_ALT_DEL},
+    function_codes(0),
+    function_codes(1),
+    function_codes(2),
+    function_codes(3),
+    function_codes(4),
+    function_codes(5),
+    function_codes(6),
+    function_codes(7),
+    function_codes(8),
+    function_codes(9),
+    {SECOND_F11, SECOND_SHIFT_F11, SECOND_CTRL_F11, SECOND_ALT_F11},
+    {SECOND_F12, SECOND_SHIFT_F12, SECOND_CTRL_F12, SECOND_ALT_F12},
 }};
 
 // `CSI n ~` (VT220, xterm, rxvt, tmux, the Linux console): the key for n,

@@ -33,6 +33,18 @@ Input key(uint8_t code, uint8_t second = 0) {
     return in;
 }
 
+// A typed or pasted character: its glyph, never the control or key that
+// shares its code.
+Input text(uint8_t code) {
+    Input in = key(code);
+    in.key.origin = KeyOrigin::text;
+    return in;
+}
+
+bool is_text(const std::optional<Input>& in) {
+    return in && in->kind == Input::Kind::key && in->key.origin == KeyOrigin::text;
+}
+
 Input special(Input::Kind kind, uint8_t code, int value = 0) {
     Input in;
     in.kind = kind;
@@ -47,7 +59,6 @@ struct Step {
     bool complete = true;
     std::size_t length = 0;
     std::optional<Input> input;
-    bool text = false;  // a typed character, the only thing a paste lets through
     Effect effect = Effect::none;
 };
 
@@ -64,11 +75,10 @@ Step dropped(std::size_t n, Step::Effect effect = Step::Effect::none) {
     return s;
 }
 
-Step produced(std::size_t n, std::optional<Input> in, bool text = false) {
+Step produced(std::size_t n, std::optional<Input> in) {
     Step s;
     s.length = n;
     s.input = in;
-    s.text = text && in.has_value();
     return s;
 }
 
@@ -94,11 +104,13 @@ std::optional<Input> named(Named k, Mods m) {
 
 Named function_key(int n) { return static_cast<Named>(static_cast<int>(Named::f1) + n); }
 
-// A byte below 0x80 typed on its own.
+// A byte below 0x80 typed on its own: a control key, or a printable
+// character (text).
 std::optional<Input> control_or_char(uint8_t b) {
+    if (b >= 0x20 && b < 0x7F) return text(b);
     switch (b) {
         case 0x00:
-            return key(0, 3);  // Ctrl+@ and Ctrl+Space: the PC reports 0, then 3
+            return key(0, SECOND_CTRL_AT);  // Ctrl+@ and Ctrl+Space
         case 0x03:
             return special(Input::Kind::interrupt, 3);
         case 0x1A:
@@ -118,7 +130,7 @@ std::optional<Input> character(char32_t cp) {
     if (cp < 0x80) return cp == 0 ? std::nullopt : control_or_char(static_cast<uint8_t>(cp));
     const auto c = cp437::from_unicode(cp);
     if (!c) return std::nullopt;
-    return key(*c);
+    return text(*c);
 }
 
 // Alt with the byte c after ESC: the PC's Alt code, else the key as without Alt.
@@ -126,12 +138,12 @@ Input alt_key(uint8_t c) {
     if (c < 0x80 && keytab::alt_codes[c] != 0) return key(0, keytab::alt_codes[c]);
     switch (c) {
         case '\r':
-            return key(0, 28);
+            return key(0, SECOND_ALT_ENTER);
         case 0x7F:
         case 0x08:
-            return key(0, 14);
+            return key(0, SECOND_ALT_BACKSPACE);
         case '\t':
-            return key(0, 15);  // the Linux console's Shift+Tab (terminfo kcbt=\E^I)
+            return key(0, SECOND_SHIFT_TAB);  // the Linux console's Shift+Tab (terminfo kcbt=\E^I)
         default:
             return *control_or_char(c);
     }
@@ -158,14 +170,17 @@ std::optional<Input> protocol_key(char32_t cp, Mods m) {
     }
     switch (cp) {
         case 27:
-            return m.alt ? key(0, 1) : key(27);
+            return m.alt ? key(0, SECOND_ALT_ESC) : key(27);
         case 13:
-            return m.alt ? key(0, 28) : m.ctrl ? key(10) : key(13);
+            return m.alt ? key(0, SECOND_ALT_ENTER) : m.ctrl ? key(10) : key(13);
         case 9:
-            return m.alt ? key(0, 165) : m.ctrl ? key(0, 148) : m.shift ? key(0, 15) : key(9);
+            return m.alt     ? key(0, SECOND_ALT_TAB)
+                   : m.ctrl  ? key(0, SECOND_CTRL_TAB)
+                   : m.shift ? key(0, SECOND_SHIFT_TAB)
+                             : key(9);
         case 8:
         case 127:
-            return m.alt ? key(0, 14) : m.ctrl ? key(127) : key(8);
+            return m.alt ? key(0, SECOND_ALT_BACKSPACE) : m.ctrl ? key(127) : key(8);
         default:
             break;
     }
@@ -269,7 +284,7 @@ Step csi_step(std::size_t len, std::string_view params, std::string_view inter, 
             return produced(
                 len, p.at(0) == 0 ? std::nullopt : protocol_key(p.at(0), mods_from(p.at(1))));
         case 'Z':
-            return produced(len, key(0, 15));
+            return produced(len, key(0, SECOND_SHIFT_TAB));
         case 'a':
             return produced(len, named(Named::up, {true}));  // rxvt Shift+arrows
         case 'b':
@@ -341,7 +356,7 @@ Step scan_ss3(std::string_view s) {
             break;
     }
     for (const auto& e : keytab::ss3_keypad)
-        if (e.final == f) return produced(len, key(static_cast<uint8_t>(e.ch)));
+        if (e.final == f) return produced(len, control_or_char(static_cast<uint8_t>(e.ch)));
     const auto k = letter_key(f);
     if (!k) return dropped(len);
     return produced(len, named(*k, letter_mods(p)));
@@ -408,7 +423,7 @@ Step scan_utf8(std::string_view s) {
         if (c < (k == 1 ? lo : 0x80) || c > (k == 1 ? hi : 0xBF)) return dropped(k);
         cp = (cp << 6) | (c & 0x3Fu);
     }
-    return produced(n, character(cp), true);
+    return produced(n, character(cp));
 }
 
 Step scan_escape(std::string_view s) {
@@ -434,7 +449,6 @@ Step scan_escape(std::string_view s) {
         Step t = scan_utf8(s.substr(1));
         if (!t.complete) return t;
         t.length += 1;
-        t.text = false;
         return t;
     }
     return produced(2, alt_key(c));
@@ -444,7 +458,23 @@ Step scan(std::string_view s) {
     const uint8_t b = byte(s, 0);
     if (b == esc) return scan_escape(s);
     if (b >= 0x80) return scan_utf8(s);
-    return produced(1, control_or_char(b), b >= 0x20 && b != 0x7F);
+    return produced(1, control_or_char(b));
+}
+
+// Inside a paste only its markers are sequences: its end, and a start
+// (of the next paste, after an end that never came). Any other ESC is a
+// control character of the pasted text, dropped alone: the bytes after it
+// are text (pasting li ESC ne2 gives line2, not an Alt key and e2).
+Step scan_pasted(std::string_view s) {
+    if (byte(s, 0) != esc) return scan(s);
+    for (const std::string_view marker :
+         {std::string_view("\x1b[201~"), std::string_view("\x1b[200~")}) {
+        const std::size_t n = std::min(s.size(), marker.size());
+        if (s.substr(0, n) != marker.substr(0, n)) continue;
+        if (n < marker.size()) return incomplete();
+        return dropped(n, marker[4] == '1' ? Step::Effect::paste_end : Step::Effect::none);
+    }
+    return dropped(1);
 }
 
 // The held bytes s are an incomplete sequence and no more came in time.
@@ -487,22 +517,43 @@ void KeyDecoder::feed(std::string_view bytes, int64_t now_ms) {
     }
     pending_.append(bytes);
     last_feed_ms_ = now_ms;
+    held_since_ms_.reset();  // the held bytes may be complete now; if not, they wait afresh
+}
+
+bool KeyDecoder::held(std::string_view rest) const {
+    if (skip_ != Skip::none) return !skip_over(rest, skip_ == Skip::string).finished;
+    if (rest.empty()) return false;
+    return !(in_paste_ ? scan_pasted(rest) : scan(rest)).complete;
 }
 
 std::optional<Input> KeyDecoder::next(int64_t now_ms) {
-    const bool delay_over = now_ms - last_feed_ms_ >= esc_delay_ms_;
     for (;;) {
-        // Inside a paste nothing is decided by time: the paste's end may
-        // come in a late read (ssh), and a paste has nothing to decide.
-        const bool expired = delay_over && !in_paste_;
-        const std::string_view rest = std::string_view(pending_).substr(head_);
-        if (skip_ != Skip::none) {
+        std::string_view rest = std::string_view(pending_).substr(head_);
+        if (in_paste_ && now_ms - last_feed_ms_ >= paste_pause_ms && (rest.empty() || held(rest))) {
+            // The paste's end never came: what is held of it is dropped,
+            // and what comes next is typed again.
+            in_paste_ = false;
+            skip_ = Skip::none;
+            head_ = pending_.size();
+            held_since_ms_.reset();
+            continue;
+        }
+        if (skip_ != Skip::none) {  // skipped as it arrives, so that it is never held whole
             const Skipped r = skip_over(rest, skip_ == Skip::string);
             head_ += r.consumed;
-            if (!r.finished) {
-                if (!expired) return std::nullopt;
-                head_ = pending_.size();  // the rest never came: give the sequence up
-            }
+            rest.remove_prefix(r.consumed);
+            if (r.finished) skip_ = Skip::none;
+        }
+        if (held(rest)) {
+            // The wait starts when decoding reaches the held bytes, not at
+            // their read: a slow consumer must not turn a sequence cut at a
+            // read's end into a lone Esc and text.
+            if (!held_since_ms_) held_since_ms_ = now_ms;
+            if (in_paste_ || now_ms - *held_since_ms_ < esc_delay_ms_) return std::nullopt;
+        }
+        held_since_ms_.reset();
+        if (skip_ != Skip::none) {  // its end never came: give the sequence up
+            head_ = pending_.size();
             skip_ = Skip::none;
             continue;
         }
@@ -511,11 +562,8 @@ std::optional<Input> KeyDecoder::next(int64_t now_ms) {
             head_ = 0;
             return std::nullopt;
         }
-        Step st = scan(rest);
-        if (!st.complete) {
-            if (!expired) return std::nullopt;
-            st = decide(rest, in_paste_);
-        }
+        Step st = in_paste_ ? scan_pasted(rest) : scan(rest);
+        if (!st.complete) st = decide(rest, in_paste_);
         head_ += st.length;
         switch (st.effect) {
             case Step::Effect::paste_begin:
@@ -533,22 +581,30 @@ std::optional<Input> KeyDecoder::next(int64_t now_ms) {
             case Step::Effect::none:
                 break;
         }
-        if (!st.input || (in_paste_ && !st.text)) continue;
+        if (!st.input || (in_paste_ && !is_text(st.input))) continue;
         return st.input;
     }
 }
 
 int KeyDecoder::wait_ms(int64_t now_ms) const {
     const std::string_view rest = std::string_view(pending_).substr(head_);
-    if (skip_ != Skip::none) {
-        if (skip_over(rest, skip_ == Skip::string).finished) return 0;
+    const bool waiting = held(rest);
+    if (!waiting && !rest.empty()) return 0;  // a complete input is ready
+    int64_t until = 0;
+    if (in_paste_) {
+        until = last_feed_ms_ + paste_pause_ms;
+    } else if (waiting) {
+        until = held_since_ms_.value_or(now_ms) + esc_delay_ms_;
     } else {
-        if (rest.empty()) return -1;
-        if (scan(rest).complete) return 0;
+        return -1;
     }
-    if (in_paste_) return -1;  // held until more bytes come
-    const int64_t left = last_feed_ms_ + esc_delay_ms_ - now_ms;
+    const int64_t left = until - now_ms;
     return left <= 0 ? 0 : static_cast<int>(std::min<int64_t>(left, INT_MAX));
+}
+
+bool KeyDecoder::due(int64_t now_ms) const {
+    const std::string_view rest = std::string_view(pending_).substr(head_);
+    return (held(rest) || in_paste_) && wait_ms(now_ms) == 0;
 }
 
 }  // namespace cellkit::console::terminal

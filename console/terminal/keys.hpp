@@ -48,11 +48,14 @@ struct Input {
 //   is {0,3}. 0x7F and 0x08 are Backspace, 8; Ctrl+Backspace by protocol is
 //   127. CR is 13, LF (Ctrl+J) and Ctrl+Enter by protocol are 10.
 // - A lone Esc: bytes are held only while they end inside an incomplete
-//   sequence (ESC, ESC [ 1 ;, part of a UTF-8 character), for at most the
-//   delay since the last feed. Then ESC alone is Esc, ESC [ / ESC O / ESC P /
-//   ESC ] alone are Alt+[ / Alt+O / Alt+P / Alt+], anything longer is dropped.
-//   ESC ESC is Esc, and the second ESC starts afresh. Kitty's CSI 27 u is Esc
-//   with no wait.
+//   sequence (ESC, ESC [ 1 ;, part of a UTF-8 character, a reply), for the
+//   delay counted from when next() first reaches them (not from their read:
+//   a caller slow to ask must not cut a sequence that has all its bytes
+//   waiting), and afresh after every feed. Then ESC alone is Esc, ESC [ /
+//   ESC O / ESC P / ESC ] alone are Alt+[ / Alt+O / Alt+P / Alt+], anything
+//   longer is dropped. A caller reads in whatever the terminal already has
+//   before it lets the delay decide (see due). ESC ESC is Esc, and the
+//   second ESC starts afresh. Kitty's CSI 27 u is Esc with no wait.
 // - A sequence ends at the first byte that cannot belong to it: what came
 //   before is dropped and that byte is decoded afresh (so a real key is not
 //   lost). Unknown sequences are dropped whole. A sequence longer than 64
@@ -66,12 +69,17 @@ struct Input {
 //   a cursor position report and dropped.
 // - Text: UTF-8 is decoded across feeds; invalid bytes are dropped; a
 //   character is its code page 437 code (a typed U+263A is 1) or dropped.
-// - Bracketed paste: between CSI 200~ and CSI 201~ only typed characters
-//   come through; every control byte and every escape sequence inside
-//   (ESC x included) is dropped whole. A paste has no time limit: it ends
-//   only at CSI 201~, and inside it a held partial sequence or character
-//   waits for its next bytes however late they come (a paste's end can
-//   arrive in a late read over ssh), so wait_ms is then -1.
+//   Printable ASCII and every character of 128 and above have the origin
+//   KeyOrigin::text, so a typed ♥ (3) is never Ctrl+C nor ─ (196) F10;
+//   control bytes (CR, Tab, Ctrl+letters) are keys.
+// - Bracketed paste: between CSI 200~ and CSI 201~ every printable
+//   character comes through as text, in order; control bytes are dropped.
+//   Inside a paste only CSI 201~ (its end) and CSI 200~ (dropped) are
+//   sequences: any other ESC is dropped alone and what follows it is text.
+//   A paste whose end does not come ends by itself once no byte has come
+//   for paste_pause_ms (a terminal sends a paste in one burst; a lost end
+//   marker must not swallow every later key); inside it a held partial
+//   character or marker waits for that long.
 // - Replies: kitty_flags carries the flags, device_attrs the first parameter
 //   (the conformance class), cursor_style the DECSCUSR number,
 //   synchronized_output the state DECRQM reports for mode 2026 (1 or 2: the
@@ -88,15 +96,24 @@ public:
 
     // The next complete input, if any. Bytes that end inside an incomplete
     // sequence are held until more arrive or until esc_delay has passed
-    // since the last feed; only then are they decided.
+    // since this call first found them held; only then are they decided.
     std::optional<Input> next(int64_t now_ms);
 
     // How long the caller may wait for more bytes before calling next
     // again: -1 when nothing is held (wait as long as you like), else the
-    // milliseconds until the held bytes are decided.
+    // milliseconds until the held bytes are decided (or a paste given up).
     int wait_ms(int64_t now_ms) const;
 
+    // Whether the next call of next(now_ms) would decide held bytes by time
+    // (a lone Esc, a cut sequence, a paste without its end). The caller
+    // first feeds whatever bytes are already waiting: only a wait that
+    // ended with none makes an Esc lone.
+    bool due(int64_t now_ms) const;
+
     int esc_delay_ms() const { return esc_delay_ms_; }
+
+    // How long a paste may go without a byte before it ends by itself.
+    static constexpr int paste_pause_ms = 1000;
 
 private:
     friend struct KeyDecoderProbe;  // lets the fuzz target check that held bytes stay bounded
@@ -104,9 +121,13 @@ private:
     // What the bytes after a sequence grown too long are skipped as.
     enum class Skip : uint8_t { none, control, string };
 
+    // Whether rest (the undecoded bytes) ends inside something incomplete.
+    bool held(std::string_view rest) const;
+
     std::string pending_;   // bytes not decoded yet, from head_ on
     std::size_t head_ = 0;  // consumed bytes at the front of pending_, dropped at the next feed
     int64_t last_feed_ms_ = 0;
+    std::optional<int64_t> held_since_ms_;  // when next() first found the held bytes
     int esc_delay_ms_;
     bool in_paste_ = false;
     Skip skip_ = Skip::none;

@@ -74,10 +74,11 @@ private:
         }
     }
 
-    // The cursor to (r, c) to write there: by the autowrap, by rewriting the
+    // The cursor to (r, c) to write a glyph there (`glyph`) or to erase from
+    // there: by the autowrap (only a glyph wraps), by rewriting the
     // unchanged cells between when that is no longer, or by a move.
-    void reach(int r, int c) {
-        if (pen_.wrap && pen_.row == r - 1 && c == 0) {
+    void reach(int r, int c, bool glyph) {
+        if (glyph && pen_.wrap && pen_.row == r - 1 && c == 0) {
             pen_.row = r;
             pen_.col = 0;
             pen_.wrap = false;
@@ -127,7 +128,7 @@ private:
                                                   : seq::move({r, last + 1, false}, r, next).size;
         }
         if (erase_bytes + after_erase >= static_cast<std::size_t>(n) + after_blanks) return false;
-        reach(r, c);
+        reach(r, c, false);
         Attrs pen{pen_.fg, pen_.bg, pen_.blink};
         append(out_, seq::sgr(pen, {seq::any, a.bg, 0}, options_));
         pen_.fg = pen.fg;
@@ -164,7 +165,7 @@ private:
                 c = erased_to_;
                 continue;
             }
-            reach(r, c);
+            reach(r, c, true);
             put(r, c);
             ++c;
         }

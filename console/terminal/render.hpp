@@ -8,12 +8,6 @@
 
 namespace cellkit::console::terminal {
 
-struct Size {
-    int rows = console::rows;
-    int cols = console::cols;
-    friend bool operator==(const Size&, const Size&) = default;
-};
-
 enum class Colours : uint8_t {
     ansi16,  // SGR 30..37, 90..97, 40..47: the terminal's own 16 colours
     rgb,     // SGR 38;2 / 48;2 with the VGA palette, for terminals with 24-bit colour

@@ -61,22 +61,35 @@ public:
 
     // No frame at exit: leaving the alternate screen throws it away (and the
     // Linux console, which has none, is cleared).
+    ~TerminalBackend() override { tty::exiting(); }
 
     void present(const Frame& frame) override {
         last_ = frame;
         take_events();
         out_.clear();
         render(shown_, frame, size_, options_, out_);
-        if (!out_.empty()) tty::write_all(out_);
+        // A frame cut short leaves the terminal showing part of it: what it
+        // shows is unknown, and the whole frame goes again (see read_key).
+        unshown_ = !out_.empty() && !tty::write_all(out_);
+        if (unshown_) shown_.invalidate();
     }
 
     Key read_key() override {
         for (;;) {
+            // Held bytes are decided by time only when the terminal has
+            // nothing more for them: bytes that arrived while the program
+            // was busy belong to the sequence they complete.
+            if (decoder_.due(now_ms()) && tty::wait(0, in_) == tty::Wait::input) {
+                decoder_.feed(in_, now_ms());
+                in_.clear();
+            }
             while (const auto input = decoder_.next(now_ms()))
                 if (const auto key = act_on(*input)) return *key;
             if (take_events()) present(last_);
             in_.clear();
-            switch (tty::wait(decoder_.wait_ms(now_ms()), in_)) {
+            int wait = decoder_.wait_ms(now_ms());
+            if (unshown_ && (wait < 0 || wait > retry_ms)) wait = retry_ms;
+            switch (tty::wait(wait, in_)) {
                 case tty::Wait::input:
                     decoder_.feed(in_, now_ms());
                     break;
@@ -85,6 +98,7 @@ public:
                     present(last_);
                     break;
                 case tty::Wait::timeout:
+                    if (unshown_) present(last_);
                     break;
             }
         }
@@ -97,7 +111,8 @@ private:
     std::optional<Key> act_on(const Input& in) {
         switch (in.kind) {
             case Input::Kind::key:
-                if (in.key.code != 0) {
+                // A typed character is its glyph, whatever control shares its code.
+                if (in.key.code != 0 && in.key.origin == KeyOrigin::key) {
                     if (const int sig = tty::signal_for(in.key.code)) {
                         tty::send_signal(sig);
                         return std::nullopt;
@@ -152,6 +167,9 @@ private:
     Frame last_;
     std::string out_, in_;
     bool protocol_decided_ = false;
+    bool unshown_ = false;  // the last frame did not reach the terminal whole
+    // How often a frame that did not go out is tried again while no key comes.
+    static constexpr int retry_ms = 200;
 };
 
 }  // namespace

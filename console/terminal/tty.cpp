@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <array>
@@ -47,21 +48,62 @@ int user_style = -1;
 
 alignas(16) std::array<char, 64 * 1024> alt_stack;
 
-void write_raw(const char* p, std::size_t n) {
+// How long the way out may wait on a terminal that takes nothing (a
+// stalled reader, a link gone quiet), for all its writes together.
+constexpr int exit_budget_ms = 1000;
+// How long a frame may wait on a non-blocking terminal that takes nothing.
+constexpr int stall_ms = 1000;
+
+int64_t monotonic_ms() {  // async-signal-safe
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+volatile sig_atomic_t exit_deadline_set = 0;
+int64_t exit_deadline_ms = 0;
+
+// Async-signal-safe. Writes all of p, or returns false when the terminal
+// stopped taking bytes (or is gone) and part of it is lost.
+//
+// On the way out (leaving set) no write may block: the descriptor is made
+// non-blocking for the write (and put back after, since the shell shares
+// it), and every exit write together waits at most exit_budget_ms for the
+// terminal, so a stalled reader cannot keep a program from ending. While
+// the program runs, a blocking terminal blocks as it would for any
+// program; one left non-blocking by another program sharing it is waited
+// for stall_ms at a time.
+bool write_raw(const char* p, std::size_t n) {
+    const bool bounded = leaving != 0;
+    int flags = -1;
+    if (bounded) {
+        if (!exit_deadline_set) {
+            exit_deadline_ms = monotonic_ms() + exit_budget_ms;
+            exit_deadline_set = 1;
+        }
+        flags = fcntl(STDOUT_FILENO, F_GETFL);
+        if (flags >= 0 && !(flags & O_NONBLOCK)) fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
+    }
+    bool whole = true;
     while (n > 0) {
         const ssize_t w = ::write(STDOUT_FILENO, p, n);
         if (w < 0) {
             if (errno == EINTR) continue;
-            // Another program sharing the terminal may have left it
-            // non-blocking: wait until it takes more, a bounded time so
-            // that a stuck terminal cannot hang an exit.
+            int wait = stall_ms;
+            if (bounded) {
+                const int64_t left = exit_deadline_ms - monotonic_ms();
+                wait = left > 0 ? static_cast<int>(left) : 0;
+            }
             pollfd out{STDOUT_FILENO, POLLOUT, 0};
-            if (errno == EAGAIN && poll(&out, 1, 1000) > 0) continue;
-            return;  // the terminal is gone: nothing more can be done
+            if (errno == EAGAIN && wait > 0 && poll(&out, 1, wait) > 0) continue;
+            whole = false;  // stalled past the wait, or the terminal is gone
+            break;
         }
         p += w;
         n -= static_cast<std::size_t>(w);
     }
+    if (flags >= 0 && !(flags & O_NONBLOCK)) fcntl(STDOUT_FILENO, F_SETFL, flags);
+    return whole;
 }
 
 void drain_events() {
@@ -104,6 +146,8 @@ void release() {
     taken = 0;
     const Sequence& s = leave_seq[current];
     write_raw(s.bytes.data(), s.size);
+    // The settings go back even when the modes could not be written:
+    // TCSANOW does not wait for the output to drain.
     tcsetattr(STDIN_FILENO, TCSANOW, &saved);
 }
 
@@ -168,10 +212,84 @@ void on_crash(int sig, siginfo_t* info, void* context) {
     errno = e;
 }
 
+// Async-signal-safe: the parent, process group and session of pid, from
+// /proc/pid/stat ("pid (name) state ppid pgrp session ..."; the name may
+// hold blanks and brackets, so the fields count from the last ')').
+bool read_stat(pid_t pid, pid_t& ppid, pid_t& pgrp, pid_t& sid) {
+    char path[32] = "/proc/";
+    std::size_t at = 6;
+    char digits[16];
+    std::size_t nd = 0;
+    for (auto v = static_cast<unsigned long>(pid); nd == 0 || v > 0; v /= 10)
+        digits[nd++] = static_cast<char>('0' + v % 10);
+    while (nd > 0) path[at++] = digits[--nd];
+    for (const char c : std::string_view("/stat")) path[at++] = c;
+    path[at] = '\0';
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char buf[512];
+    ssize_t n;
+    do {
+        n = ::read(fd, buf, sizeof buf - 1);
+    } while (n < 0 && errno == EINTR);
+    ::close(fd);
+    if (n <= 0) return false;
+    buf[n] = '\0';
+    const char* p = nullptr;
+    for (const char* q = buf; *q != '\0'; ++q)
+        if (*q == ')') p = q;
+    if (p == nullptr) return false;
+    long fields[4] = {};  // [0] the state, skipped; then ppid, pgrp, session
+    int f = -1;
+    for (++p; *p != '\0' && f < 4; ++p) {
+        if (*p == ' ') {
+            ++f;
+        } else if (f >= 1 && *p >= '0' && *p <= '9') {
+            fields[f] = fields[f] * 10 + (*p - '0');
+        }
+    }
+    if (f < 3) return false;
+    ppid = static_cast<pid_t>(fields[1]);
+    pgrp = static_cast<pid_t>(fields[2]);
+    sid = static_cast<pid_t>(fields[3]);
+    return true;
+}
+
+// Async-signal-safe: whether a stop would stop the program, that is
+// whether its process group is not orphaned: some member has a parent in
+// another group of the same session (a job-control shell) that can
+// continue it. The kernel throws a stop away for an orphaned group (the
+// program runs under ssh -t host program, as a pane's command, or from any
+// parent that is no such shell). Looks up the program's own line of
+// ancestors inside its group; when /proc cannot tell, a stop is tried as
+// before.
+bool stoppable() {
+    const pid_t group = getpgrp(), session = getsid(0);
+    pid_t pid = getpid();
+    for (int depth = 0; depth < 64; ++depth) {
+        pid_t ppid = 0, pgrp = 0, sid = 0;
+        if (!read_stat(pid, ppid, pgrp, sid)) return true;
+        if (ppid <= 0) return false;  // the first process has no shell above it
+        pid_t up = 0, parent_group = 0, parent_session = 0;
+        if (!read_stat(ppid, up, parent_group, parent_session)) return true;
+        if (parent_group != group) return parent_session == session;
+        pid = ppid;
+    }
+    return true;
+}
+
 void install(int sig, void (*handler)(int), int flags);
 
 void on_suspend(int) {
     const int e = errno;
+    if (!stoppable()) {
+        // Nothing could continue the program: giving the terminal back for
+        // a stop that never happens would leave it in line mode (echo,
+        // signal keys) for a moment. Only the bell says no.
+        write_raw("\a", 1);
+        errno = e;
+        return;
+    }
     release();
     set_default_and_raise(SIGTSTP);
     sigset_t set;
@@ -304,7 +422,9 @@ void take() {
     write_all(probe);
 }
 
-void write_all(std::string_view bytes) { write_raw(bytes.data(), bytes.size()); }
+bool write_all(std::string_view bytes) { return write_raw(bytes.data(), bytes.size()); }
+
+void exiting() { leaving = 1; }
 
 Size size() {
     winsize ws{};
@@ -387,6 +507,10 @@ int signal_for(unsigned char c) {
 }
 
 void send_signal(int sig) {
+    if (sig == SIGTSTP && !stoppable()) {
+        write_raw("\a", 1);  // see on_suspend
+        return;
+    }
     // To the whole foreground job, as the terminal's driver does, so that a
     // wrapper script stops or ends with the program.
     if (tcgetpgrp(STDIN_FILENO) == getpgrp())

@@ -4,10 +4,9 @@
 // ioctl and signals.
 #pragma once
 
+#include <cellkit/backend.hpp>
 #include <string>
 #include <string_view>
-
-#include "terminal/render.hpp"
 
 namespace cellkit::console::terminal::tty {
 
@@ -27,8 +26,15 @@ void require_terminal();
 void take();
 
 // Writes all of bytes to the terminal (one write unless the kernel takes
-// less).
-void write_all(std::string_view bytes);
+// less). Returns false when part of them was lost: the terminal is gone,
+// or it was left non-blocking (by another program sharing it) and took
+// nothing for a second. On the way out (see exiting) it never blocks: all
+// the exit's writes together wait at most about a second.
+bool write_all(std::string_view bytes);
+
+// The program is on its way out (normal exit): from now on writes are
+// bounded as at a signal's exit, and a late SIGCONT takes nothing again.
+void exiting();
 
 // The terminal's size (one TIOCGWINSZ); 25x80 when it cannot be asked.
 // It changes only with a resize, which take_events reports.
@@ -67,6 +73,9 @@ int signal_for(unsigned char c);
 bool keys_signal();
 // Sends sig to the foreground job as the terminal's driver would, and
 // returns when the program goes on (after a resume, or when it ignores it).
+// SIGTSTP where nothing could continue the program (its process group is
+// orphaned: no job-control shell above it) only rings the bell, and the
+// terminal stays as it is; a SIGTSTP from outside is treated the same.
 void send_signal(int sig);
 
 // Whether TERM says this is the Linux console (no DECSCUSR there).

@@ -5,8 +5,6 @@
 
 #include "fields.hpp"
 
-int16_t inserting = 1;
-
 namespace cellkit::entry {
 
 namespace {
@@ -43,28 +41,38 @@ int room() {
 
 void cursor_to_field() { gotoxy(fld->fcol + fld->fx - 1, fld->frow); }
 
+// The next key for the field being edited. A help routine runs inside
+// getkey and may open and close windows; closing one makes the form window
+// current again, which parks the cursor and puts the window's colours in
+// force. The field keeps its highlight and its cursor whatever it did.
+int next_key() {
+    const unsigned char highlight = _video.attribute;
+    const int c = getkey();
+    _video.attribute = highlight;
+    cursor_to_field();
+    return c;
+}
+
 // Writes the typed character c at the cursor. The cell is the one that the
 // field's line shows for this position, so a cell outside the window is not
 // written; the window's bottom-right cell goes through writeline, because
 // putch would scroll the whole window up after writing the last cell of the
-// viewport. The bell code still goes to putch there: it rings and writes
-// nothing, wherever the cursor is.
-void show_typed(int c) {
+// viewport. The bell code of a key still goes to putch there: it rings and
+// writes nothing, wherever the cursor is. A character that came as text
+// (glyph) is always written as its glyph: a typed • shows, never rings.
+void show_typed(int c, bool glyph) {
     const int col = fld->fcol + fld->fx - 1, row = fld->frow;
     if (!cell_visible(col, row)) return;
     const int shown = (fld->fhide != 0 && c != blank) ? '*' : c;
-    if (col == wkw.wd && row == wkw.ht + 2 && (shown & 0xFF) != 7) {
+    if (glyph || (col == wkw.wd && row == wkw.ht + 2 && (shown & 0xFF) != 7)) {
         const char one[2] = {static_cast<char>(shown), '\0'};
         writeline(static_cast<int16_t>(col), static_cast<int16_t>(row), one);
         return;
     }
-    // A help routine run inside getkey may have moved the cursor (opening and
-    // closing a window parks it): put it back on the field's cell first.
-    cursor_to_field();
     putch(shown);
 }
 
-void enter(int c) {
+void enter(int c, bool glyph = false) {
     if (inserting != 0) {
         const int n = room();
         if (n > 1) std::memmove(buff + 1, buff, static_cast<std::size_t>(n - 1));
@@ -72,9 +80,20 @@ void enter(int c) {
         cursor_to_field();
     }
     *buff = static_cast<char>(c & 0xFF);
-    show_typed(c);
+    show_typed(c, glyph);
     forward();
 }
+
+// Where the key code c came from: the key reader's answer for a key it
+// read, and for a code handed in by the caller a key as the keyboard
+// reports it (128 and above folded from a two-code key).
+int origin_of(int c, bool handed_in) {
+    if (handed_in) return c >= 128 ? KEY_ORIGIN_EXTENDED : KEY_ORIGIN_KEY;
+    return key_origin();
+}
+
+// Shift+Tab leaves the field backwards, as in every form.
+bool shift_tab(int c, int origin) { return c == KEY_SHIFT_TAB && origin == KEY_ORIGIN_EXTENDED; }
 
 // Ins: the other mode, and the cursor shape that shows it.
 void toggle_insert() {
@@ -88,11 +107,14 @@ int16_t read_empty_field(int c) {
     bool first = true;
     for (;;) {
         cursor_to_field();
-        if (c == 0 || !first) c = getkey();
+        const bool handed_in = c != 0 && first;
+        if (!handed_in) c = next_key();
         first = false;
+        const int origin = origin_of(c, handed_in);
+        if (origin == KEY_ORIGIN_TEXT) continue;  // nowhere to type it
         if (c == KEY_INS) {
             toggle_insert();
-        } else if (c == KEY_RIGHT || (endstroke(c) != 0 && c != KEY_HOME)) {
+        } else if (c == KEY_RIGHT || shift_tab(c, origin) || (endstroke(c) != 0 && c != KEY_HOME)) {
             return static_cast<int16_t>(c);
         }
     }
@@ -206,8 +228,17 @@ int16_t read_field(int c) {
     bool done = false, first = true;
     do {
         cursor_to_field();
-        if (c == 0 || !first) c = getkey();
+        const bool handed_in = c != 0 && first;
+        if (!handed_in) c = next_key();
         first = false;
+        const int origin = origin_of(c, handed_in);
+        if (origin == KEY_ORIGIN_TEXT) {
+            // Typed or pasted text is a character, whatever key shares its
+            // code: ─ goes in as ─ (not F10), ♪ as ♪ (not Enter).
+            enter(c, true);
+            if (past_end()) c = KEY_RIGHT;
+            continue;
+        }
         switch (c) {
             case KEY_CTRL_D:
                 delete_word();
@@ -242,10 +273,13 @@ int16_t read_field(int c) {
                 toggle_insert();
                 break;
             default:
-                if (endstroke(c) != 0) {
+                if (endstroke(c) != 0 || shift_tab(c, origin)) {
                     done = true;
                     break;
                 }
+                // An extended key the field has no use for types nothing
+                // (Shift+Tab used to give Å, F11 à).
+                if (origin == KEY_ORIGIN_EXTENDED) break;
                 enter(c);
                 if (past_end()) c = KEY_RIGHT;  // the last input position has just been filled
                 break;

@@ -7,12 +7,18 @@
 namespace cellkit::entry {
 
 // A field is drawn as one line of at most this many mask characters.
-inline constexpr int line_max = 79;
+inline constexpr int line_max = FIELD_LINE_MAX;
 
 // The first record of the template that data_entry last started, and its
 // ending record (one past its last field). Null until a template starts.
+// They live with the API's current-field state in state.cpp.
 extern FIELD* fhead;
 extern FIELD* ftail;
+
+// Puts the library back to its state at program start: no current field
+// (fld, buff, mask null), no template started, insert mode on. The window
+// manager and the console are left alone.
+void reset();
 
 // The field's mask and buffer, an empty string standing in for a null one.
 const char* mask_of(const FIELD* f);

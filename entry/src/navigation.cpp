@@ -53,6 +53,7 @@ extern "C" int16_t data_entry(FIELD* fldin, int init, int firstfld) {
                 if (++fld == ftail) fld = fhead;
                 break;
             case KEY_UP:
+            case KEY_SHIFT_TAB:  // the editor returns it only for the key
             case KEY_CTRL_LEFT:
                 if (fld == fhead) fld = ftail;
                 --fld;

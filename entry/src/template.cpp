@@ -5,14 +5,7 @@
 
 #include "fields.hpp"
 
-FIELD* fld = nullptr;
-char* buff = nullptr;
-char* mask = nullptr;
-
 namespace cellkit::entry {
-
-FIELD* fhead = nullptr;
-FIELD* ftail = nullptr;
 
 namespace {
 char empty_text[1] = "";

@@ -16,13 +16,33 @@ static const struct {
     int second;
     const char* name;
 } second_names[] = {
-    {15, "Shift+Tab"},  {59, "F1"},         {60, "F2"},          {61, "F3"},
-    {62, "F4"},         {63, "F5"},         {64, "F6"},          {65, "F7"},
-    {66, "F8"},         {67, "F9"},         {68, "F10"},         {71, "Home"},
-    {72, "Up"},         {73, "PgUp"},       {75, "Left"},        {77, "Right"},
-    {79, "End"},        {80, "Down"},       {81, "PgDn"},        {82, "Ins"},
-    {83, "Del"},        {115, "Ctrl+Left"}, {116, "Ctrl+Right"}, {117, "Ctrl+End"},
-    {118, "Ctrl+PgDn"}, {119, "Ctrl+Home"}, {132, "Ctrl+PgUp"},
+    {SECOND_SHIFT_TAB, "Shift+Tab"},
+    {SECOND_F1, "F1"},
+    {SECOND_F2, "F2"},
+    {SECOND_F3, "F3"},
+    {SECOND_F4, "F4"},
+    {SECOND_F5, "F5"},
+    {SECOND_F6, "F6"},
+    {SECOND_F7, "F7"},
+    {SECOND_F8, "F8"},
+    {SECOND_F9, "F9"},
+    {SECOND_F10, "F10"},
+    {SECOND_HOME, "Home"},
+    {SECOND_UP, "Up"},
+    {SECOND_PGUP, "PgUp"},
+    {SECOND_LEFT, "Left"},
+    {SECOND_RIGHT, "Right"},
+    {SECOND_END, "End"},
+    {SECOND_DOWN, "Down"},
+    {SECOND_PGDN, "PgDn"},
+    {SECOND_INS, "Ins"},
+    {SECOND_DEL, "Del"},
+    {SECOND_CTRL_LEFT, "Ctrl+Left"},
+    {SECOND_CTRL_RIGHT, "Ctrl+Right"},
+    {SECOND_CTRL_END, "Ctrl+End"},
+    {SECOND_CTRL_PGDN, "Ctrl+PgDn"},
+    {SECOND_CTRL_HOME, "Ctrl+Home"},
+    {SECOND_CTRL_PGUP, "Ctrl+PgUp"},
 };
 
 static void put_cell(int x, int y, int ch, int attr) {
@@ -87,7 +107,7 @@ static void show_key(int first, int second) {
             snprintf(line + n, sizeof line - n, "'%c'", first);
         }
     }
-    for (int x = 2; x <= 79; ++x) put_cell(x, 23, ' ', 0x0E);
+    for (int x = 2; x < SCREEN_COLS; ++x) put_cell(x, 23, ' ', 0x0E);
     say(2, 23, 0x0E, line);
 }
 
@@ -101,7 +121,7 @@ int main(void) {
     say(2, 22, 0x0F, "Keys: press any key to see its codes. Esc twice or q quits.");
     textcolor(7);
     textbackground(0);
-    gotoxy(2, 24);
+    gotoxy(2, SCREEN_ROWS - 1);
     cputs("Ready.");
 
     int last = -1;

@@ -9,35 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "personal_data.h"
 #include "showcase.hpp"
 
 namespace showcase {
 
 namespace {
 
-// The personal-data form: buffers of one character per underscore plus the
-// zero byte, masks the library only reads, and a help text for each field.
-struct {
-    char name[36];
-    char acctno[21];
-    char password[11];
-    char phone[15];
-} record;
-
-char txtmask[] = "___________________________________";
-char phmask[] = "(___) ___-____ ext.____";
+// Help texts for the personal-data form's fields, which the demo program
+// leaves without.
 char name_help[] = "Your name as you write it, up to 35 characters.";
 char acct_help[] = "The account number, up to 20 characters.";
 char password_help[] = "Up to 10 characters; they show as asterisks.";
 char phone_help[] = "Area code, number and extension: only the digits are typed.";
-
-FIELD form[] = {
-    {3, 14, 1, record.name, txtmask, name_help, 0},
-    {4, 14, 1, record.acctno, txtmask + 15, acct_help, 0},
-    {5, 14, 1, record.password, txtmask + 25, password_help, 1},
-    {6, 14, 1, record.phone, phmask, phone_help, 0},
-    {0, 0, 0, nullptr, nullptr, nullptr, 0},
-};
 
 void put(int x, int y, const char* s) {
     gotoxy(x, y);
@@ -58,9 +42,9 @@ void message_box(const char* title, const char* const* lines, int count, int fg,
     int width = static_cast<int>(std::strlen(title)) + 4;
     for (int i = 0; i < count; ++i)
         width = std::max(width, static_cast<int>(std::strlen(lines[i])) + 4);
-    width = std::min(width, 80);
-    const int height = std::min(count + 4, 25);
-    const int left = (80 - width) / 2 + 1, top = (25 - height) / 2 + 1;
+    width = std::min<int>(width, SCREEN_COLS);
+    const int height = std::min<int>(count + 4, SCREEN_ROWS);
+    const int left = (SCREEN_COLS - width) / 2 + 1, top = (SCREEN_ROWS - height) / 2 + 1;
     if (!open_window(left, top, left + width - 1, top + height - 1, fg, bg)) return;
     window_title(title);
     for (int i = 0; i < count && i < height - 4; ++i) put(3, i + 3, lines[i]);
@@ -70,15 +54,11 @@ void message_box(const char* title, const char* const* lines, int count, int fg,
 }
 
 void personal_data_form() {
-    if (!open_window(15, 5, 65, 12, 15, 0)) return;
-    window_title(" Personal Data ");
-    put(3, 3, "Name:");
-    put(3, 4, "Account #:");
-    put(3, 5, "Password:");
-    put(3, 6, "Phone:");
+    // The demo program's own form, with a help text on each field.
+    char* const helps[] = {name_help, acct_help, password_help, phone_help};
+    for (int i = 0; i < 4; ++i) pers_template[i].fhelp = helps[i];
     help_context("Fill in the fields; Tab, Enter and the arrows move between them, Esc leaves.");
-    data_entry(form, 1, 1);
-    delete_window();
+    personal_data_main();
 }
 
 void error_message_demo() {

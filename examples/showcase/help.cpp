@@ -14,7 +14,7 @@ namespace {
 const char* context = "";
 
 // Cuts text into lines of at most width characters at blanks.
-int wrap(const char* text, int width, char lines[][80], int max_lines) {
+int wrap(const char* text, int width, char lines[][SCREEN_COLS], int max_lines) {
     int n = 0;
     const char* p = text;
     while (*p != '\0' && n < max_lines) {
@@ -41,17 +41,13 @@ void show_help() {
     // While a form runs, fld is the field being edited: its own help first.
     const char* text = fld != nullptr && fld->fhelp != nullptr ? fld->fhelp : context;
 
-    // The help window moves the cursor and sets its own colours; the field
-    // editor goes on typing where the cursor stood, in the colours it set.
-    union REGS r {};
-    r.h.ah = 3;
-    int86(0x10, &r, &r);
-    const uint16_t cursor = r.x.dx;
-    const unsigned char colours = _video.attribute;
+    // Whatever the help window does to the cursor and the colours, the code
+    // that was waiting for the key puts back what it owns: the window beneath
+    // comes back with its viewport and colours, a field with its highlight.
 
     if (open_window(10, 17, 70, 23, 14, 4)) {
         window_title(" Help ");
-        char lines[3][80];
+        char lines[3][SCREEN_COLS];
         const int n = wrap(text, 57, lines, 3);
         for (int i = 0; i < n; ++i) writeline(3, static_cast<int16_t>(i + 2), lines[i]);
         writeline(3, 6, "Any key closes the help.");
@@ -62,12 +58,6 @@ void show_help() {
         helpfunc = self;
         delete_window();
     }
-
-    _video.attribute = colours;
-    r = {};
-    r.h.ah = 2;
-    r.x.dx = cursor;
-    int86(0x10, &r, &r);
 }
 
 }  // namespace showcase

@@ -12,6 +12,7 @@
 namespace {
 
 using cellkit::console::Frame;
+using cellkit::console::Size;
 using namespace cellkit::console::terminal;
 
 uint16_t make_cell(int ch, int attr) { return static_cast<uint16_t>((ch & 0xFF) | (attr << 8)); }

@@ -21,6 +21,9 @@ namespace {
 #define ST "\x1b\\"
 
 Input K(int code) { return Input{Input::Kind::key, Key{static_cast<uint8_t>(code), 0}, 0}; }
+Input T(int code) {
+    return Input{Input::Kind::key, Key{static_cast<uint8_t>(code), 0, KeyOrigin::text}, 0};
+}
 Input S(int second) { return Input{Input::Kind::key, Key{0, static_cast<uint8_t>(second)}, 0}; }
 Input Sig(Input::Kind kind, int code) { return Input{kind, Key{static_cast<uint8_t>(code), 0}, 0}; }
 Input Reply(Input::Kind kind, int value) { return Input{kind, Key{}, value}; }
@@ -38,6 +41,7 @@ std::string show(const std::vector<Input>& v) {
         s += std::to_string(in.key.code);
         s += ',';
         s += std::to_string(in.key.second);
+        if (in.key.origin == KeyOrigin::text) s += 't';
         s += ',';
         s += std::to_string(in.value);
         s += "} ";
@@ -102,40 +106,40 @@ void check(const Case& c) {
     EXPECT_EQ(show(run(bytes, 1, c.settle_ms)), want) << c.name << ", byte by byte";
 }
 
-// Second codes, for reading the tables.
+// Second codes under short names, for reading the tables.
 enum : int {
-    F1 = 59,
-    F2,
-    F3,
-    F4,
-    F5,
-    F6,
-    F7,
-    F8,
-    F9,
-    F10,
-    Home = 71,
-    Up = 72,
-    PgUp = 73,
-    Left = 75,
-    Center = 76,
-    Right = 77,
-    End = 79,
-    Down = 80,
-    PgDn = 81,
-    Ins = 82,
-    Del = 83,
-    F11 = 133,
-    F12 = 134,
-    CtrlLeft = 115,
-    CtrlRight = 116,
-    CtrlEnd = 117,
-    CtrlPgDn = 118,
-    CtrlHome = 119,
-    CtrlPgUp = 132,
-    CtrlUp = 141,
-    CtrlDown = 145,
-    ShiftTab = 15,
+    F1 = SECOND_F1,
+    F2 = SECOND_F2,
+    F3 = SECOND_F3,
+    F4 = SECOND_F4,
+    F5 = SECOND_F5,
+    F6 = SECOND_F6,
+    F7 = SECOND_F7,
+    F8 = SECOND_F8,
+    F9 = SECOND_F9,
+    F10 = SECOND_F10,
+    Home = SECOND_HOME,
+    Up = SECOND_UP,
+    PgUp = SECOND_PGUP,
+    Left = SECOND_LEFT,
+    Center = SECOND_CENTER,
+    Right = SECOND_RIGHT,
+    End = SECOND_END,
+    Down = SECOND_DOWN,
+    PgDn = SECOND_PGDN,
+    Ins = SECOND_INS,
+    Del = SECOND_DEL,
+    F11 = SECOND_F11,
+    F12 = SECOND_F12,
+    CtrlLeft = SECOND_CTRL_LEFT,
+    CtrlRight = SECOND_CTRL_RIGHT,
+    CtrlEnd = SECOND_CTRL_END,
+    CtrlPgDn = SECOND_CTRL_PGDN,
+    CtrlHome = SECOND_CTRL_HOME,
+    CtrlPgUp = SECOND_CTRL_PGUP,
+    CtrlUp = SECOND_CTRL_UP,
+    CtrlDown = SECOND_CTRL_DOWN,
+    ShiftTab = SECOND_SHIFT_TAB,
 };
 
 // The tables are data, kept one case to a line where it fits.
@@ -156,7 +160,7 @@ const std::vector<Case> xterm_cases = {
     {"older xterm puts the modifier first", {CSI "5D" CSI "5C" CSI "2A"}, {S(CtrlLeft), S(CtrlRight), S(Up)}},
     {"modified F1..F4 use CSI", {CSI "1;5P" CSI "1;2Q" CSI "1;3S" SS3 "5P"}, {S(94), S(85), S(107), S(94)}},
     {"Ctrl+F3 is not a cursor report", {CSI "1;5R"}, {S(96)}},
-    {"a real cursor report is dropped", {CSI "12;40R" "x"}, {K('x')}},
+    {"a real cursor report is dropped", {CSI "12;40R" "x"}, {T('x')}},
     {"Shift, Ctrl, Alt with F-keys", {CSI "15;2~" CSI "21;5~" CSI "17;3~" CSI "23;2~" CSI "24;5~" CSI "24;3~"},
      {S(88), S(103), S(109), S(135), S(138), S(140)}},
     {"Alt with editing keys; Alt before Ctrl before Shift",
@@ -171,7 +175,7 @@ const std::vector<Case> other_terminal_cases = {
     {"rxvt Home and End", {CSI "7~" CSI "8~"}, {S(Home), S(End)}},
     {"rxvt Ctrl keys end in ^", {CSI "7^" CSI "8^" CSI "5^" CSI "6^" CSI "11^" CSI "3^"},
      {S(CtrlHome), S(CtrlEnd), S(CtrlPgUp), S(CtrlPgDn), S(94), S(147)}},
-    {"rxvt Shift keys end in $", {CSI "2$" CSI "3$" CSI "23$" "a"}, {S(Ins), S(Del), S(135), K('a')}},
+    {"rxvt Shift keys end in $", {CSI "2$" CSI "3$" CSI "23$" "a"}, {S(Ins), S(Del), S(135), T('a')}},
     {"rxvt Ctrl+Shift keys end in @", {CSI "7@" CSI "13@"}, {S(CtrlHome), S(96)}},
     {"rxvt Ctrl arrows as SS3 a..d", {SS3 "a" SS3 "b" SS3 "c" SS3 "d"},
      {S(CtrlUp), S(CtrlDown), S(CtrlRight), S(CtrlLeft)}},
@@ -179,7 +183,7 @@ const std::vector<Case> other_terminal_cases = {
     {"VT220 F13..F20 are Shift+F3..F10", {CSI "25~" CSI "26~" CSI "28~" CSI "34~"}, {S(86), S(87), S(88), S(93)}},
     {"Linux console F1..F5", {CSI "[A" CSI "[B" CSI "[C" CSI "[D" CSI "[E"}, {S(F1), S(F2), S(F3), S(F4), S(F5)}},
     {"Linux console Shift+Tab", {ESC "\t"}, {S(ShiftTab)}},
-    {"keypad in application mode", {SS3 "p" SS3 "y" SS3 "k" SS3 "n" SS3 "M"}, {K('0'), K('9'), K('+'), K('.'), K(13)}},
+    {"keypad in application mode", {SS3 "p" SS3 "y" SS3 "k" SS3 "n" SS3 "M"}, {T('0'), T('9'), T('+'), T('.'), K(13)}},
 };
 
 const std::vector<Case> protocol_cases = {
@@ -193,19 +197,19 @@ const std::vector<Case> protocol_cases = {
     {"kitty Alt+letter, Alt+digit", {CSI "97;3u" CSI "49;3u"}, {S(30), S(120)}},
     {"kitty Ctrl+Space and Ctrl+2 are 0 then 3", {CSI "32;5u" CSI "50;5u"}, {S(3), S(3)}},
     {"kitty Ctrl with keys a terminal maps to controls, and without", {CSI "54;5u" CSI "45;5u" CSI "49;5u"},
-     {K(30), K(31), K('1')}},
+     {K(30), K(31), T('1')}},
     {"kitty Tab, Enter, Backspace, Esc with modifiers",
      {CSI "9;2u" CSI "9;5u" CSI "9;3u" CSI "13;3u" CSI "127;3u" CSI "127;5u" CSI "27;3u" CSI "13u"},
      {S(ShiftTab), S(148), S(165), S(28), S(14), K(127), S(1), K(13)}},
     {"kitty keypad code points", {CSI "57399u" CSI "57408u" CSI "57409u" CSI "57414u" CSI "57414;5u"},
-     {K('0'), K('9'), K('.'), K(13), K(10)}},
+     {T('0'), T('9'), T('.'), K(13), K(10)}},
     {"kitty keypad navigation", {CSI "57417u" CSI "57423;5u" CSI "57426u" CSI "57427u"},
      {S(Left), S(CtrlHome), S(Del), S(Center)}},
     {"kitty unmodified F1 without parameters", {CSI "P"}, {S(F1)}},
-    {"kitty Unicode keys", {CSI "233u" CSI "8364u"}, {K(0x82)}},
-    {"kitty keys without a PC code are dropped", {CSI "57358u" CSI "57376u" CSI "0u" "z"}, {K('z')}},
-    {"kitty Shift+letter", {CSI "97;2u"}, {K('A')}},
-    {"a modifier parameter out of range", {CSI "97;300u" CSI "1;99999999999999999C" "x"}, {K('x')}},
+    {"kitty Unicode keys", {CSI "233u" CSI "8364u"}, {T(0x82)}},
+    {"kitty keys without a PC code are dropped", {CSI "57358u" CSI "57376u" CSI "0u" "z"}, {T('z')}},
+    {"kitty Shift+letter", {CSI "97;2u"}, {T('A')}},
+    {"a modifier parameter out of range", {CSI "97;300u" CSI "1;99999999999999999C" "x"}, {T('x')}},
     {"modifyOtherKeys", {CSI "27;5;13~" CSI "27;2;9~" CSI "27;3;120~" CSI "27;6;65~" CSI "27;5;99~"},
      {K(10), S(ShiftTab), S(45), K(1), interrupt}},
 };
@@ -215,25 +219,25 @@ const std::vector<Case> byte_cases = {
     {"Enter, Ctrl+J, Tab, Ctrl+D", {"\r\n\t\x04"}, {K(13), K(10), K(9), K(4)}},
     {"NUL is Ctrl+@", {std::string(1, '\0')}, {S(3)}},
     {"Ctrl+C, Ctrl+Z, Ctrl+\\ are signals", {"\x03\x1a\x1c"}, {interrupt, suspend, quit}},
-    {"printable ASCII", {"aZ~ 0"}, {K('a'), K('Z'), K('~'), K(' '), K('0')}},
+    {"printable ASCII", {"aZ~ 0"}, {T('a'), T('Z'), T('~'), T(' '), T('0')}},
 };
 
 const std::vector<Case> escape_cases = {
     {"a lone Esc after the delay", {ESC}, {K(27)}},
     {"a lone Esc is held within the delay", {ESC}, {}, 1, 49},
-    {"an Esc that arrives with more", {"a" ESC}, {K('a')}, 1, 10},
+    {"an Esc that arrives with more", {"a" ESC}, {T('a')}, 1, 10},
     {"Esc Esc", {ESC ESC}, {K(27), K(27)}},
     {"Esc then a sequence", {ESC CSI "A"}, {K(27), S(Up)}},
     {"Esc Esc then Alt+a", {ESC ESC "a"}, {K(27), S(30)}},
-    {"Esc then more after the delay is not a sequence", {ESC, "[A"}, {K(27), K('['), K('A')}, 60},
+    {"Esc then more after the delay is not a sequence", {ESC, "[A"}, {K(27), T('['), T('A')}, 60},
     {"a sequence completed within the delay", {CSI "1;", "5C"}, {S(CtrlRight)}, 40},
-    {"a sequence cut short by the delay is dropped", {CSI "1;", "5C"}, {K('5'), K('C')}, 60},
+    {"a sequence cut short by the delay is dropped", {CSI "1;", "5C"}, {T('5'), T('C')}, 60},
     {"Alt+letters in either case", {ESC "a" ESC "A" ESC "q" ESC "m"}, {S(30), S(30), S(16), S(50)}},
     {"Alt+digits and punctuation", {ESC "1" ESC "0" ESC "-" ESC "=" ESC ";" ESC "/"},
      {S(120), S(129), S(130), S(131), S(39), S(53)}},
     {"Alt+Enter, Alt+Backspace", {ESC "\r" ESC "\x7f" ESC "\x08"}, {S(28), S(14), S(14)}},
-    {"Alt with no PC code gives the key", {ESC "!" ESC "\x04" ESC "\x03"}, {K('!'), K(4), interrupt}},
-    {"Alt with a non-ASCII character", {ESC "\xc3\xa9"}, {K(0x82)}},
+    {"Alt with no PC code gives the key", {ESC "!" ESC "\x04" ESC "\x03"}, {T('!'), K(4), interrupt}},
+    {"Alt with a non-ASCII character", {ESC "\xc3\xa9"}, {T(0x82)}},
     {"Alt+[ after the delay", {ESC "["}, {S(26)}},
     {"Alt+O after the delay", {SS3}, {S(24)}},
     {"Alt+P and Alt+] start strings, decided after the delay", {ESC "P", ESC "]"}, {S(25), S(27)}, 60},
@@ -241,11 +245,11 @@ const std::vector<Case> escape_cases = {
 
 const std::vector<Case> text_cases = {
     {"UTF-8 to code page 437", {"\xc3\xa9\xe2\x94\x80\xe2\x98\xba\xce\xb2\xc2\xa0"},
-     {K(0x82), K(0xC4), K(1), K(0xE1), K(0xFF)}},
-    {"UTF-8 split across reads", {"\xe2", "\x94", "\x80"}, {K(0xC4)}, 20},
-    {"characters outside code page 437 are dropped", {"\xe2\x82\xac" "a" "\xf0\x9f\x98\x80" "b"}, {K('a'), K('b')}},
-    {"invalid bytes are dropped", {"\xff" "a" "\x80" "b" "\xc0\xaf" "c" "\xc3" "d"}, {K('a'), K('b'), K('c'), K('d')}},
-    {"overlong and surrogate forms are dropped", {"\xe0\x80\x80" "\xed\xa0\x80" "\xf4\x90\x80\x80" "x"}, {K('x')}},
+     {T(0x82), T(0xC4), T(1), T(0xE1), T(0xFF)}},
+    {"UTF-8 split across reads", {"\xe2", "\x94", "\x80"}, {T(0xC4)}, 20},
+    {"characters outside code page 437 are dropped", {"\xe2\x82\xac" "a" "\xf0\x9f\x98\x80" "b"}, {T('a'), T('b')}},
+    {"invalid bytes are dropped", {"\xff" "a" "\x80" "b" "\xc0\xaf" "c" "\xc3" "d"}, {T('a'), T('b'), T('c'), T('d')}},
+    {"overlong and surrogate forms are dropped", {"\xe0\x80\x80" "\xed\xa0\x80" "\xf4\x90\x80\x80" "x"}, {T('x')}},
     {"a partial character is held, then dropped", {"\xc3"}, {}},
     {"a partial character cut by the delay", {"\xc3", "\xa9"}, {}, 60},
 };
@@ -253,24 +257,24 @@ const std::vector<Case> text_cases = {
 const std::string long_digits(200, '1');
 
 const std::vector<Case> malformed_cases = {
-    {"unknown sequences are dropped whole", {CSI "99~" CSI "1;5Y" SS3 "z" CSI "[Z" "x"}, {K('x')}},
+    {"unknown sequences are dropped whole", {CSI "99~" CSI "1;5Y" SS3 "z" CSI "[Z" "x"}, {T('x')}},
     {"modes, DA2, mouse and focus reports are dropped",
-     {CSI "?1049h" CSI ">1;2c" CSI "<0;10;5M" CSI "I" CSI "2;1$y" "x"}, {K('x')}},
+     {CSI "?1049h" CSI ">1;2c" CSI "<0;10;5M" CSI "I" CSI "2;1$y" "x"}, {T('x')}},
     {"a byte that cannot belong to a sequence ends it", {CSI "1\r"}, {K(13)}},
     {"a new sequence cuts an unfinished one", {CSI "1;" CSI "A"}, {S(Up)}},
-    {"an overlong sequence is skipped to its end", {CSI + long_digits + "A" + "x"}, {K('x')}},
-    {"an overlong sequence over many reads", {CSI + long_digits, long_digits, long_digits + "~y"}, {K('y')}},
-    {"an overlong SS3", {SS3 + long_digits + "P" + "q"}, {K('q')}},
+    {"an overlong sequence is skipped to its end", {CSI + long_digits + "A" + "x"}, {T('x')}},
+    {"an overlong sequence over many reads", {CSI + long_digits, long_digits, long_digits + "~y"}, {T('y')}},
+    {"an overlong SS3", {SS3 + long_digits + "P" + "q"}, {T('q')}},
     {"OSC, APC, PM, SOS strings are dropped",
-     {ESC "]11;rgb:0000/0000/0000" ST ESC "_Gi=1;OK" ST ESC "^x" ST ESC "Xy\x07" "z"}, {K('z')}},
-    {"an OSC ended by BEL", {ESC "]0;title\x07" "k"}, {K('k')}},
-    {"a long string is skipped to its end", {ESC "]" + std::string(500, 'a') + "\x07" "x"}, {K('x')}},
-    {"a long string ended by ST over reads", {ESC "P" + std::string(100, 'a') + ESC, std::string("\\") + "x"}, {K('x')}},
-    {"a string cancelled by CAN", {ESC "]0;ab\x18" "c"}, {K('c')}},
+     {ESC "]11;rgb:0000/0000/0000" ST ESC "_Gi=1;OK" ST ESC "^x" ST ESC "Xy\x07" "z"}, {T('z')}},
+    {"an OSC ended by BEL", {ESC "]0;title\x07" "k"}, {T('k')}},
+    {"a long string is skipped to its end", {ESC "]" + std::string(500, 'a') + "\x07" "x"}, {T('x')}},
+    {"a long string ended by ST over reads", {ESC "P" + std::string(100, 'a') + ESC, std::string("\\") + "x"}, {T('x')}},
+    {"a string cancelled by CAN", {ESC "]0;ab\x18" "c"}, {T('c')}},
     {"a string cut off by a new sequence", {ESC "]0;ab" CSI "B"}, {S(Down)}},
-    {"parameters that would overflow", {CSI "99999999999999999999;5C" CSI "99999999999999999999~" "x"}, {K('x')}},
+    {"parameters that would overflow", {CSI "99999999999999999999;5C" CSI "99999999999999999999~" "x"}, {T('x')}},
     {"too many parameters", {CSI "1;5;1;1;1;1;1;1;1;1C"}, {S(CtrlRight)}},
-    {"a marker inside the parameters", {CSI "1;?5C" CSI "1>A" "x"}, {K('x')}},
+    {"a marker inside the parameters", {CSI "1;?5C" CSI "1>A" "x"}, {T('x')}},
 };
 
 const std::vector<Case> reply_cases = {
@@ -279,25 +283,30 @@ const std::vector<Case> reply_cases = {
      {Reply(Input::Kind::device_attrs, 62), Reply(Input::Kind::device_attrs, 1)}},
     {"cursor style", {ESC "P1$r2 q" ST}, {Reply(Input::Kind::cursor_style, 2)}},
     {"cursor style split across reads", {ESC "P1$", "r6 q" ESC, "\\"}, {Reply(Input::Kind::cursor_style, 6)}, 5},
-    {"an unanswered DECRQSS and other DCS are dropped", {ESC "P0$r" ST ESC "P1$r2 m" ST ESC "P1$rx q" ST "a"}, {K('a')}},
+    {"an unanswered DECRQSS and other DCS are dropped", {ESC "P0$r" ST ESC "P1$r2 m" ST ESC "P1$rx q" ST "a"}, {T('a')}},
     {"synchronized output known, or not, and other modes dropped",
      {CSI "?2026;2$y" CSI "?2026;0$y" CSI "?2004;1$y" "a"},
-     {Reply(Input::Kind::synchronized_output, 2), Reply(Input::Kind::synchronized_output, 0), K('a')}},
+     {Reply(Input::Kind::synchronized_output, 2), Reply(Input::Kind::synchronized_output, 0), T('a')}},
     {"replies mixed with keys", {"a" CSI "?1u" CSI "A" CSI "?62c" "b"},
-     {K('a'), Reply(Input::Kind::kitty_flags, 1), S(Up), Reply(Input::Kind::device_attrs, 62), K('b')}},
+     {T('a'), Reply(Input::Kind::kitty_flags, 1), S(Up), Reply(Input::Kind::device_attrs, 62), T('b')}},
 };
 
 const std::vector<Case> paste_cases = {
-    {"pasted text is typed characters", {CSI "200~" "ab\xc3\xa9" CSI "201~"}, {K('a'), K('b'), K(0x82)}},
+    {"pasted text is typed characters", {CSI "200~" "ab\xc3\xa9" CSI "201~"}, {T('a'), T('b'), T(0x82)}},
     {"controls inside a paste are dropped",
-     {CSI "200~" "a\rb\n\t\x7f\x03\x1a\x1c" "c" ESC CSI "A" ESC "x" CSI "27u" CSI "201~" "\r"},
-     {K('a'), K('b'), K('c'), K(13)}},
-    {"a paste end split across reads", {CSI "200~" "a" CSI "20", "1~" "\r"}, {K('a'), K(13)}, 10},
+     {CSI "200~" "a\rb\n\t\x7f\x03\x1a\x1c\x08" "c" CSI "201~" "\r"}, {T('a'), T('b'), T('c'), K(13)}},
+    {"an ESC inside a paste is dropped alone",
+     {CSI "200~" "li" ESC "ne2" ESC ESC "[A" ESC "\xc3\xa9" CSI "27u" CSI "201~" "\r"},
+     {T('l'), T('i'), T('n'), T('e'), T('2'), T('['), T('A'), T(0x82), T('['), T('2'), T('7'), T('u'), K(13)}},
+    {"pasted characters that share a control's code are text",
+     {CSI "200~" "\xe2\x99\xa5\xe2\x86\x92\xe2\x86\x90\xe2\x99\xaa\xe2\x94\x80" CSI "201~"},
+     {T(3), T(26), T(27), T(13), T(0xC4)}},
+    {"a paste end split across reads", {CSI "200~" "a" CSI "20", "1~" "\r"}, {T('a'), K(13)}, 10},
     {"a paste start split across reads", {CSI "2", "00~" "\r" CSI "201~"}, {}, 10},
-    {"a paste end split across slow reads", {CSI "200~" "a" ESC "[20", "1~" "\r"}, {K('a'), K(13)}, 60},
-    {"a character split across slow reads in a paste", {CSI "200~" "\xc3", "\xa9" CSI "201~"}, {K(0x82)}, 60},
-    {"a paste end without a start is dropped", {CSI "201~" "a"}, {K('a')}},
-    {"a paste start inside a paste", {CSI "200~" "a" CSI "200~" "b" CSI "201~" "\r"}, {K('a'), K('b'), K(13)}},
+    {"a paste end split across slow reads", {CSI "200~" "a" ESC "[20", "1~" "\r"}, {T('a'), K(13)}, 60},
+    {"a character split across slow reads in a paste", {CSI "200~" "\xc3", "\xa9" CSI "201~"}, {T(0x82)}, 60},
+    {"a paste end without a start is dropped", {CSI "201~" "a"}, {T('a')}},
+    {"a paste start inside a paste", {CSI "200~" "a" CSI "200~" "b" CSI "201~" "\r"}, {T('a'), T('b'), K(13)}},
 };
 // clang-format on
 
@@ -324,14 +333,14 @@ TEST(KeyDecoderWait, NothingHeldMeansWaitForever) {
     EXPECT_EQ(d.wait_ms(0), -1);
     d.feed("a", 0);
     EXPECT_EQ(d.wait_ms(0), 0) << "a decodable key is ready now";
-    EXPECT_EQ(d.next(0), K('a'));
+    EXPECT_EQ(d.next(0), T('a'));
     EXPECT_EQ(d.wait_ms(0), -1);
     d.feed(CSI "1;5C", 0);
     EXPECT_EQ(d.next(0), S(CtrlRight));
     EXPECT_EQ(d.wait_ms(0), -1);
 }
 
-TEST(KeyDecoderWait, AnIncompletePrefixWaitsTheDelaySinceTheLastFeed) {
+TEST(KeyDecoderWait, AnIncompletePrefixWaitsTheDelayFromWhenDecodingReachesIt) {
     KeyDecoder d;
     d.feed(ESC, 1000);
     EXPECT_EQ(d.wait_ms(1000), 50);
@@ -339,19 +348,44 @@ TEST(KeyDecoderWait, AnIncompletePrefixWaitsTheDelaySinceTheLastFeed) {
     EXPECT_EQ(d.wait_ms(1020), 30);
     d.feed("[", 1040);  // more bytes restart the wait
     EXPECT_EQ(d.wait_ms(1040), 50);
+    EXPECT_EQ(d.next(1040), std::nullopt);
+    EXPECT_FALSE(d.due(1089));
     EXPECT_EQ(d.next(1089), std::nullopt);
     EXPECT_EQ(d.wait_ms(1089), 1);
     EXPECT_EQ(d.wait_ms(2000), 0);
+    EXPECT_TRUE(d.due(1090));
     EXPECT_EQ(d.next(1090), S(26));
     EXPECT_EQ(d.wait_ms(1090), -1);
+    EXPECT_FALSE(d.due(5000));
+}
+
+// A read that ends inside a sequence, taken key by key by a program slow
+// to ask for the next (its frames go to a slow terminal): the sequence is
+// still whole once the rest is read, however long ago the first part came.
+TEST(KeyDecoderWait, ASlowConsumerDoesNotCutASequence) {
+    for (const std::string& tail : {std::string(CSI "C"), std::string(ESC "P1$r2 q" ST)}) {
+        KeyDecoder d;
+        d.feed("ab" + tail.substr(0, 1), 0);
+        EXPECT_EQ(d.next(0), T('a'));
+        EXPECT_EQ(d.next(400), T('b'));
+        EXPECT_EQ(d.next(800), std::nullopt) << "the wait starts here, not at the read";
+        EXPECT_FALSE(d.due(800));
+        EXPECT_EQ(d.wait_ms(800), 50);
+        d.feed(tail.substr(1), 810);
+        const auto in = d.next(810);
+        ASSERT_TRUE(in.has_value());
+        EXPECT_EQ(in->kind, tail[1] == '[' ? Input::Kind::key : Input::Kind::cursor_style);
+        EXPECT_EQ(d.next(810), std::nullopt) << "nothing of the sequence is typed as text";
+    }
 }
 
 TEST(KeyDecoderWait, TheDelayIsTheConstructorsAndNothingIsDecidedEarly) {
     KeyDecoder d(25);
     EXPECT_EQ(d.esc_delay_ms(), 25);
     d.feed("x" ESC, 0);
-    EXPECT_EQ(d.next(0), K('x'));
+    EXPECT_EQ(d.next(0), T('x'));
     EXPECT_EQ(d.wait_ms(0), 25);
+    EXPECT_EQ(d.next(0), std::nullopt);
     EXPECT_EQ(d.next(24), std::nullopt);
     EXPECT_EQ(d.next(25), K(27));
     KeyDecoder none(0);  // no delay: an incomplete prefix is decided at once
@@ -369,22 +403,42 @@ TEST(KeyDecoderWait, AnOverlongStringIsGivenUpAfterTheDelay) {
     EXPECT_EQ(d.next(50), std::nullopt);
     EXPECT_EQ(d.wait_ms(50), -1);
     d.feed("q", 60);  // keys after a lost string are not swallowed
-    EXPECT_EQ(d.next(60), K('q'));
+    EXPECT_EQ(d.next(60), T('q'));
 }
 
-TEST(KeyDecoderWait, APasteIsNotAHold) {
+TEST(KeyDecoderWait, APasteWaitsForItsEndUpToAPause) {
+    constexpr int pause = KeyDecoder::paste_pause_ms;
     KeyDecoder d;
     d.feed(CSI "200~ab", 0);
-    EXPECT_EQ(d.next(0), K('a'));
-    EXPECT_EQ(d.next(0), K('b'));
-    EXPECT_EQ(d.wait_ms(0), -1);
-    d.feed("c" ESC "[2", 1000);  // the paste may go on long after its start
-    EXPECT_EQ(d.next(1000), K('c'));
-    EXPECT_EQ(d.wait_ms(1000), -1) << "a paste's end waits for its bytes, however late";
-    EXPECT_EQ(d.next(5000), std::nullopt);
-    d.feed("01~\r", 9000);
-    EXPECT_EQ(d.next(9000), K(13));
-    EXPECT_EQ(d.next(9000), std::nullopt);
+    EXPECT_EQ(d.next(0), T('a'));
+    EXPECT_EQ(d.next(0), T('b'));
+    EXPECT_EQ(d.next(0), std::nullopt);
+    EXPECT_EQ(d.wait_ms(0), pause);
+    d.feed("c" ESC "[2", 900);  // a paste may come in slow reads (ssh)
+    EXPECT_EQ(d.next(900), T('c'));
+    EXPECT_EQ(d.next(900 + 200), std::nullopt) << "a paste's end waits past the Esc delay";
+    EXPECT_EQ(d.wait_ms(900 + 200), pause - 200);
+    d.feed("01~\r", 900 + pause - 1);
+    EXPECT_EQ(d.next(900 + pause - 1), K(13)) << "the paste ended: Enter is a key again";
+    EXPECT_EQ(d.next(900 + pause - 1), std::nullopt);
+}
+
+TEST(KeyDecoderWait, APasteWithoutItsEndEndsAfterThePause) {
+    constexpr int pause = KeyDecoder::paste_pause_ms;
+    for (const std::string& held : {std::string(), std::string(ESC "[20"), std::string("\xe2")}) {
+        KeyDecoder d;
+        d.feed(CSI "200~a" + held, 0);
+        EXPECT_EQ(d.next(0), T('a'));
+        EXPECT_EQ(d.next(pause - 1), std::nullopt);
+        EXPECT_FALSE(d.due(pause - 1));
+        EXPECT_TRUE(d.due(pause));
+        EXPECT_EQ(d.next(pause), std::nullopt);
+        EXPECT_EQ(d.wait_ms(pause), -1) << "nothing held, no paste";
+        d.feed("\x03" ESC, pause + 5000);
+        EXPECT_EQ(d.next(pause + 5000), interrupt) << "keys act again";
+        EXPECT_EQ(d.next(pause + 5000), std::nullopt) << "a lone Esc waits its delay";
+        EXPECT_EQ(d.next(pause + 5000 + 50), K(27));
+    }
 }
 
 TEST(KeyDecoderBounds, GarbageNeverGrowsTheHeldBytes) {
@@ -411,7 +465,7 @@ TEST(KeyDecoderBounds, ALongPasteInOneReadArrivesWhole) {
                "\r",
            0);
     int xs = 0, others = 0;
-    while (auto in = d.next(0)) (*in == K('x') ? xs : others)++;
+    while (auto in = d.next(0)) (*in == T('x') ? xs : others)++;
     EXPECT_EQ(xs, 10000 - (10000 + 6) / 7);
     EXPECT_EQ(others, 1) << "only the Enter after the paste";
     EXPECT_EQ(KeyDecoderProbe::held(d), 0u);

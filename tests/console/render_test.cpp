@@ -8,12 +8,13 @@
 #include <random>
 #include <string>
 
-#include "e2e/support/vterm_screen.hpp"
+#include "support/vterm_screen.hpp"
 #include "terminal/palette.hpp"
 
 namespace {
 
 using cellkit::console::Frame;
+using cellkit::console::Size;
 using namespace cellkit::console::terminal;
 using cellkit::e2e::VtermScreen;
 

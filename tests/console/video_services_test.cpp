@@ -133,14 +133,4 @@ TEST_F(VideoServices, OtherServicesOnlyCopyTheRegisters) {
     EXPECT_EQ(cellkit::test::vram(), before);
 }
 
-TEST(Registers, ByteRegistersOverlayTheWordsLowByteFirst) {
-    union REGS r {};
-    r.x.ax = 0x1234;
-    r.x.dx = 0x1900;
-    EXPECT_EQ(r.h.al, 0x34);
-    EXPECT_EQ(r.h.ah, 0x12);
-    EXPECT_EQ(r.h.dh, 25);
-    EXPECT_EQ(r.h.dl, 0);
-}
-
 }  // namespace

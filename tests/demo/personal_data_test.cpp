@@ -14,26 +14,6 @@ namespace {
 using namespace cellkit::test;
 using cellkit::console::Frame;
 
-std::string row_text(const Frame& f, int row, int left, int right) {
-    std::string out;
-    for (int c = left; c <= right; ++c)
-        cellkit::cp437::append_utf8(
-            out,
-            static_cast<uint8_t>(f.cells[static_cast<std::size_t>((row - 1) * 80 + c - 1)] & 0xFF));
-    return out;
-}
-
-std::string row_attrs(const Frame& f, int row, int left, int right) {
-    std::string out;
-    for (int c = left; c <= right; ++c) {
-        char hex[3];
-        std::snprintf(hex, sizeof hex, "%02X",
-                      f.cells[static_cast<std::size_t>((row - 1) * 80 + c - 1)] >> 8);
-        out += hex;
-    }
-    return out;
-}
-
 std::string repeat(const std::string& s, int n) {
     std::string out;
     for (int i = 0; i < n; ++i) out += s;
@@ -57,23 +37,23 @@ TEST_F(PersonalData, ShowsTheFormAndPutsTheScreenBackOnEsc) {
     ASSERT_EQ(term->frames().size(), 1u);
     const Frame& f = term->frames()[0];  // the screen while the first key is awaited
     const std::string bar = repeat("─", 49);
-    EXPECT_EQ(row_text(f, 5, 15, 65),
+    EXPECT_EQ(text(f, 5, 15, 65),
               "┌" + repeat("─", 16) + " Personal Data " + repeat("─", 18) + "┐");
-    EXPECT_EQ(row_text(f, 6, 15, 65), "│" + std::string(49, ' ') + "│");
-    EXPECT_EQ(row_text(f, 7, 15, 65), "│ Name:      " + std::string(35, ' ') + "  │");
-    EXPECT_EQ(row_text(f, 8, 15, 65),
+    EXPECT_EQ(text(f, 6, 15, 65), "│" + std::string(49, ' ') + "│");
+    EXPECT_EQ(text(f, 7, 15, 65), "│ Name:      " + std::string(35, ' ') + "  │");
+    EXPECT_EQ(text(f, 8, 15, 65),
               "│ Account #: " + std::string(20, ' ') + std::string(17, ' ') + "│");
-    EXPECT_EQ(row_text(f, 9, 15, 65),
+    EXPECT_EQ(text(f, 9, 15, 65),
               "│ Password:  " + std::string(10, ' ') + std::string(27, ' ') + "│");
-    EXPECT_EQ(row_text(f, 10, 15, 65),
+    EXPECT_EQ(text(f, 10, 15, 65),
               "│ Phone:     (   )    -     ext.    " + std::string(14, ' ') + "│");
-    EXPECT_EQ(row_text(f, 11, 15, 65), "│" + std::string(49, ' ') + "│");
-    EXPECT_EQ(row_text(f, 12, 15, 65), "└" + bar + "┘");
-    EXPECT_EQ(row_text(f, 5, 32, 46), " Personal Data ");
+    EXPECT_EQ(text(f, 11, 15, 65), "│" + std::string(49, ' ') + "│");
+    EXPECT_EQ(text(f, 12, 15, 65), "└" + bar + "┘");
+    EXPECT_EQ(text(f, 5, 32, 46), " Personal Data ");
     // Window colours white on black, the field being edited black on light grey.
-    EXPECT_EQ(row_attrs(f, 5, 15, 65), repeat("0F", 51));
-    EXPECT_EQ(row_attrs(f, 7, 15, 65), repeat("0F", 13) + repeat("70", 35) + repeat("0F", 3));
-    for (int r = 8; r <= 10; ++r) EXPECT_EQ(row_attrs(f, r, 15, 65), repeat("0F", 51)) << r;
+    EXPECT_EQ(attribute_row(f, 5, 15, 65), repeat("0F", 51));
+    EXPECT_EQ(attribute_row(f, 7, 15, 65), repeat("0F", 13) + repeat("70", 35) + repeat("0F", 3));
+    for (int r = 8; r <= 10; ++r) EXPECT_EQ(attribute_row(f, r, 15, 65), repeat("0F", 51)) << r;
     EXPECT_EQ(f.cursor_col + 1, 28);
     EXPECT_EQ(f.cursor_row + 1, 7);
     EXPECT_EQ(f.cursor_shape, 0x0106);
@@ -106,9 +86,9 @@ TEST_F(PersonalData, TypedFieldsPasswordAndPhone) {
     press({KEY_ESC});
     EXPECT_EQ(personal_data_main(), 0);
     const Frame& f = term->frames().back();
-    EXPECT_EQ(row_text(f, 7, 28, 65), name + "  │");
-    EXPECT_EQ(row_text(f, 9, 28, 37), "******    ");
-    EXPECT_EQ(row_text(f, 10, 28, 50), "(555) 123-4567 ext.9876");
+    EXPECT_EQ(text(f, 7, 28, 65), name + "  │");
+    EXPECT_EQ(text(f, 9, 28, 37), "******    ");
+    EXPECT_EQ(text(f, 10, 28, 50), "(555) 123-4567 ext.9876");
     EXPECT_STREQ(cfg.name, name.c_str());
     EXPECT_STREQ(cfg.acctno, std::string(20, ' ').c_str());
     EXPECT_STREQ(cfg.password, "sesame    ");
@@ -116,7 +96,7 @@ TEST_F(PersonalData, TypedFieldsPasswordAndPhone) {
     // The password as typed is on no frame the terminal was given.
     for (const auto& fr : term->frames())
         for (int r = 1; r <= 25; ++r)
-            EXPECT_EQ(row_text(fr, r, 1, 80).find("sesame"), std::string::npos);
+            EXPECT_EQ(text(fr, r, 1, 80).find("sesame"), std::string::npos);
     EXPECT_EQ(vram(), before);
 }
 

@@ -1,5 +1,6 @@
 // The pseudo-terminal harness itself: its bounds hold when a program does
 // not end, and its key table reaches a program as the PC keys it names.
+#include <cellkit/constants.h>
 #include <gtest/gtest.h>
 
 #include "pty_program.hpp"
@@ -24,27 +25,27 @@ TEST(Harness, KeyTableGivesThePcKeys) {
         int code, second;
     };
     const Case cases[] = {
-        {keys::up, 0, 72},
-        {keys::down, 0, 80},
-        {keys::right, 0, 77},
-        {keys::left, 0, 75},
-        {keys::home, 0, 71},
-        {keys::end, 0, 79},
-        {keys::page_up, 0, 73},
-        {keys::page_down, 0, 81},
-        {keys::insert, 0, 82},
-        {keys::del, 0, 83},
-        {keys::ctrl_left, 0, 115},
-        {keys::ctrl_right, 0, 116},
-        {keys::ctrl_home, 0, 119},
-        {keys::ctrl_end, 0, 117},
-        {keys::ctrl_page_up, 0, 132},
-        {keys::ctrl_page_down, 0, 118},
-        {keys::shift_tab, 0, 15},
-        {keys::f[1], 0, 59},
-        {keys::f[4], 0, 62},
-        {keys::f[5], 0, 63},
-        {keys::f[10], 0, 68},
+        {keys::up, 0, SECOND_UP},
+        {keys::down, 0, SECOND_DOWN},
+        {keys::right, 0, SECOND_RIGHT},
+        {keys::left, 0, SECOND_LEFT},
+        {keys::home, 0, SECOND_HOME},
+        {keys::end, 0, SECOND_END},
+        {keys::page_up, 0, SECOND_PGUP},
+        {keys::page_down, 0, SECOND_PGDN},
+        {keys::insert, 0, SECOND_INS},
+        {keys::del, 0, SECOND_DEL},
+        {keys::ctrl_left, 0, SECOND_CTRL_LEFT},
+        {keys::ctrl_right, 0, SECOND_CTRL_RIGHT},
+        {keys::ctrl_home, 0, SECOND_CTRL_HOME},
+        {keys::ctrl_end, 0, SECOND_CTRL_END},
+        {keys::ctrl_page_up, 0, SECOND_CTRL_PGUP},
+        {keys::ctrl_page_down, 0, SECOND_CTRL_PGDN},
+        {keys::shift_tab, 0, SECOND_SHIFT_TAB},
+        {keys::f[1], 0, SECOND_F1},
+        {keys::f[4], 0, SECOND_F4},
+        {keys::f[5], 0, SECOND_F5},
+        {keys::f[10], 0, SECOND_F10},
         {keys::enter, 13, 0},
         {keys::ctrl_enter, 10, 0},
         {keys::backspace, 8, 0},

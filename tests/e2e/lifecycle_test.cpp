@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "pty_program.hpp"
 
@@ -102,6 +104,26 @@ TEST(Lifecycle, KeysArriveAsPcKeys) {
     }
     p.send("e");  // the bell
     EXPECT_TRUE(p.wait_for([&] { return p.screen().bells() == 1; }));
+    p.send("q");
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+}
+
+// ♥, → and ∟ have the codes of Ctrl+C, Ctrl+Z and Ctrl+\ (3, 26, 28):
+// typed or pasted they are characters, never signals.
+TEST(Lifecycle, TypedCharactersWithTheCodesOfSignalKeysAreCharacters) {
+    PtyProgram p(program, options());
+    ready(p);
+    const std::pair<const char*, const char*> cases[] = {
+        {"\xe2\x99\xa5", "KEY 3 0 COUNT 1"},
+        {"\xe2\x86\x92", "KEY 26 0 COUNT 2"},
+        {"\xe2\x88\x9f", "KEY 28 0 COUNT 3"},
+        {"\x1b[200~A \xe2\x86\x92 B\x1b[201~", "KEY 66 0 COUNT 8"},
+    };
+    for (const auto& [bytes, shown] : cases) {
+        p.send(bytes);
+        EXPECT_TRUE(p.wait_for_text(1, shown)) << shown << "\n" << p.screen_text();
+    }
+    EXPECT_TRUE(p.screen().alternate_screen()) << "the terminal was never given back";
     p.send("q");
     EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
 }
@@ -253,10 +275,10 @@ TEST(Lifecycle, ResizeRepaintsWhatFitsAndTheWholeScreenAfterGrowing) {
 }
 
 TEST(Lifecycle, EscdelayLengthensTheWaitForALoneEsc) {
-    PtyProgram p(program, options({"ESCDELAY=3000"}));
+    PtyProgram p(program, options({"ESCDELAY=1000"}));
     ready(p);
     p.send("\x1b");
-    p.pump(500);  // well within the 3 s asked for: still undecided
+    p.pump(500);  // ten times the 50 ms of the default, half the 1 s asked for: still undecided
     EXPECT_EQ(p.row_text(1).find("KEY 27"), std::string::npos) << p.row_text(1);
     EXPECT_TRUE(p.wait_for_text(1, "KEY 27 0 COUNT 1", 10000)) << p.screen_text();
     p.send("q");
@@ -343,6 +365,97 @@ TEST(Lifecycle, DumbOrMissingTermIsRefused) {
         EXPECT_NE(p.output().find(c.message), std::string::npos) << p.output();
         EXPECT_EQ(p.output().find('\x1b'), std::string::npos) << "nothing but the message";
         EXPECT_TRUE(p.settings_restored());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+void sleep_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// Where no job-control shell can continue the program, Ctrl+Z (and a
+// SIGTSTP from outside) cannot stop it: the bell rings and the terminal is
+// never given back, not even for a moment.
+TEST(Lifecycle, CtrlZWhereNothingCanContinueTheProgramOnlyRingsTheBell) {
+    auto o = options();
+    o.job_control = false;
+    PtyProgram p(program, o);
+    p.screen().feed("user$ ls -l ");
+    ready(p);
+    p.settle();
+    const std::size_t start = p.output().size();
+    const int bells = p.screen().bells();
+    p.send("\x1a");
+    EXPECT_TRUE(p.wait_for([&] { return p.screen().bells() == bells + 1; }));
+    p.signal(SIGTSTP);
+    EXPECT_TRUE(p.wait_for([&] { return p.screen().bells() == bells + 2; }));
+    p.send("z");
+    EXPECT_TRUE(p.wait_for_text(1, "KEY 122 0 COUNT 1")) << p.screen_text();
+    EXPECT_EQ(p.output().find("\x1b[?1049l", start), std::string::npos)
+        << "the terminal was given back";
+    EXPECT_TRUE(p.screen().alternate_screen());
+    p.send("q");
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+    expect_given_back(p);
+}
+
+// Right sent as the program reads "z" and ESC in one read and is then slow
+// to come back for more (its frame waits on a stalled terminal): the Esc
+// delay runs from when the ESC is reached, and the rest is waiting by then.
+TEST(Lifecycle, ASequenceCutAtAReadsEndStaysWholeWhileTheProgramIsSlow) {
+    PtyProgram p(program, options());
+    ready(p);
+    p.settle();
+    p.stall_output();
+    p.send("z\x1b");
+    sleep_ms(100);
+    p.send("[C");
+    sleep_ms(200);  // far past the 50 ms delay since the read
+    EXPECT_TRUE(p.wait_for_text(1, "KEY 0 77 COUNT 2")) << p.screen_text();
+    EXPECT_EQ(p.output().find("KEY 27 0"), std::string::npos) << "a lone Esc was made up";
+    p.send("q");
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+}
+
+// On a terminal left non-blocking whose reader stalls past the second a
+// frame waits, the frame is lost; the terminal is not taken to show it,
+// and it goes again, whole, without another key.
+TEST(Lifecycle, AFrameThatDidNotGoOutWholeGoesAgain) {
+    auto o = options();
+    o.nonblocking = true;
+    PtyProgram p(program, o);
+    ready(p);
+    p.settle();
+    p.stall_output();
+    p.send("J");
+    sleep_ms(1500);
+    EXPECT_TRUE(p.wait_for_text(1, "KEY 74 0 COUNT 1", 4000)) << p.screen_text();
+    p.send("q");
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+}
+
+// A reader that never comes back cannot keep the program from ending: the
+// way out waits on it about a second, gives the settings back and keeps
+// the status.
+TEST(Lifecycle, ExitWaitsOnAStalledTerminalAboutASecondAtMost) {
+    const WayOut ways[] = {{"sigterm", "", SIGTERM, by_signal(SIGTERM)},
+                           {"return_from_main", "q", 0, {true, 0}}};
+    for (const auto& w : ways) {
+        PtyProgram p(program, options());
+        ready(p);
+        p.settle();
+        p.stall_output();
+        const auto start = std::chrono::steady_clock::now();
+        if (w.signal != 0)
+            p.signal(w.signal);
+        else
+            p.send(w.keys);
+        EXPECT_TRUE(p.ended_within(3000)) << w.name << ": still waiting on the terminal";
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500))
+            << w.name;
+        EXPECT_EQ(p.exit_status(), w.status) << w.name;
+        EXPECT_TRUE(p.settings_restored()) << w.name;
     }
 }
 

@@ -1,6 +1,6 @@
-// The showcase program in a pseudo-terminal read by libvterm: each
-// demonstration opened from the feature list, used, closed, and the screen
-// back as it was; then the program leaves with status 0.
+// The showcase program in a pseudo-terminal read by libvterm: one visit
+// through its demonstrations, the screen back as it was after each, and the
+// terminal given back. What each demonstration does is tested headless.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -93,117 +93,6 @@ void step(PtyProgram& p, const char* bytes, const std::string& text) {
 void step_gone(PtyProgram& p, const char* bytes, const std::string& text) {
     step(p, bytes, "want \"" + text + "\" gone", [&] { return !shows(p, text); });
 }
-
-// One demonstration: with the bar on its entry, Enter opens it; `use`
-// works it and closes it; then the screen must be what it was.
-struct Demonstration {
-    const char* name;
-    int entry;
-    std::function<void(PtyProgram&)> use;
-};
-
-void PrintTo(const Demonstration& d, std::ostream* os) { *os << d.name; }
-
-void personal_data_form(PtyProgram& p) {
-    step(p, keys::enter, "the form open", [&] {
-        return shows(p, " Personal Data ") && p.cell(27, 6).bg.pc() == 7 && p.cursor().row == 6 &&
-               p.cursor().col == 27;
-    });
-    p.send("Ann");
-    step(p, keys::tab, "the account field edited", [&] {
-        return p.cell(27, 7).bg.pc() == 7 && p.cell(27, 6).bg.pc() == 0 && shows(p, "Ann");
-    });
-    // F1 shows the help of the field being edited; a key closes it and the
-    // editing goes on where it stood.
-    step(p, keys::f[1], "The account number, up to 20 characters.");
-    step_gone(p, "x", " Help ");
-    step(p, "42", "typing after the help", [&] {
-        return p.cell(27, 7).ch == U'4' && p.cell(28, 7).ch == U'2' && p.cursor().col == 29;
-    });
-    step_gone(p, keys::esc, " Personal Data ");
-}
-
-void error_message(PtyProgram& p) {
-    const int bells = p.screen().bells();
-    step(p, keys::enter, "the message and a bell", [&] {
-        return shows(p, "Drive A: is not ready") && shows(p, "(Press [Esc])") &&
-               p.screen().bells() == bells + 1;
-    });
-    // Any other key rings again and leaves the message up.
-    step(p, "x", "a second bell", [&] { return p.screen().bells() == bells + 2; });
-    EXPECT_TRUE(shows(p, "Drive A: is not ready"));
-    step_gone(p, keys::esc, "Drive A: is not ready");
-    EXPECT_EQ(p.screen().bells(), bells + 2) << "no bell for Esc";
-}
-
-void nested_windows(PtyProgram& p) {
-    const char* const titles[] = {" Blue ", " Green ", " Red ", " Brown ", " Magenta "};
-    step(p, keys::enter, titles[0]);
-    for (int i = 1; i < 5; ++i) step(p, "x", titles[i]);
-    EXPECT_TRUE(shows(p, "Window 5 of 5"));
-    // Each key now closes the top window, and the one beneath shows whole.
-    for (int i = 4; i >= 0; --i) {
-        step_gone(p, "x", titles[i]);
-        if (i > 0) {
-            EXPECT_TRUE(shows(p, titles[i - 1])) << p.screen_text();
-        }
-    }
-}
-
-void long_list(PtyProgram& p) {
-    step(p, keys::enter, " 3000 lines ");
-    EXPECT_TRUE(shows(p, "   1  bravo alpha"));
-    step(p, keys::page_down, "  19  ");
-    step(p, "g", "1500  echo delta");
-    step(p, keys::ctrl_end, "3000  ");
-    step(p, keys::enter, "You chose line 3000.");
-    step_gone(p, "x", " 3000 lines ");
-}
-
-void long_list_left_with_esc(PtyProgram& p) {
-    step(p, keys::enter, " 3000 lines ");
-    step(p, keys::down, "down the list", [&] { return p.cell(41, 4).bg.pc() == 3; });
-    step_gone(p, keys::esc, " 3000 lines ");
-}
-
-void about_box(PtyProgram& p) {
-    step(p, keys::enter, "Any key closes this box.");
-    EXPECT_TRUE(shows(p, "cellkit: pop-up windows, lists and masked forms"));
-    step_gone(p, " ", "Any key closes this box.");
-}
-
-class ShowcaseInATerminal : public ::testing::TestWithParam<Demonstration> {};
-
-TEST_P(ShowcaseInATerminal, OpensADemonstrationAndGivesTheScreenBack) {
-    const Demonstration& d = GetParam();
-    PtyProgram p(program, PtyOptions{});
-    ready(p);
-    for (int e = 1; e < d.entry; ++e) {
-        p.send(keys::down);
-        ASSERT_TRUE(p.wait_for([&] { return bar_on(p) == e + 1; })) << p.screen_text();
-    }
-    const Snapshot before = snapshot(p);
-    d.use(p);
-    ASSERT_FALSE(::testing::Test::HasFailure()) << p.screen_text();
-    EXPECT_TRUE(p.wait_for([&] { return snapshot(p) == before; }))
-        << first_difference(before, snapshot(p), p.screen().cols()) << "\n"
-        << p.screen_text();
-    EXPECT_EQ(bar_on(p), d.entry);
-    p.send(keys::esc);
-    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
-    EXPECT_TRUE(p.settings_restored());
-    EXPECT_FALSE(p.screen().alternate_screen());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Showcase, ShowcaseInATerminal,
-    ::testing::Values(Demonstration{"personal_data_form", 1, personal_data_form},
-                      Demonstration{"error_message", 2, error_message},
-                      Demonstration{"nested_windows", 3, nested_windows},
-                      Demonstration{"long_list", 4, long_list},
-                      Demonstration{"long_list_left_with_esc", 4, long_list_left_with_esc},
-                      Demonstration{"about_box", 5, about_box}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // One run through everything the way a visitor would: digits, the help on
 // the list, the about box on A, each demonstration in turn, and the last

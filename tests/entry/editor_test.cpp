@@ -90,7 +90,10 @@ const EditCase cases[] = {
     // A first key given, and codes entered as characters.
     {"FirstKeyGiven", five, "     ", ins, 0, 'q', {KEY_ESC}, "q    ", 2, "q    ", KEY_ESC},
     {"FirstKeyTerminates", five, "     ", ins, 0, KEY_PGDN, {}, "     ", 1, "     ", KEY_PGDN},
-    {"ShiftTabEntersCode143", five, "     ", ovr, 0, 0, {128 + 15, KEY_ESC}, "\x8f    ", 2, "Å    ", KEY_ESC},
+    {"ShiftTabLeavesTheField", five, "ab   ", ovr, 0, 0, {KEY_RIGHT, KEY_SHIFT_TAB}, "ab   ", 2, "ab   ", KEY_SHIFT_TAB},
+    {"ShiftTabHandedInLeaves", five, "ab   ", ovr, 0, KEY_SHIFT_TAB, {}, "ab   ", 1, "ab   ", KEY_SHIFT_TAB},
+    // Extended keys a field has no use for (F11, F12, Alt+A, Ctrl+Up, Ctrl+PgUp) type nothing.
+    {"UnhandledExtendedKeysTypeNothing", five, "ab   ", ins, 0, 0, {KEY_RIGHT, 133, 134, 158, 141, 132, KEY_ESC}, "ab   ", 2, "ab   ", KEY_ESC},
     {"ControlCodeEntered", five, "     ", ovr, 0, 0, {1, KEY_ESC}, "\x01    ", 2, "☺    ", KEY_ESC},
     {"F1WithoutHelpEnds", five, "     ", ins, 0, 0, {KEY_F1}, "     ", 1, "     ", KEY_F1},
     {"CtrlEnterEnds", five, "ab   ", ins, 0, 0, {KEY_RIGHT, KEY_LF}, "ab   ", 2, "ab   ", KEY_LF},
@@ -364,10 +367,11 @@ TEST_F(EditorTest, WxIsFxPlusOneWhereTheEditingEnds) {
     EXPECT_EQ(wkw.wx, 6);
 }
 
-TEST_F(EditorTest, CodesTypedDirectlyActLikeTheFoldedKeys) {
+TEST_F(EditorTest, CharacterCodesFromTheKeyboardActLikeTheFoldedKeys) {
     char m[] = "_____";
     char buf[6] = "abcde";
-    // 199 and 211 typed with Alt and the keypad: Home and Del.
+    // 199 and 211 reported by the keyboard as character codes (as Alt and the
+    // keypad make them on a PC): Home and Del. Typed text never does this.
     press({KEY_RIGHT, KEY_RIGHT});
     term->key(199);
     term->key(211);
@@ -375,6 +379,53 @@ TEST_F(EditorTest, CodesTypedDirectlyActLikeTheFoldedKeys) {
     EXPECT_EQ(edit(buf, m), KEY_ESC);
     EXPECT_STREQ(buf, "bcde ");
     EXPECT_EQ(fld->fx, 1);
+}
+
+// Characters typed or pasted as text whose codes are those of keys: each
+// goes in as its glyph, none ends the field, moves the cursor or rings.
+TEST_F(EditorTest, TypedCharactersThatShareAKeysCodeAreCharacters) {
+    struct {
+        int code;
+        const char* glyph;
+    } const typed[] = {{196, "─"}, {187, "╗"}, {13, "♪"},  {27, "←"}, {10, "◙"},
+                       {9, "○"},   {8, "◘"},   {4, "♦"},   {7, "•"},  {26, "→"},
+                       {3, "♥"},   {200, "╚"}, {143, "Å"}, {210, "╥"}};
+    for (const int mode : {ins, ovr}) {
+        char m[] = "_______________";
+        char buf[16] = "               ";
+        std::string glyphs;
+        for (const auto& t : typed) {
+            term->typed(t.code);
+            glyphs += t.glyph;
+        }
+        press({KEY_ESC});
+        inserting = static_cast<int16_t>(mode);
+        EXPECT_EQ(edit(buf, m), KEY_ESC) << mode;
+        for (std::size_t i = 0; i < std::size(typed); ++i)
+            EXPECT_EQ(static_cast<uint8_t>(buf[i]), typed[i].code) << mode << " at " << i;
+        EXPECT_EQ(fld->fx, 15) << mode;
+        EXPECT_EQ(text(5, 13, 26), glyphs) << mode;
+        EXPECT_EQ(term->bells(), 0) << mode;
+    }
+}
+
+TEST_F(EditorTest, TypedTextFillingTheLastPositionLeavesWithRight) {
+    char m[] = "___";
+    char buf[4] = "   ";
+    term->type("ab");
+    term->typed(27);  // ←, not Esc
+    EXPECT_EQ(edit(buf, m), KEY_RIGHT);
+    EXPECT_STREQ(buf, "ab\x1b");
+}
+
+TEST_F(EditorTest, AFieldWithoutInputPositionsIgnoresTypedText) {
+    char m[] = "---";
+    char buf[1] = "";
+    term->typed(13);   // ♪
+    term->typed(196);  // ─
+    press({KEY_SHIFT_TAB});
+    EXPECT_EQ(edit(buf, m), KEY_SHIFT_TAB);
+    EXPECT_EQ(term->pending(), 0u);
 }
 
 TEST(EditorKeys, EndstrokeHoldsExactlyTheTwentyFourTerminatingKeys) {

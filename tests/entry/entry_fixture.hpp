@@ -1,34 +1,18 @@
-// The data-entry tests' fixture: a clean screen and window stack plus the
-// library's current-field state and insert mode back at their start values.
+// The data-entry tests' fixture: the screen fixture (every layer at its start
+// state) and keys given as the library's key codes.
 #pragma once
 
 #include <cellkit/entry.h>
 
 #include <initializer_list>
 
-#include "../../entry/src/fields.hpp"
+#include "fields.hpp"
 #include "support/screen.hpp"
 
 namespace cellkit::test {
 
 class EntryTest : public ScreenTest {
 protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
-        reset_entry_state();
-    }
-    void TearDown() override {
-        reset_entry_state();
-        ScreenTest::TearDown();
-    }
-    static void reset_entry_state() {
-        fld = nullptr;
-        buff = nullptr;
-        mask = nullptr;
-        entry::fhead = nullptr;
-        entry::ftail = nullptr;
-        inserting = 1;
-    }
     // Queues key codes as the keyboard reports them: codes of 128 and above
     // as the two-code keys that fold to them.
     void press(std::initializer_list<int> codes) {

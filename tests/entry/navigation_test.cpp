@@ -30,8 +30,7 @@ protected:
     static int highlighted(const cellkit::console::Frame& f) {
         int found = 0;
         for (int i = 0; i < 4; ++i) {
-            const auto cell = f.cells[static_cast<std::size_t>((6 + i) * 80 + 27)];
-            if ((cell >> 8) == 0x70) found = found == 0 ? i + 1 : -1;
+            if (attr(f, 28, 7 + i) == 0x70) found = found == 0 ? i + 1 : -1;
         }
         return found;
     }
@@ -81,6 +80,27 @@ TEST_F(NavigationTest, NextAndPreviousFieldKeys) {
     press({KEY_TAB, KEY_DOWN, KEY_CTRL_RIGHT, KEY_UP, KEY_CTRL_LEFT, KEY_UP, KEY_UP, KEY_ESC});
     EXPECT_EQ(data_entry(t.data(), 1, 1), KEY_ESC);
     EXPECT_EQ(visits(), "12343214");
+}
+
+TEST_F(NavigationTest, ShiftTabGoesToThePreviousField) {
+    press({KEY_ENTER, KEY_ENTER, KEY_SHIFT_TAB, KEY_SHIFT_TAB, KEY_SHIFT_TAB, KEY_ESC});
+    EXPECT_EQ(data_entry(t.data(), 1, 1), KEY_ESC);
+    EXPECT_EQ(visits(), "123214");
+    EXPECT_EQ(std::string(name), std::string(35, ' ')) << "Shift+Tab typed nothing";
+}
+
+// Typed characters that share their codes with keys (─ F10, ╗ F1, ╔ PgUp,
+// ╤ PgDn, ═ Right, ╚ Up, ≤ Ctrl+Left, ♪ Enter, ← Esc, ◙ Ctrl+Enter, ○ Tab)
+// go into the field; the keys themselves still do what they do.
+TEST_F(NavigationTest, TypedCharactersNeverActAsKeys) {
+    const int typed[] = {196, 187, 201, 209, 205, 200, 243, 13, 27, 10, 9};
+    for (const int c : typed) term->typed(c);
+    press({KEY_F10});
+    EXPECT_EQ(data_entry(t.data(), 1, 1), KEY_F10);
+    EXPECT_EQ(visits(), std::string(std::size(typed) + 1, '1'));
+    for (std::size_t i = 0; i < std::size(typed); ++i)
+        EXPECT_EQ(static_cast<uint8_t>(name[i]), typed[i]) << i;
+    EXPECT_EQ(text(7, 28, 38), "─╗╔╤═╚≤♪←◙○");
 }
 
 TEST_F(NavigationTest, UpFromTheFirstFieldGoesToTheLast) {
@@ -215,8 +235,8 @@ TEST_F(NavigationTest, AVisitRedrawsOnlyTheFieldVisited) {
     EXPECT_EQ(cells(8), "     ");
     EXPECT_EQ(cells(9), "#####");
     EXPECT_EQ(cells(10), "#####");
-    EXPECT_EQ(f.cells[7 * 80 + 27] >> 8, 0x70);  // field 2 highlighted, field 1 normal
-    EXPECT_EQ(f.cells[6 * 80 + 27] >> 8, 0x0F);
+    EXPECT_EQ(attr(f, 28, 8), 0x70);  // field 2 highlighted, field 1 normal
+    EXPECT_EQ(attr(f, 28, 7), 0x0F);
     EXPECT_EQ(text(9, 28, 32), "#####");  // still, after the form
     EXPECT_EQ(text(10, 28, 32), "#####");
 }
@@ -346,8 +366,9 @@ namespace {
 
 using namespace cellkit::test;
 
-// A help routine that pops a window up and down leaves the cursor parked:
-// a character typed after it still lands in its field, not on the frame.
+// A help routine that pops a window up and down leaves the cursor parked
+// and the form window's colours in force: a character typed after it still
+// lands in its field, not on the frame, in the field's highlight.
 class HelpPopUpTest : public NavigationTest {};
 
 void pop_up_and_down() {
@@ -365,6 +386,13 @@ TEST_F(HelpPopUpTest, TypingAfterAHelpWindowStaysInTheField) {
         EXPECT_EQ(std::string(name, 2), "ab") << "inserting " << mode;
         EXPECT_EQ(text(7, 28, 29), "ab") << "inserting " << mode;
         EXPECT_EQ(text(5, 15, 15), "┌") << "the frame is untouched, inserting " << mode;
+        // The frame shown while Esc was awaited: both characters in the
+        // field's black on light grey, the cursor on the cell after them.
+        const auto& f = term->frames().back();
+        EXPECT_EQ(attribute_row(f, 7, 28, 29), "7070") << "inserting " << mode;
+        EXPECT_TRUE(f.cursor_visible()) << "inserting " << mode;
+        EXPECT_EQ(f.cursor_col, 29) << "inserting " << mode;
+        EXPECT_EQ(f.cursor_row, 6) << "inserting " << mode;
     }
 }
 

@@ -15,7 +15,8 @@ using cellkit::console::Key;
 using cellkit::test::ScreenTest;
 using cellkit::test::vram;
 
-constexpr Key enter{13, 0}, esc{27, 0}, f1{0, 59}, ctrl_end{0, 117}, down{0, 80};
+constexpr Key enter{13, 0}, esc{27, 0}, f1{0, SECOND_F1}, ctrl_end{0, SECOND_CTRL_END},
+    down{0, SECOND_DOWN};
 
 std::string frame_row(const Frame& f, int row) {
     std::string s;

@@ -5,17 +5,38 @@
 #include <cstdio>
 #include <cstring>
 
-extern union REGS rg;  // the window manager's register block
+#include "fields.hpp"
+#include "state.hpp"
 
 namespace cellkit::test {
 
-uint8_t ch(int col, int row) { return static_cast<uint8_t>(*_VPTR(col, row) & 0xFF); }
-uint8_t attr(int col, int row) { return static_cast<uint8_t>(*_VPTR(col, row) >> 8); }
+uint8_t ch(const console::Frame& f, int col, int row) {
+    return static_cast<uint8_t>(f.cells[static_cast<size_t>((row - 1) * SCREEN_COLS + col - 1)]);
+}
+uint8_t attr(const console::Frame& f, int col, int row) {
+    return static_cast<uint8_t>(f.cells[static_cast<size_t>((row - 1) * SCREEN_COLS + col - 1)] >>
+                                8);
+}
+uint8_t ch(int col, int row) { return ch(console::current_frame(), col, row); }
+uint8_t attr(int col, int row) { return attr(console::current_frame(), col, row); }
 
-std::string text(int row, int left, int right) {
+std::string text(const console::Frame& f, int row, int left, int right) {
     std::string out;
-    for (int c = left; c <= right; ++c) cp437::append_utf8(out, ch(c, row));
+    for (int c = left; c <= right; ++c) cp437::append_utf8(out, ch(f, c, row));
     return out;
+}
+std::string text(int row, int left, int right) {
+    return text(console::current_frame(), row, left, right);
+}
+
+std::string attribute_row(const console::Frame& f, int row, int left, int right) {
+    std::string line;
+    for (int c = left; c <= right; ++c) {
+        char hex[3];
+        std::snprintf(hex, sizeof hex, "%02X", attr(f, c, row));
+        line += hex;
+    }
+    return line;
 }
 
 std::vector<std::string> picture(int left, int top, int right, int bottom) {
@@ -26,15 +47,8 @@ std::vector<std::string> picture(int left, int top, int right, int bottom) {
 
 std::vector<std::string> attributes(int left, int top, int right, int bottom) {
     std::vector<std::string> rows;
-    for (int r = top; r <= bottom; ++r) {
-        std::string line;
-        for (int c = left; c <= right; ++c) {
-            char hex[3];
-            std::snprintf(hex, sizeof hex, "%02X", attr(c, r));
-            line += hex;
-        }
-        rows.push_back(line);
-    }
+    for (int r = top; r <= bottom; ++r)
+        rows.push_back(attribute_row(console::current_frame(), r, left, right));
     return rows;
 }
 
@@ -44,26 +58,22 @@ std::vector<uint16_t> vram() {
 }
 
 void fill_pattern() {
-    for (int r = 1; r <= 25; ++r)
-        for (int c = 1; c <= 80; ++c)
-            *_VPTR(c, r) =
-                static_cast<uint16_t>(((r * 80 + c) % 223 + 32) | (((r * 7 + c) % 127) << 8));
+    for (int r = 1; r <= SCREEN_ROWS; ++r)
+        for (int c = 1; c <= SCREEN_COLS; ++c)
+            *_VPTR(c, r) = static_cast<uint16_t>(((r * SCREEN_COLS + c) % 223 + 32) |
+                                                 (((r * 7 + c) % 127) << 8));
 }
 
 void ScreenTest::SetUp() {
-    while (curr_wnd > 0) delete_window();
-    std::memset(wdo, 0, sizeof wdo);
-    std::memset(&wkw, 0, sizeof wkw);
-    std::memset(&rg, 0, sizeof rg);
-    helpfunc = nullptr;
-    helpkey = 0;
-    editing = 0;
+    entry::reset();
+    window::reset();
     console::reset();
     term = std::make_unique<console::Headless>();
 }
 
 void ScreenTest::TearDown() {
-    while (curr_wnd > 0) delete_window();
+    entry::reset();
+    window::reset();  // releases the save buffers of windows a test left open
     term.reset();
 }
 

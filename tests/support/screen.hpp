@@ -13,12 +13,19 @@
 
 namespace cellkit::test {
 
-// Character code and attribute of the cell at absolute column, row (1-based).
+// Character code and attribute of the cell at absolute column, row (1-based),
+// in video memory now or in a frame the backend was given.
 uint8_t ch(int col, int row);
 uint8_t attr(int col, int row);
+uint8_t ch(const console::Frame& f, int col, int row);
+uint8_t attr(const console::Frame& f, int col, int row);
 
 // Row `row`, columns left..right, as UTF-8 glyphs.
-std::string text(int row, int left = 1, int right = 80);
+std::string text(int row, int left = 1, int right = SCREEN_COLS);
+std::string text(const console::Frame& f, int row, int left = 1, int right = SCREEN_COLS);
+
+// Row `row`'s attributes, columns left..right, two hex digits a cell.
+std::string attribute_row(const console::Frame& f, int row, int left = 1, int right = SCREEN_COLS);
 
 // Rows top..bottom of columns left..right, one string each.
 std::vector<std::string> picture(int left, int top, int right, int bottom);
@@ -33,8 +40,8 @@ std::vector<uint16_t> vram();
 // character and attribute.
 void fill_pattern();
 
-// Console reset, window stack emptied (save buffers released), help hook,
-// `editing` and the register block cleared, a fresh headless backend.
+// Every layer back to its start state through its own reset (the data-entry
+// library, the window manager, the console), and a fresh headless backend.
 class ScreenTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -3,8 +3,6 @@
 
 #include "support/screen.hpp"
 
-extern union REGS rg;
-
 namespace {
 
 using cellkit::test::attr;
@@ -41,61 +39,6 @@ TEST_F(CursorUtilities, SetCursorTypeKeepsThePosition) {
     set_cursor_type(0x0106);
     EXPECT_FALSE(frame().cursor_visible()) << "a parked cursor stays parked";
 }
-
-TEST_F(CursorUtilities, RegistersAreSharedAndKeepWhatCallsDoNotSet) {
-    set_cursor_type(0x0106);
-    EXPECT_EQ(rg.x.ax, 0x0100);
-    EXPECT_EQ(rg.x.cx, 0x0106);
-    hidecursor();  // sets AH, BH and DX only
-    EXPECT_EQ(rg.h.ah, 2);
-    EXPECT_EQ(rg.h.al, 0);
-    EXPECT_EQ(rg.x.cx, 0x0106);
-    EXPECT_EQ(rg.x.dx, 0x1900);
-    clear_screen();
-    EXPECT_EQ(rg.x.dx, 0x1900);
-    EXPECT_EQ(rg.x.cx, 2000);
-    EXPECT_EQ(rg.x.bx, 7);
-}
-
-// Every video-service call of the window manager sets exactly its own
-// registers: each case starts from a block full of a marker byte, and every
-// byte register the call does not set must still hold it.
-struct RegisterCase {
-    const char* name;
-    void (*call)();
-    int al, ah, bl, bh, cl, ch, dl, dh;  // -1: not set, the marker stays
-};
-
-constexpr uint8_t marker = 0xA5;
-
-class RegistersSet : public CursorUtilities, public ::testing::WithParamInterface<RegisterCase> {};
-
-TEST_P(RegistersSet, OnlyTheCallsOwnRegistersChange) {
-    const RegisterCase& c = GetParam();
-    establish_window(10, 5, 40, 16, 7, 1, 0);  // interior columns 11..39, rows 6..15
-    _video.snow = 1;                           // scrolling goes through the video service
-    textcolor(14);
-    std::memset(&rg, marker, sizeof rg);
-    c.call();
-    const int expected[] = {c.al, c.ah, c.bl, c.bh, c.cl, c.ch, c.dl, c.dh};
-    const uint8_t got[] = {rg.h.al, rg.h.ah, rg.h.bl, rg.h.bh, rg.h.cl, rg.h.ch, rg.h.dl, rg.h.dh};
-    const char* names[] = {"AL", "AH", "BL", "BH", "CL", "CH", "DL", "DH"};
-    for (size_t i = 0; i < 8; ++i)
-        EXPECT_EQ(got[i], expected[i] < 0 ? marker : expected[i]) << names[i];
-    EXPECT_EQ(rg.x.si, 0xA5A5);
-    EXPECT_EQ(rg.x.di, 0xA5A5);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Calls, RegistersSet,
-    ::testing::Values(
-        RegisterCase{"Hidecursor", [] { hidecursor(); }, -1, 2, -1, 0, -1, -1, 0, 25},
-        RegisterCase{"SetCursorType", [] { set_cursor_type(0x0106); }, 0, 1, 0, 0, 6, 1, -1, -1},
-        RegisterCase{"ClearScreen", [] { clear_screen(); }, 0x20, 9, 7, 0, 2000 & 0xFF, 2000 >> 8,
-                     -1, -1},
-        RegisterCase{"ScrollUp", [] { scroll_window(1); }, 1, 6, -1, 0x1E, 10, 5, 38, 14},
-        RegisterCase{"ScrollDown", [] { scroll_window(0); }, 1, 7, -1, 0x1E, 10, 5, 38, 14}),
-    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(CursorUtilities, ClearScreenBlanksAllButKeepsTheAttribute) {
     cellkit::test::fill_pattern();

@@ -6,21 +6,12 @@
 
 namespace {
 
+using cellkit::test::attr;
+using cellkit::test::ch;
 using cellkit::test::ScreenTest;
+using cellkit::test::text;
 using cellkit::test::vram;
 using Frame = cellkit::console::Frame;
-
-uint8_t frame_ch(const Frame& f, int col, int row) {
-    return static_cast<uint8_t>(f.cells[static_cast<size_t>((row - 1) * 80 + col - 1)] & 0xFF);
-}
-uint8_t frame_attr(const Frame& f, int col, int row) {
-    return static_cast<uint8_t>(f.cells[static_cast<size_t>((row - 1) * 80 + col - 1)] >> 8);
-}
-std::string frame_text(const Frame& f, int row, int left, int right) {
-    std::string s;
-    for (int c = left; c <= right; ++c) s += static_cast<char>(frame_ch(f, c, row));
-    return s;
-}
 
 // A message of n distinct letters, so that a misplaced one shows.
 std::string message(int n) {
@@ -47,12 +38,12 @@ TEST_P(ErrorMessageGeometry, WindowMessageAndPromptStandWhereTheLengthPutsThem) 
 
     // The frame presented before the key read shows the pop-up.
     const Frame& shown = term->frames().back();
-    EXPECT_EQ(frame_ch(shown, left, 11), 218);
-    EXPECT_EQ(frame_ch(shown, right, 11), 191);
-    EXPECT_EQ(frame_ch(shown, left, 14), 192);
-    EXPECT_EQ(frame_ch(shown, right, 14), 217);
-    EXPECT_EQ(frame_ch(shown, left, 12), 179);
-    EXPECT_EQ(frame_ch(shown, right, 13), 179);
+    EXPECT_EQ(ch(shown, left, 11), 218);
+    EXPECT_EQ(ch(shown, right, 11), 191);
+    EXPECT_EQ(ch(shown, left, 14), 192);
+    EXPECT_EQ(ch(shown, right, 14), 217);
+    EXPECT_EQ(ch(shown, left, 12), 179);
+    EXPECT_EQ(ch(shown, right, 13), 179);
     // Nothing of it outside its columns.
     for (int row = 11; row <= 14; ++row) {
         const auto at = [row](int col) { return static_cast<size_t>((row - 1) * 80 + col - 1); };
@@ -63,12 +54,11 @@ TEST_P(ErrorMessageGeometry, WindowMessageAndPromptStandWhereTheLengthPutsThem) 
             EXPECT_EQ(shown.cells[at(right + 1)], before[at(right + 1)]);
         }
     }
-    EXPECT_EQ(frame_text(shown, 12, left + 1, left + len), msg);
-    EXPECT_EQ(frame_text(shown, 12, left + len + 1, right - 1),
-              std::string(right - left - 1 - len, ' '));
-    EXPECT_EQ(frame_text(shown, 13, left + 1, left + 13), "(Press [Esc])");
-    EXPECT_EQ(frame_attr(shown, left + 1, 12), 0x70);  // black on light grey
-    EXPECT_EQ(frame_attr(shown, right - 1, 13), 0x70);
+    EXPECT_EQ(text(shown, 12, left + 1, left + len), msg);
+    EXPECT_EQ(text(shown, 12, left + len + 1, right - 1), std::string(right - left - 1 - len, ' '));
+    EXPECT_EQ(text(shown, 13, left + 1, left + 13), "(Press [Esc])");
+    EXPECT_EQ(attr(shown, left + 1, 12), 0x70);  // black on light grey
+    EXPECT_EQ(attr(shown, right - 1, 13), 0x70);
     EXPECT_FALSE(shown.cursor_visible());
 
     EXPECT_EQ(vram(), before);
@@ -84,14 +74,23 @@ INSTANTIATE_TEST_SUITE_P(Lengths, ErrorMessageGeometry,
 
 TEST_F(ErrorMessageTest, BellSoundsBeforeEveryKeyReadUntilEsc) {
     term->key('x');
-    term->extended(72);  // Up
+    term->extended(SECOND_UP);  // Up
     term->key(KEY_ENTER);
-    term->extended(59);  // F1, with no help routine set
+    term->extended(SECOND_F1);  // F1, with no help routine set
     term->key(KEY_ESC);
     term->key('z');  // must stay queued: Esc ends the wait
     error_message("Disk full");
     EXPECT_EQ(term->bells(), 5);
     EXPECT_EQ(term->pending(), 1u);
+    EXPECT_EQ(curr_wnd, 0);
+}
+
+TEST_F(ErrorMessageTest, ATypedCharacterWithEscsCodeIsNotEsc) {
+    term->typed(KEY_ESC);  // a typed ←
+    term->key(KEY_ESC);
+    error_message("Disk full");
+    EXPECT_EQ(term->bells(), 2);
+    EXPECT_EQ(term->pending(), 0u);
     EXPECT_EQ(curr_wnd, 0);
 }
 
@@ -107,8 +106,8 @@ TEST_F(ErrorMessageTest, HelpKeyCallsTheRoutineWithoutABell) {
         help_saw_windows = curr_wnd;
         help_saw_char = cellkit::test::ch(39, 12);
     };
-    term->extended(59);
-    term->extended(59);
+    term->extended(SECOND_F1);
+    term->extended(SECOND_F1);
     term->key(KEY_ESC);
     error_message("Oops!");
     EXPECT_EQ(help_calls, 2);
@@ -174,10 +173,10 @@ TEST_F(ErrorMessageTest, LongMessageIsShortenedToSeventyFive) {
     term->key(KEY_ESC);
     error_message(msg.c_str());
     const Frame& shown = term->frames().back();
-    EXPECT_EQ(frame_ch(shown, 3, 11), 218);
-    EXPECT_EQ(frame_ch(shown, 80, 14), 217);
-    EXPECT_EQ(frame_text(shown, 12, 4, 78), msg.substr(0, 75));
-    EXPECT_EQ(frame_ch(shown, 79, 12), ' ');
+    EXPECT_EQ(ch(shown, 3, 11), 218);
+    EXPECT_EQ(ch(shown, 80, 14), 217);
+    EXPECT_EQ(text(shown, 12, 4, 78), msg.substr(0, 75));
+    EXPECT_EQ(ch(shown, 79, 12), ' ');
     EXPECT_EQ(vram(), before);
 }
 
@@ -187,18 +186,18 @@ TEST_F(ErrorMessageTest, ControlCodesShowAsBlanks) {
     EXPECT_EQ(term->bells(), 1);  // only the one before the key read
     const Frame& shown = term->frames().back();
     // A 9-character message: columns 36 to 51.
-    EXPECT_EQ(frame_text(shown, 12, 37, 45), "a b c d e");
-    EXPECT_EQ(frame_text(shown, 13, 37, 49), "(Press [Esc])");
-    EXPECT_EQ(frame_ch(shown, 51, 12), 179);
+    EXPECT_EQ(text(shown, 12, 37, 45), "a b c d e");
+    EXPECT_EQ(text(shown, 13, 37, 49), "(Press [Esc])");
+    EXPECT_EQ(ch(shown, 51, 12), 179);
 }
 
 TEST_F(ErrorMessageTest, NullMessageIsAnEmptyOne) {
     term->key(KEY_ESC);
     error_message(nullptr);
     const Frame& shown = term->frames().back();
-    EXPECT_EQ(frame_ch(shown, 41, 11), 218);
-    EXPECT_EQ(frame_ch(shown, 56, 14), 217);
-    EXPECT_EQ(frame_text(shown, 12, 42, 55), std::string(14, ' '));
+    EXPECT_EQ(ch(shown, 41, 11), 218);
+    EXPECT_EQ(ch(shown, 56, 14), 217);
+    EXPECT_EQ(text(shown, 12, 42, 55), std::string(14, ' '));
 }
 
 }  // namespace

@@ -107,4 +107,37 @@ TEST_F(GetkeyTest, HelpRoutineReadingKeysNestsOnTheHelpKey) {
     EXPECT_EQ(deepest, 2);
 }
 
+TEST_F(GetkeyTest, KeyOriginTellsKeysFromTypedText) {
+    term->extended(68);  // F10
+    term->typed(196);    // a typed ─: the same number
+    term->key(KEY_ENTER);
+    term->typed(13);  // a typed ♪
+    term->key('a');
+    term->typed('a');
+    const int want[][2] = {{KEY_F10, KEY_ORIGIN_EXTENDED}, {196, KEY_ORIGIN_TEXT},
+                           {KEY_ENTER, KEY_ORIGIN_KEY},    {13, KEY_ORIGIN_TEXT},
+                           {'a', KEY_ORIGIN_KEY},          {'a', KEY_ORIGIN_TEXT}};
+    for (const auto& w : want) {
+        EXPECT_EQ(getkey(), w[0]);
+        EXPECT_EQ(key_origin(), w[1]) << w[0];
+    }
+}
+
+TEST_F(GetkeyTest, TypedTextCallsTheHelpRoutineOnlyAsPrintableAscii) {
+    help_calls = 0;
+    helpfunc = count_help;
+    helpkey = KEY_F1;
+    term->typed(KEY_F1);  // a typed ╗ is no F1
+    EXPECT_EQ(getkey(), KEY_F1);
+    EXPECT_EQ(key_origin(), KEY_ORIGIN_TEXT);
+    EXPECT_EQ(help_calls, 0);
+    helpkey = '?';
+    term->typed('?');  // a typed ? and the key ? are one thing
+    term->key('x');
+    EXPECT_EQ(getkey(), 'x');
+    EXPECT_EQ(help_calls, 1);
+    helpfunc = nullptr;
+    helpkey = 0;
+}
+
 }  // namespace

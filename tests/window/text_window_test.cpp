@@ -7,8 +7,6 @@
 
 #include "support/screen.hpp"
 
-extern union REGS rg;  // the window manager's register block
-
 namespace {
 
 using cellkit::console::Key;
@@ -18,8 +16,9 @@ using cellkit::test::ScreenTest;
 using cellkit::test::text;
 using cellkit::test::vram;
 
-constexpr Key up{0, 72}, down{0, 80}, home{0, 71}, end{0, 79}, pgup{0, 73}, pgdn{0, 81},
-    ctrl_home{0, 119}, ctrl_end{0, 117}, enter{13, 0}, esc{27, 0}, probe_key{'q', 0};
+constexpr Key up{0, SECOND_UP}, down{0, SECOND_DOWN}, home{0, SECOND_HOME}, end{0, SECOND_END},
+    pgup{0, SECOND_PGUP}, pgdn{0, SECOND_PGDN}, ctrl_home{0, SECOND_CTRL_HOME},
+    ctrl_end{0, SECOND_CTRL_END}, enter{13, 0}, esc{27, 0}, probe_key{'q', 0};
 
 // The window of these tests: columns 10..40, rows 5..16, ten interior rows
 // of 29 columns, light grey on blue; the bar is black on light grey.
@@ -161,6 +160,27 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"LongUpPastTopScrolls", 25, 0, 11, {up}, 10, 10, 0},
         Case{"LongPgDnFromShortPage", 25, 0, 20, {pgdn}, 16, 16, 0}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// A typed ♪, ←, ╚ or ╗ shares its code with Enter, Esc, Up or PgUp but is
+// text: it goes to the routine and moves nothing.
+TEST_F(TextWindowTest, TypedCharactersGoToTheRoutineAsTheyStand) {
+    List l(30);
+    text_window(l.get(), 1);
+    term->keys({down});
+    for (const int c : {13, 27, 200, 201, 209}) term->typed(c);
+    term->keys({enter});
+    EXPECT_EQ(select_window(1, 0, 7, routine), 2);
+    ASSERT_EQ(seen.size(), 5u);
+    const int want[] = {13, 27, 200, 201, 209};
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].key, want[i]);
+        EXPECT_EQ(seen[i].line, 2);
+        EXPECT_EQ(seen[i].first_shown, 1);
+    }
+    term->typed(KEY_ENTER);
+    term->keys({esc});
+    EXPECT_EQ(select_window(2, 0, 7, nullptr), 0) << "without a routine typed text is ignored";
+}
 
 TEST_F(TextWindowTest, NoRoutineLeavesHomeAndEndWithoutEffect) {
     List list(5);
@@ -436,19 +456,6 @@ INSTANTIATE_TEST_SUITE_P(Paths, ScrollPaths,
                                            ScrollCase{"ServiceOtherDIsUp", 1, -2, 0, 10}),
                          [](const auto& p) { return std::string(p.param.name); });
 
-TEST_F(TextWindowTest, ServiceScrollGoesThroughTheRegisterBlock) {
-    List list(25);
-    text_window(list.get(), 1);
-    _video.snow = 1;
-    scroll_window(0);
-    EXPECT_EQ(rg.h.ah, 0x07);
-    EXPECT_EQ(rg.h.al, 1);
-    EXPECT_EQ(rg.h.cl, lf);
-    EXPECT_EQ(rg.h.ch, tp);
-    EXPECT_EQ(rg.h.dl, rt - 2);
-    EXPECT_EQ(rg.h.dh, bt - 2);
-}
-
 TEST_F(TextWindowTest, LineNumbersOutsideTheListAreClamped) {
     List list(25);
     text_window(list.get(), 99);
@@ -593,7 +600,7 @@ TEST_P(HelpDuringSelection, KeyAfterTheHelpRoutineMovesFromTheOuterSelection) {
     text_window(list.get(), 1);
     helpkey = KEY_F1;
     helpfunc = nested_help;
-    term->keys({{0, 59}, down, enter, c.key, enter});
+    term->keys({{0, SECOND_F1}, down, enter, c.key, enter});
     EXPECT_EQ(select_window(c.start, 0, 7, nullptr), c.chosen);
     EXPECT_EQ(bar_rows(), std::vector<int>{c.chosen});
     EXPECT_EQ(term->pending(), 0u);

@@ -1,20 +1,22 @@
 // Cursor and screen utilities, through the video services and the shared register block.
 #include <cellkit/window.h>
 
-#include "registers.hpp"
+#include "state.hpp"
 
-union REGS rg;
+using cellkit::window::registers;
 
 extern "C" {
 
 void hidecursor(void) {
+    union REGS& rg = registers();
     rg.h.ah = 2;
     rg.h.bh = 0;
-    rg.x.dx = 0x1900;  // row 25 counted from 0: just below the screen
+    rg.x.dx = SCREEN_ROWS << 8;  // the row just below the screen, counted from 0
     int86(0x10, &rg, &rg);
 }
 
 void set_cursor_type(uint16_t t) {
+    union REGS& rg = registers();
     rg.x.ax = 0x0100;
     rg.x.bx = 0;
     rg.x.cx = t;
@@ -22,11 +24,12 @@ void set_cursor_type(uint16_t t) {
 }
 
 void clear_screen(void) {
-    window(1, 1, 80, 25);  // the cursor too: 09h writes from it
+    window(1, 1, SCREEN_COLS, SCREEN_ROWS);  // the cursor too: 09h writes from it
+    union REGS& rg = registers();
     rg.h.al = ' ';
     rg.h.ah = 9;
     rg.x.bx = 7;
-    rg.x.cx = 2000;  // every cell of the screen with one call
+    rg.x.cx = SCREEN_COLS * SCREEN_ROWS;  // every cell of the screen with one call
     int86(0x10, &rg, &rg);
 }
 

@@ -14,11 +14,13 @@ constexpr size_t message_max = 75;
 bool moves_cursor(unsigned char c) { return c == 7 || c == 8 || c == 10 || c == 13; }
 
 // Sounds the bell before every key read until Esc; the help key is handled
-// inside getkey and never reaches here.
+// inside getkey and never reaches here. A typed ← shares Esc's code and is
+// not Esc.
 void wait_for_esc() {
-    do {
+    for (;;) {
         putch(7);
-    } while (getkey() != KEY_ESC);
+        if (getkey() == KEY_ESC && key_origin() != KEY_ORIGIN_TEXT) return;
+    }
 }
 
 }  // namespace
@@ -33,7 +35,7 @@ extern "C" void error_message(const char* ermsg) {
     msg[len] = '\0';
 
     const int n = static_cast<int>(len);
-    const int lf = (80 - n + 2) / 2;
+    const int lf = (SCREEN_COLS - n + 2) / 2;
     const int rt = lf + (n + 2 > 15 ? n + 2 : 15);
 
     const int16_t before = curr_wnd;

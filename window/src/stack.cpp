@@ -4,14 +4,10 @@
 #include <algorithm>
 #include <cstring>
 
-struct wn wdo[10];
-struct wn wkw;
-int16_t curr_wnd;
-
 namespace {
 
 constexpr int max_windows = 10;
-constexpr int line_max = 80;
+constexpr int line_max = WRITELINE_MAX;
 
 bool window_open() { return curr_wnd > 0; }
 
@@ -24,7 +20,9 @@ void establish_window(int16_t left, int16_t top, int16_t right, int16_t bottom, 
     if (curr_wnd >= max_windows) return;
     // A window must be wholly on the screen and have at least its two frame
     // rows; anything else would be drawn and saved outside video memory.
-    if (left < 1 || right > 80 || left > right || top < 1 || bottom > 25 || top >= bottom) return;
+    if (left < 1 || right > SCREEN_COLS || left > right || top < 1 || bottom > SCREEN_ROWS ||
+        top >= bottom)
+        return;
 
     struct wn w {};
     w.lf = left;
@@ -87,29 +85,32 @@ void clear_window(void) {
     if (!window_open()) return;
     // The line buffers hold a screen's width, whatever the working record
     // says (it is public and an application may have written it).
-    const int width = std::clamp<int>(wkw.wd, 1, line_max), height = std::clamp<int>(wkw.ht, 0, 23);
+    const int width = std::clamp<int>(wkw.wd, 1, line_max),
+              height = std::clamp<int>(wkw.ht, 0, SCREEN_ROWS - 2);
     char frame[line_max + 1];
     char side[line_max + 1];
-    std::memset(frame, 196, static_cast<size_t>(width));
+    std::memset(frame, FRAME_HORIZONTAL, static_cast<size_t>(width));
     std::memset(side, ' ', static_cast<size_t>(width));
-    frame[0] = static_cast<char>(218);
-    frame[width - 1] = static_cast<char>(191);  // after the left corner: it wins in a 1-wide window
-    side[0] = static_cast<char>(179);
-    side[width - 1] = static_cast<char>(179);
+    frame[0] = static_cast<char>(FRAME_TOP_LEFT);
+    frame[width - 1] =
+        static_cast<char>(FRAME_TOP_RIGHT);  // after the left corner: it wins in a 1-wide window
+    side[0] = static_cast<char>(FRAME_VERTICAL);
+    side[width - 1] = static_cast<char>(FRAME_VERTICAL);
     frame[width] = side[width] = '\0';
     writeline(1, 1, frame);
     for (int y = 2; y <= height + 1; ++y) writeline(1, static_cast<int16_t>(y), side);
-    frame[0] = static_cast<char>(192);
-    frame[width - 1] = static_cast<char>(217);
+    frame[0] = static_cast<char>(FRAME_BOTTOM_LEFT);
+    frame[width - 1] = static_cast<char>(FRAME_BOTTOM_RIGHT);
     writeline(1, static_cast<int16_t>(height + 2), frame);
 }
 
 void writeline(int16_t x, int16_t y, const char* str) {
     if (wkw.wd == 0 || str == nullptr) return;  // no window has ever been open
     const int col = x + wkw.lf - 1, row = y + wkw.tp - 1;
-    if (col < 1 || col > 80 || row < 1 || row > 25) return;
+    if (col < 1 || col > SCREEN_COLS || row < 1 || row > SCREEN_ROWS) return;
     // Cells from (col, row) to the end of the screen, and at most a line.
-    const int room = std::min(line_max, (25 - row) * 80 + (81 - col));
+    const int room =
+        std::min(line_max, (SCREEN_ROWS - row) * SCREEN_COLS + (SCREEN_COLS + 1 - col));
     uint16_t cells[line_max];
     int n = 0;
     for (; n < room && str[n] != '\0'; ++n)

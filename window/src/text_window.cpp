@@ -5,26 +5,16 @@
 #include <algorithm>
 #include <cstring>
 
-#include "registers.hpp"
-
-int editing = 0;
-char spaces[80] = "                                                                               ";
+#include "state.hpp"
 
 namespace {
-
-// The selected line, worked out afresh at the top of every pass of the loop.
-int lineno = 0;
 
 // wtop and wlines are 16-bit members of the window record: a longer list
 // shows its first lines only, and counting stops there.
 constexpr int lines_max = 32767;
 
-// Set when a wrap of Up or Down has moved the first line shown without
-// scrolling, so that the page is redrawn rather than left stale.
-bool page_moved = false;
-
-// At most the 78 columns inside an 80-column window, whatever wkw holds.
-int interior_width() { return std::clamp(wkw.wd - 2, 0, 78); }
+// At most the columns inside a screen-wide window, whatever wkw holds.
+int interior_width() { return std::clamp(wkw.wd - 2, 0, static_cast<int>(INTERIOR_COLS_MAX)); }
 
 bool has_list() { return curr_wnd > 0 && wkw.wtext != nullptr && wkw.wlines > 0 && wkw.ht > 0; }
 
@@ -52,12 +42,13 @@ void dline(int ln, int foreg, int backg) {
     if (!has_list() || ln < 1 || ln > wkw.wlines || row < 0 || row >= wkw.ht || width < 1) return;
     const char* src = wkw.wtext[ln - 1];
     const auto len = static_cast<int>(strnlen(src, static_cast<size_t>(width)));
-    char line[81];
+    char line[INTERIOR_COLS_MAX + 1];
     std::memcpy(line, src, static_cast<size_t>(len));
     line[len] = '\0';
     const auto y = static_cast<int16_t>(row + 2);
     writeline(2, y, line);
-    if (len < width) writeline(static_cast<int16_t>(len + 2), y, spaces + 79 - (width - len));
+    if (len < width)
+        writeline(static_cast<int16_t>(len + 2), y, spaces + FIELD_LINE_MAX - (width - len));
 }
 
 void draw_page() {
@@ -76,8 +67,11 @@ void lastline() {
     wkw.wy = wkw.wlines < wkw.ht ? wkw.wlines : wkw.ht;
 }
 
-void upline() {
-    if (lineno > 1) {
+// Up and Down from the selected line. Each returns whether a wrap has moved
+// the first line shown without scrolling, so that the page is redrawn rather
+// than left stale.
+bool upline(int selected) {
+    if (selected > 1) {
         if (wkw.wy == 1) {
             if (wkw.wtop > 1) {
                 --wkw.wtop;
@@ -86,26 +80,28 @@ void upline() {
         } else {
             --wkw.wy;
         }
-    } else if (wkw.wlines <= wkw.ht) {
-        const int16_t top = wkw.wtop;
-        lastline();
-        page_moved = wkw.wtop != top;
+        return false;
     }
+    if (wkw.wlines > wkw.ht) return false;
+    const int16_t top = wkw.wtop;
+    lastline();
+    return wkw.wtop != top;
 }
 
-void downline() {
-    if (lineno < wkw.wlines) {
+bool downline(int selected) {
+    if (selected < wkw.wlines) {
         if (wkw.wy == wkw.ht) {
             scroll_window(1);
             ++wkw.wtop;
         } else {
             ++wkw.wy;
         }
-    } else if (wkw.wlines <= wkw.ht) {
-        const int16_t top = wkw.wtop;
-        firstline();
-        page_moved = wkw.wtop != top;
+        return false;
     }
+    if (wkw.wlines > wkw.ht) return false;
+    const int16_t top = wkw.wtop;
+    firstline();
+    return wkw.wtop != top;
 }
 
 // Keeps the selection on a line of the list and a row of the page, whatever
@@ -117,9 +113,52 @@ void settle() {
     if (wkw.wy < 1) wkw.wy = 1;
 }
 
-bool is_jump(int c) {
-    return c == KEY_HOME || c == KEY_PGUP || c == KEY_END || c == KEY_PGDN || c == KEY_CTRL_END ||
-           c == KEY_CTRL_HOME;
+// What a key of the loop's own does to the selection on line `selected`.
+// `page` is set when the move changed the first line shown in a way that a
+// redraw of the selected line cannot show: a jump to another page, or a
+// wrap; a scroll by one row has already moved the rows.
+struct Move {
+    bool handled = false;
+    bool page = false;
+};
+
+Move move_selection(int c, int selected) {
+    const int16_t top = wkw.wtop;
+    switch (c) {
+        case KEY_UP:
+            return {true, upline(selected)};
+        case KEY_DOWN:
+            return {true, downline(selected)};
+        case KEY_CTRL_HOME:
+            firstline();
+            break;
+        case KEY_CTRL_END:
+            lastline();
+            break;
+        case KEY_PGUP: {
+            const int first = wkw.wtop - wkw.ht;
+            wkw.wtop = static_cast<int16_t>(first < 1 ? 1 : first);
+            break;
+        }
+        case KEY_PGDN: {
+            int first = wkw.wtop + wkw.ht;
+            if (first > wkw.wlines - wkw.ht + 1) first = wkw.wlines - wkw.ht + 1;
+            wkw.wtop = static_cast<int16_t>(first < 1 ? 1 : first);
+            break;
+        }
+        case KEY_HOME:
+        case KEY_END:
+            // The application's while editing, or while the list does not fit.
+            if (editing != 0 || wkw.wlines > wkw.ht) return {};
+            if (c == KEY_HOME)
+                firstline();
+            else
+                lastline();
+            break;
+        default:
+            return {};
+    }
+    return {true, wkw.wtop != top};
 }
 
 }  // namespace
@@ -145,6 +184,7 @@ void scroll_window(int d) {
                  wkw.tp - up + 2);
         return;
     }
+    union REGS& rg = cellkit::window::registers();
     rg.h.ah = up ? 0x06 : 0x07;
     rg.h.al = 1;
     rg.h.bh = _video.attribute;
@@ -165,70 +205,34 @@ int select_window(int ln, int foreg, int backg, int (*func)(int, int)) {
 
     for (;;) {
         settle();
-        lineno = wkw.wtop + wkw.wy - 1;
-        // The application's routine, or the help routine inside getkey, may
-        // run a selection of its own on a window over this one, which moves
-        // the shared lineno; this loop keeps its own and puts it back.
-        const int selected = lineno;
-        const int16_t page_top = wkw.wtop;
-        page_moved = false;
+        const int selected = wkw.wtop + wkw.wy - 1;
         dline(selected, foreg, backg);
         if (wkw.wx == 0)
             hidecursor();
         else
             gotoxy(wkw.wx, wkw.wy + 1);
 
-        int c = getkey();
-        lineno = selected;
-        if (c == KEY_ENTER || c == KEY_ESC) return c == KEY_ENTER ? selected : 0;
+        const int c = getkey();
+        // A typed character is never a key of the loop (a typed ♪ is not
+        // Enter, ╚ not Up): it goes to the routine as it stands.
+        const int key = key_origin() == KEY_ORIGIN_TEXT ? 0 : c;
+        if (key == KEY_ENTER) return selected;
+        if (key == KEY_ESC) return 0;
 
-        switch (c) {
-            case KEY_CTRL_HOME:
-                firstline();
-                break;
-            case KEY_CTRL_END:
-                lastline();
-                break;
-            case KEY_PGUP: {
-                const int top = wkw.wtop - wkw.ht;
-                wkw.wtop = static_cast<int16_t>(top < 1 ? 1 : top);
-                break;
+        const Move move = move_selection(key, selected);
+        if (!move.handled && func != nullptr) {
+            const int r = func(c, selected);
+            if (r == -1) {
+                putch(7);
+            } else if (r != 0) {
+                wkw.wy = static_cast<int16_t>(r);
+                return r;
             }
-            case KEY_PGDN: {
-                int top = wkw.wtop + wkw.ht;
-                if (top > wkw.wlines - wkw.ht + 1) top = wkw.wlines - wkw.ht + 1;
-                wkw.wtop = static_cast<int16_t>(top < 1 ? 1 : top);
-                break;
-            }
-            case KEY_UP:
-                upline();
-                break;
-            case KEY_DOWN:
-                downline();
-                break;
-            default:
-                if (editing == 0 && wkw.wlines <= wkw.ht && (c == KEY_HOME || c == KEY_END)) {
-                    if (c == KEY_HOME)
-                        firstline();
-                    else
-                        lastline();
-                } else if (func != nullptr) {
-                    const int r = func(c, selected);
-                    lineno = selected;
-                    if (r == -1) putch(7);
-                    if (r != -1 && r != 0) {
-                        wkw.wy = static_cast<int16_t>(r);
-                        return r;
-                    }
-                    c = 0;
-                    // The routine may have attached another list or closed
-                    // this window's only list.
-                    if (!has_list()) return 0;
-                }
-                break;
+            // The routine may have attached another list or closed this
+            // window's only list.
+            if (!has_list()) return 0;
         }
-
-        if (wkw.wtop != page_top && (is_jump(c) || page_moved))
+        if (move.page)
             draw_page();
         else
             dline(selected, wkw.fg, wkw.bg);

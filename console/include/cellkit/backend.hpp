@@ -3,13 +3,22 @@
 // program or a test picks the backend.
 #pragma once
 
+#include <cellkit/constants.h>
+
 #include <array>
 #include <cstdint>
 
 namespace cellkit::console {
 
-inline constexpr int cols = 80;
-inline constexpr int rows = 25;
+inline constexpr int cols = SCREEN_COLS;
+inline constexpr int rows = SCREEN_ROWS;
+
+// A terminal's size in character cells.
+struct Size {
+    int rows = console::rows;
+    int cols = console::cols;
+    friend bool operator==(const Size&, const Size&) = default;
+};
 
 // What the terminal should show: every cell, and the cursor.
 struct Frame {
@@ -24,11 +33,20 @@ struct Frame {
     friend bool operator==(const Frame&, const Frame&) = default;
 };
 
+// Where a key report came from. The same code can stand for different
+// things: 13 is Enter and a typed ♪, 196 (folded) is F10 and a typed ─.
+//   key:   a key of the keyboard (Enter, Tab, Esc, Ctrl+D, an arrow, F10 ...);
+//   text:  a character the user typed or pasted, as its code page 437 code:
+//          the glyph of that code, never the control or key that shares it;
+//   mouse: a mouse report.
+enum class KeyOrigin : uint8_t { key, text, mouse };
+
 // One key as the PC keyboard reports it: a character code, or code 0 with
 // the key's second code (F1 is {0, 59}).
 struct Key {
     uint8_t code = 0;
     uint8_t second = 0;
+    KeyOrigin origin = KeyOrigin::key;
     friend bool operator==(const Key&, const Key&) = default;
 };
 
@@ -49,6 +67,10 @@ Backend& backend();
 
 // Installs b (not owned; null goes back to the terminal backend at next use).
 void set_backend(Backend* b);
+
+// Where the key came from that getch read last from the backend (both codes
+// of a two-code key share it); KeyOrigin::key before the first read.
+KeyOrigin getch_origin();
 
 // The frame the console would present now.
 const Frame& current_frame();

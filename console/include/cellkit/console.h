@@ -13,6 +13,7 @@
 #ifndef CELLKIT_CONSOLE_H
 #define CELLKIT_CONSOLE_H
 
+#include <cellkit/constants.h> /* SCREEN_COLS, SCREEN_ROWS */
 #include <stddef.h>
 #include <stdint.h>
 
@@ -30,8 +31,6 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
-
-enum { SCREEN_COLS = 80, SCREEN_ROWS = 25 };
 
 /* Console state that callers read. `attribute` is used for all later output
  * at the cursor and by callers building cells; `snow` is non-zero on

@@ -34,7 +34,10 @@ public:
     void key(int code);
     void extended(int second);
     void keys(std::initializer_list<Key> ks);
-    void type(std::string_view text);  // each byte a character key
+    // Queue typed text (KeyOrigin::text), each byte a code page 437 code:
+    // what a terminal delivers for typed or pasted characters.
+    void typed(int code);
+    void type(std::string_view text);
 
     std::size_t pending() const { return queue_.size(); }
     int bells() const { return bells_; }

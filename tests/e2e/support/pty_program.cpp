@@ -83,7 +83,8 @@ void send_record(int fd, char kind, int value) {
 // the program as a foreground job, takes the terminal back when it stops or
 // ends, reports. Never returns.
 [[noreturn]] void keeper(const std::string& path, const std::vector<std::string>& args,
-                         const std::vector<std::string>& env, int status_fd, int control_fd) {
+                         const std::vector<std::string>& env, int status_fd, int control_fd,
+                         bool job_control, bool nonblocking) {
     signal(SIGTTOU, SIG_IGN);  // tcsetpgrp from what is then a background group
     signal(SIGINT, SIG_IGN);   // the job's Ctrl+C is not the keeper's
     signal(SIGQUIT, SIG_IGN);
@@ -94,7 +95,7 @@ void send_record(int fd, char kind, int value) {
     if (pipe(go) != 0) _exit(126);
     const pid_t child = fork();
     if (child == 0) {
-        setpgid(0, 0);
+        if (job_control) setpgid(0, 0);
         close(go[1]);
         char c;
         // Runs only once it is the terminal's foreground job.
@@ -105,10 +106,13 @@ void send_record(int fd, char kind, int value) {
         for (const int sig : {SIGTTOU, SIGINT, SIGQUIT, SIGTSTP, SIGHUP}) signal(sig, SIG_DFL);
         const rlimit no_core{0, 0};  // crash tests leave no core files behind
         setrlimit(RLIMIT_CORE, &no_core);
+        if (nonblocking) fcntl(STDOUT_FILENO, F_SETFL, fcntl(STDOUT_FILENO, F_GETFL) | O_NONBLOCK);
         exec_program(path, args, env);
     }
-    setpgid(child, child);
-    tcsetpgrp(STDIN_FILENO, child);
+    if (job_control) {
+        setpgid(child, child);
+        tcsetpgrp(STDIN_FILENO, child);
+    }
     close(go[0]);
     close(go[1]);
     send_record(status_fd, 'P', child);
@@ -201,7 +205,8 @@ void PtyProgram::start(const std::string& path, const PtyOptions& options) {
     if (keeper_ == 0) {
         close(status[0]);
         close(control[1]);
-        keeper(path, options.args, env, status[1], control[0]);
+        keeper(path, options.args, env, status[1], control[0], options.job_control,
+               options.nonblocking);
     }
     close(status[1]);
     close(control[0]);
@@ -287,6 +292,28 @@ void PtyProgram::send(std::string_view bytes) {
         }
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
+}
+
+void PtyProgram::stall_output() {
+    const char* slave = ptsname(master_);
+    if (slave == nullptr) throw std::runtime_error("no terminal name");
+    const int fd = open(slave, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) throw std::runtime_error("cannot open the terminal");
+    // The kernel moves bytes on to the reading side a little later, which
+    // makes room again, and keeps small buffers in reserve for short
+    // writes: full means refused several times in a row, down to a byte.
+    const std::string zeros(4096, '\0');
+    for (std::size_t chunk = zeros.size(); chunk >= 1; chunk /= 4) {
+        for (int refused = 0, i = 0; refused < 3 && i < 65536; ++i) {
+            if (write(fd, zeros.data(), chunk) > 0) {
+                refused = 0;
+            } else {
+                ++refused;
+                usleep(5'000);
+            }
+        }
+    }
+    close(fd);
 }
 
 void PtyProgram::resize(int rows, int cols) {
@@ -386,6 +413,12 @@ void PtyProgram::resume() {
     stopped_flag_ = false;
     const char c = 'c';
     [[maybe_unused]] const ssize_t w = write(control_fd_, &c, 1);
+}
+
+bool PtyProgram::ended_within(int timeout_ms) {
+    const int64_t end = now_ms() + timeout_ms;
+    while (!ended_ && now_ms() < end) read_status(static_cast<int>(end - now_ms()));
+    return ended_;
 }
 
 ExitStatus PtyProgram::exit_status(int timeout_ms) {

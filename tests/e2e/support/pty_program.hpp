@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "vterm_screen.hpp"
+#include "support/vterm_screen.hpp"
 
 namespace cellkit::e2e {
 
@@ -42,6 +42,13 @@ struct PtyOptions {
     std::vector<std::string> env;
     std::vector<std::string> args;  // after argv[0]
     bool kitty = false;             // the emulator claims the kitty keyboard protocol
+    // false: the program runs in its starter's process group, which nothing
+    // of the session can continue (orphaned, as under ssh -t host program
+    // or as a pane's command), instead of as a shell's foreground job.
+    bool job_control = true;
+    // The terminal is non-blocking (O_NONBLOCK on the program's descriptor,
+    // as another program sharing the terminal can leave it).
+    bool nonblocking = false;
 };
 
 class PtyProgram {
@@ -66,6 +73,10 @@ public:
     // Reads the program's output for up to ms milliseconds (answering its
     // queries as the emulator does).
     void pump(int ms);
+    // Stalls the terminal's reader: fills its output buffer (with NUL
+    // bytes, which the emulator ignores) so that the program's next writes
+    // block, or fail on a non-blocking terminal, until pump() reads again.
+    void stall_output();
     // Reads output until pred() holds; false when timeout_ms passes first.
     bool wait_for(const std::function<bool()>& pred, int timeout_ms = 5000);
     // Until the row (0-based) contains text (UTF-8).
@@ -94,6 +105,10 @@ public:
     // Waits for the program to end (bounded: on timeout it is killed and
     // timed_out set), reading the rest of its output.
     ExitStatus exit_status(int timeout_ms = 5000);
+    // Waits up to timeout_ms for the program to end without reading the
+    // terminal (a stalled reader stays stalled); exit_status() then tells
+    // how it ended.
+    bool ended_within(int timeout_ms);
 
     // The terminal's settings just before the program started, when it
     // last stopped, and once it had ended (after exit_status()).

@@ -128,6 +128,7 @@ enum {
     KEY_F8 = 194,
     KEY_F9 = 195,
     KEY_F10 = 196,
+    KEY_SHIFT_TAB = 143,
     KEY_HOME = 199,
     KEY_UP = 200,
     KEY_PGUP = 201,
@@ -146,8 +147,27 @@ enum {
 
 /* Waits for the next key and returns its key code (1..255, never 0). When
  * the code equals helpkey and helpfunc is set, calls helpfunc and reads on;
- * the help key is then never returned. Both are read afresh at every key. */
+ * the help key is then never returned. Both are read afresh at every key.
+ * A typed character calls helpfunc only when it is printable ASCII (a typed
+ * 'h' and the key h are one thing); a typed ╗ (187) is returned, not taken
+ * for F1. */
 int getkey(void);
+
+/* Where the key code that getkey returned last came from, for telling apart
+ * what getkey gives the same number: Enter and a typed ♪ are both 13, F10
+ * and a typed ─ both 196.
+ *   KEY_ORIGIN_KEY:      a key with a character code: Enter, Tab, Esc,
+ *                        Backspace, Ctrl+D, a letter key;
+ *   KEY_ORIGIN_TEXT:     a character the user typed or pasted, as its code
+ *                        page 437 code: meant as that glyph, never as the
+ *                        control or the key that shares the code;
+ *   KEY_ORIGIN_EXTENDED: a key reported as 0 and a second code (F10, Home,
+ *                        Shift+Tab, the arrows), folded to 128 and above.
+ * KEY_ORIGIN_KEY before the first key. The toolkit's own loops (forms, the
+ * line selection, the error window) act only on keys and take text as
+ * text; a program's own getkey loop that never asks sees no change. */
+enum { KEY_ORIGIN_KEY = 0, KEY_ORIGIN_TEXT = 1, KEY_ORIGIN_EXTENDED = 2 };
+int key_origin(void);
 
 /* The help hook, set only by the application: the routine, and the key code
  * that calls it (0, no key, at start). */

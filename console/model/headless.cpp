@@ -20,8 +20,11 @@ void Headless::bell() { ++bells_; }
 void Headless::key(int code) { queue_.push_back({static_cast<uint8_t>(code), 0}); }
 void Headless::extended(int second) { queue_.push_back({0, static_cast<uint8_t>(second)}); }
 void Headless::keys(std::initializer_list<Key> ks) { queue_.insert(queue_.end(), ks); }
+void Headless::typed(int code) {
+    queue_.push_back({static_cast<uint8_t>(code), 0, KeyOrigin::text});
+}
 void Headless::type(std::string_view text) {
-    for (const char c : text) key(static_cast<unsigned char>(c));
+    for (const char c : text) typed(static_cast<unsigned char>(c));
 }
 
 }  // namespace cellkit::console

@@ -1,5 +1,5 @@
 // The libvterm screen of the end-to-end tests and the renderer tests.
-#include "vterm_screen.hpp"
+#include "support/vterm_screen.hpp"
 
 #include <vterm.h>
 

@@ -1,4 +1,5 @@
-// Key reads: getch hands on the backend's key reports, two-code keys in two calls.
+// Key reads: getch hands on the backend's key reports, two-code keys in two
+// calls, and remembers where the last one came from.
 #include "state.hpp"
 
 using namespace cellkit::console;
@@ -12,6 +13,13 @@ extern "C" int getch(void) {
     }
     detail::present();
     const Key k = backend().read_key();
+    s.origin = k.origin;
     if (k.code == 0) s.pending_second = k.second;
     return k.code;
 }
+
+namespace cellkit::console {
+
+KeyOrigin getch_origin() { return detail::state().origin; }
+
+}  // namespace cellkit::console

@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "terminal/terminal_backend.hpp"
-
 struct video_state _video = {0x07, 0};
 
 namespace cellkit::console {
@@ -52,7 +50,7 @@ void scroll(int left, int top, int right, int bottom, int n, int attr) {
 }  // namespace detail
 
 Backend& backend() {
-    if (detail::installed == nullptr) detail::installed = &terminal_backend();
+    if (detail::installed == nullptr) detail::installed = &detail::default_backend();
     return *detail::installed;
 }
 

@@ -15,6 +15,7 @@ struct State {
     Frame frame;  // video memory and the cursor: what the terminal should show
     Viewport view;
     int pending_second = -1;  // second code of a two-code key, handed out by the next getch
+    KeyOrigin origin = KeyOrigin::key;  // of the key getch read last
 };
 
 State& state();
@@ -41,5 +42,10 @@ void present();
 
 // Forgets an allocation set to fail (the heap's part of reset).
 void reset_heap();
+
+// The backend taken when none is installed. The model does not choose it:
+// each library built from the model defines it once (the terminal for
+// applications, a refusal for the model alone).
+Backend& default_backend();
 
 }  // namespace cellkit::console::detail

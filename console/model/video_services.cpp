@@ -1,7 +1,18 @@
 // The PC video services of interrupt 0x10, acting on the in-memory screen.
 #include <algorithm>
+#include <bit>
+#include <cstddef>
 
 #include "state.hpp"
+
+// The byte registers overlay the word registers low byte first (AL is the
+// low half of AX), as on the PC; callers set a word and read its bytes.
+static_assert(std::endian::native == std::endian::little);
+static_assert(sizeof(union REGS) == 16 && sizeof(struct BYTEREGS) == 8);
+static_assert(offsetof(BYTEREGS, al) == offsetof(WORDREGS, ax) &&
+              offsetof(BYTEREGS, ah) == offsetof(WORDREGS, ax) + 1 &&
+              offsetof(BYTEREGS, ch) == offsetof(WORDREGS, cx) + 1 &&
+              offsetof(BYTEREGS, dh) == offsetof(WORDREGS, dx) + 1);
 
 using namespace cellkit::console;
 using detail::state;

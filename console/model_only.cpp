@@ -1,0 +1,15 @@
+// The model without the terminal: a program linking it installs its own
+// backend, and reading or showing before that is a fault it is told about.
+#include <cstdio>
+#include <cstdlib>
+
+#include "model/state.hpp"
+
+namespace cellkit::console::detail {
+
+Backend& default_backend() {
+    std::fputs("cellkit: no console backend installed (this build has no terminal)\n", stderr);
+    std::abort();
+}
+
+}  // namespace cellkit::console::detail

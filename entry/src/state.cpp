@@ -1,0 +1,23 @@
+// Every piece of the data-entry library's state, and the reset to the start state.
+#include "fields.hpp"
+
+FIELD* fld = nullptr;
+char* buff = nullptr;
+char* mask = nullptr;
+int16_t inserting = 1;
+
+namespace cellkit::entry {
+
+FIELD* fhead = nullptr;
+FIELD* ftail = nullptr;
+
+void reset() {
+    fld = nullptr;
+    buff = nullptr;
+    mask = nullptr;
+    inserting = 1;
+    fhead = nullptr;
+    ftail = nullptr;
+}
+
+}  // namespace cellkit::entry

@@ -1,0 +1,43 @@
+// Every piece of the window manager's state, and the reset to the start state.
+#include "state.hpp"
+
+#include <cstring>
+
+static_assert(sizeof spaces == FIELD_LINE_MAX + 1, "spaces: a field line of blanks and the zero");
+
+struct wn wdo[10];
+struct wn wkw;
+int16_t curr_wnd;
+void (*helpfunc)(void) = nullptr;
+int helpkey = 0;
+int editing = 0;
+char spaces[80] = "                                                                               ";
+
+namespace cellkit::window {
+
+namespace {
+union REGS rg;
+int origin = KEY_ORIGIN_KEY;
+}  // namespace
+
+union REGS& registers() {
+    return rg;
+}
+int& last_key_origin() { return origin; }
+
+void reset() {
+    for (int i = 0; i < curr_wnd - 1 && i < 10; ++i) console_free(wdo[i].wsave);
+    if (curr_wnd > 0) console_free(wkw.wsave);
+    std::memset(wdo, 0, sizeof wdo);
+    std::memset(&wkw, 0, sizeof wkw);
+    curr_wnd = 0;
+    std::memset(&rg, 0, sizeof rg);
+    helpfunc = nullptr;
+    helpkey = 0;
+    editing = 0;
+    origin = KEY_ORIGIN_KEY;
+    std::memset(spaces, ' ', sizeof spaces - 1);
+    spaces[sizeof spaces - 1] = '\0';
+}
+
+}  // namespace cellkit::window

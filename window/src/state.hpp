@@ -1,0 +1,24 @@
+// The window manager's state: where it lives and how it goes back to the
+// start. The API's globals are declared in <cellkit/window.h>; this header
+// adds the one internal piece and the reset, for the layer and its tests.
+#pragma once
+
+#include <cellkit/window.h>
+
+namespace cellkit::window {
+
+// The one register block of all the window manager's video-service calls,
+// zero at program start. Internal: an application's own `rg` is its own.
+union REGS& registers();
+
+// Where the key that getkey returned last came from (KEY_ORIGIN_KEY at start).
+int& last_key_origin();
+
+// Puts the window manager back to its state at program start: every save
+// buffer released (the screen is not restored), no window open, wdo and
+// wkw all zero, the register block zero, no help routine and help key 0,
+// editing 0, spaces 79 blanks and the last
+// key's origin a key. The console is left alone.
+void reset();
+
+}  // namespace cellkit::window
