@@ -355,7 +355,9 @@ std::size_t fewest_bytes(const Shown& from, const Frame& want, Size size,
         const int n =
             pen.bg < 0 || (size.cols > cols && pen.bg != seq::default_colour)
                 ? 0
-                : scroll_candidates(from.frame, p.src, want, draw_rows, draw_cols, scrolls);
+                : scroll_candidates(from.frame, p.src, want, draw_rows, draw_cols,
+                                    changed_rows(from.frame, want, draw_rows, draw_cols, nullptr),
+                                    scrolls);
         for (int i = 0; i < n; ++i) {
             Problem moved = p;
             seq::Place after = place;

@@ -23,9 +23,13 @@ seq::Place place_of(const Pen& p) { return {p.row, p.col, p.wrap}; }
 
 class Painter {
 public:
+    // dirty: the rows whose cells differ from the last frame's, or null
+    // when every row is to be compared.
     Painter(const Frame& shown, const RowSource& src, const Frame& want, Size size,
-            const RenderOptions& options, Pen& pen, std::string& out)
-        : shown_(shown),
+            const RenderOptions& options, Pen& pen, std::string& out,
+            const std::array<bool, rows>* dirty)
+        : dirty_(dirty),
+          shown_(shown),
           src_(src),
           want_(want),
           size_(size),
@@ -37,10 +41,8 @@ public:
 
     void cells() {
         for (int r = 0; r < draw_rows_; ++r) {
-            if (src_.from[static_cast<std::size_t>(r)] == r &&
-                std::memcmp(&want_.cells[static_cast<std::size_t>(r * cols)],
-                            &shown_.cells[static_cast<std::size_t>(r * cols)],
-                            static_cast<std::size_t>(draw_cols_) * sizeof(uint16_t)) == 0)
+            if (dirty_ && src_.from[static_cast<std::size_t>(r)] == r &&
+                !(*dirty_)[static_cast<std::size_t>(r)])
                 continue;
             row(r);
         }
@@ -62,14 +64,17 @@ private:
     void put(int r, int c) {
         const uint16_t w = cell(r, c);
         Attrs a{pen_.fg, pen_.bg, pen_.blink};
-        append(out_, seq::sgr(a, seq::attrs_of(w, options_), options_));
-        pen_.fg = a.fg;
-        pen_.bg = a.bg;
-        pen_.blink = a.blink;
-        const auto& g = seq::glyph(w);
+        const Attrs need = seq::attrs_of(w, options_);
+        if (!seq::has(a, need)) {
+            append(out_, seq::sgr(a, need, options_));
+            pen_.fg = a.fg;
+            pen_.bg = a.bg;
+            pen_.blink = a.blink;
+        }
+        const auto& g = glyphs_[w & 0xFF];
         out_.append(g.bytes.data(), g.size);
         if (++pen_.col >= size_.cols) {
-            pen_.col = -1;
+            pen_.col = size_.cols - 1;
             pen_.wrap = true;
         }
     }
@@ -111,9 +116,11 @@ private:
         int last = c;
         for (int x = c; x < end; ++x)
             if (!same(r, x)) last = x;
+        const int n = last - c + 1;
+        // ECH is 3 bytes and EL too: no fewer blanks are worth either.
+        if (n <= 3) return false;
         int next = end;  // the next cell to change after the run
         while (next < draw_cols_ && same(r, next)) ++next;
-        const int n = last - c + 1;
         // EL reaches the terminal's last column: beyond the screen only the
         // terminal's own background may go there.
         const bool to_end = next == draw_cols_ && end == draw_cols_ &&
@@ -124,8 +131,9 @@ private:
         std::size_t after_erase = 0, after_blanks = 0;
         if (next < draw_cols_) {
             after_erase = seq::move({r, c, false}, r, next).size;
-            after_blanks = last + 1 >= size_.cols ? seq::move({r, -1, true}, r, next).size
-                                                  : seq::move({r, last + 1, false}, r, next).size;
+            after_blanks = last + 1 >= size_.cols
+                               ? seq::move({r, size_.cols - 1, true}, r, next).size
+                               : seq::move({r, last + 1, false}, r, next).size;
         }
         if (erase_bytes + after_erase >= static_cast<std::size_t>(n) + after_blanks) return false;
         reach(r, c, false);
@@ -155,13 +163,16 @@ private:
     }
 
     void row(int r) {
+        const bool own_row = src_.from[static_cast<std::size_t>(r)] == r;
+        const uint16_t* want = &want_.cells[static_cast<std::size_t>(r * cols)];
+        const uint16_t* was = &shown_.cells[static_cast<std::size_t>(r * cols)];
         int c = 0;
         while (c < draw_cols_) {
-            if (same(r, c)) {
+            if ((own_row && want[c] == was[c]) || same(r, c)) {
                 ++c;
                 continue;
             }
-            if (erase(r, c)) {
+            if ((want[c] & 0x8000) == 0 && seq::is_blank(want[c]) && erase(r, c)) {
                 c = erased_to_;
                 continue;
             }
@@ -171,6 +182,7 @@ private:
         }
     }
 
+    const std::array<bool, rows>* dirty_;
     const Frame& shown_;
     const RowSource& src_;
     const Frame& want_;
@@ -180,6 +192,7 @@ private:
     std::string& out_;
     int draw_rows_, draw_cols_;
     int erased_to_ = 0;
+    const seq::Glyph* glyphs_ = &seq::glyph(0);  // the table, by code
 };
 
 bool cursor_shows(const Frame& f, Size size) {
@@ -216,6 +229,10 @@ int cursor_style(uint16_t shape) {
 void render(Shown& shown, const Frame& want, Size size, const RenderOptions& options,
             std::string& out) {
     const bool full = !shown.known || shown.size != size || !draws_alike(shown.options, options);
+    if (!full && want == shown.frame) {
+        shown.options = options;
+        return;  // nothing differs: nothing to send
+    }
     const int draw_rows = std::clamp(size.rows, 0, rows);
     const int draw_cols = std::clamp(size.cols, 0, cols);
     const bool was_showing = !full && cursor_shows(shown.frame, size);
@@ -250,13 +267,18 @@ void render(Shown& shown, const Frame& want, Size size, const RenderOptions& opt
     // beyond a wider terminal's 80 columns only its own may go.
     const bool may_scroll =
         !full && pen.bg >= 0 && (size.cols <= cols || pen.bg == seq::default_colour);
-    const int candidates =
-        !may_scroll ? 0 : scroll_candidates(shown.frame, src, want, draw_rows, draw_cols, scrolls);
+    std::array<bool, rows> dirty{};
+    const int changed =
+        full ? draw_rows : changed_rows(shown.frame, want, draw_rows, draw_cols, &dirty);
+    const std::array<bool, rows>* dirty_rows = full ? nullptr : &dirty;
+    const int candidates = may_scroll ? scroll_candidates(shown.frame, src, want, draw_rows,
+                                                          draw_cols, changed, scrolls)
+                                      : 0;
     if (candidates > 0) {
         // Each way priced by drawing it, the cheapest kept.
         const Pen before = pen;
         const std::size_t mark = out.size();
-        Painter(shown.frame, src, want, size, options, pen, out).cells();
+        Painter(shown.frame, src, want, size, options, pen, out, dirty_rows).cells();
         std::size_t best = out.size() - mark;
         int choice = -1;
         for (int i = 0; i < candidates; ++i) {
@@ -269,7 +291,7 @@ void render(Shown& shown, const Frame& want, Size size, const RenderOptions& opt
             pen.row = place.row;
             pen.col = place.col;
             pen.wrap = place.wrap;
-            Painter(shown.frame, moved, want, size, options, pen, out).cells();
+            Painter(shown.frame, moved, want, size, options, pen, out, dirty_rows).cells();
             if (out.size() - mark < best) {
                 best = out.size() - mark;
                 choice = i;
@@ -286,7 +308,7 @@ void render(Shown& shown, const Frame& want, Size size, const RenderOptions& opt
             pen.wrap = place.wrap;
         }
     }
-    Painter painter(shown.frame, src, want, size, options, pen, out);
+    Painter painter(shown.frame, src, want, size, options, pen, out, dirty_rows);
     painter.cells();
 
     if (options.cursor_shape &&

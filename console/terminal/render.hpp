@@ -40,8 +40,8 @@ struct Pen {
     int blink = -1;
     int row = -1;  // -1 unknown
     int col = -1;  // -1 unknown (the row may be known)
-    // After a glyph in the terminal's last column the cursor waits to wrap:
-    // the next glyph goes to the start of the next row.
+    // After a glyph in the terminal's last column (col) the cursor waits to
+    // wrap: the next glyph goes to the start of the next row.
     bool wrap = false;
 };
 

@@ -14,12 +14,19 @@ bool rows_equal(const Frame& a, int ra, const Frame& b, int rb, int draw_cols) {
                        static_cast<std::size_t>(draw_cols) * sizeof(uint16_t)) == 0;
 }
 
+// Four cells at a time: hashing every row of two frames must stay cheap
+// beside drawing them.
 uint64_t row_hash(const Frame& f, int row, int draw_cols) {
+    const uint16_t* p = &f.cells[static_cast<std::size_t>(row * cols)];
     uint64_t h = 1469598103934665603ULL;
-    for (int c = 0; c < draw_cols; ++c) {
-        h ^= f.cells[static_cast<std::size_t>(row * cols + c)];
-        h *= 1099511628211ULL;
+    int c = 0;
+    for (; c + 4 <= draw_cols; c += 4) {
+        uint64_t w;
+        std::memcpy(&w, p + c, sizeof w);
+        h = (h ^ w) * 1099511628211ULL;
+        h ^= h >> 29;
     }
+    for (; c < draw_cols; ++c) h = (h ^ p[c]) * 1099511628211ULL;
     return h;
 }
 
@@ -46,15 +53,23 @@ RowSource RowSource::erased(int bg) {
     return s;
 }
 
+int changed_rows(const Frame& a, const Frame& b, int draw_rows, int draw_cols,
+                 std::array<bool, rows>* dirty) {
+    int n = 0;
+    for (int r = 0; r < draw_rows; ++r) {
+        const bool d = !rows_equal(a, r, b, r, draw_cols);
+        if (dirty) (*dirty)[static_cast<std::size_t>(r)] = d;
+        n += d;
+    }
+    return n;
+}
+
 int scroll_candidates(const Frame& shown, const RowSource& src, const Frame& want, int draw_rows,
-                      int draw_cols, std::array<Scroll, max_scrolls>& out) {
+                      int draw_cols, int changed, std::array<Scroll, max_scrolls>& out) {
     // Only a terminal whose rows all show their own rows is scrolled.
     for (int r = 0; r < draw_rows; ++r)
         if (src.from[static_cast<std::size_t>(r)] != r) return 0;
     // Most frames change a row or two: those are done before any hashing.
-    int changed = 0;
-    for (int r = 0; r < draw_rows && changed < 3; ++r)
-        changed += !rows_equal(shown, r, want, r, draw_cols);
     if (changed < 3) return 0;
     std::array<uint64_t, rows> hs{}, hw{};
     for (int r = 0; r < draw_rows; ++r) {

@@ -41,9 +41,15 @@ inline constexpr int max_scrolls = 6;
 
 // Candidate scrolls that bring at least two rows of `shown` to where `want`
 // has them (exact cells, visible columns), in a terminal whose drawn rows and
-// columns are draw_rows x draw_cols. Returns how many were put in `out`.
+// columns are draw_rows x draw_cols, of which changed_rows differ. Returns
+// how many were put in `out`.
 int scroll_candidates(const Frame& shown, const RowSource& src, const Frame& want, int draw_rows,
-                      int draw_cols, std::array<Scroll, max_scrolls>& out);
+                      int draw_cols, int changed_rows, std::array<Scroll, max_scrolls>& out);
+
+// How many of the drawn rows differ between a and b (exact cells), marked
+// in `dirty` when given.
+int changed_rows(const Frame& a, const Frame& b, int draw_rows, int draw_cols,
+                 std::array<bool, rows>* dirty);
 
 // Appends to `out` (when not null) the line deletes and inserts that do `s`
 // on a terminal of `terminal_rows` rows from the cursor at `place`, updates

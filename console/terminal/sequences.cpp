@@ -90,18 +90,23 @@ const std::array<Glyph, 256>& glyphs() {
     return table;
 }
 
-void put_csi(Buf& b, int n, char final, int omit_when = 1) {
+void put_csi(Buf& b, int n, char final) {
     put(b, "\x1b[");
-    if (n != omit_when) put_number(b, n);
+    if (n != 1) put_number(b, n);
     b.bytes[b.size++] = final;
 }
 
-void keep_shorter(Buf& best, const Buf& candidate) {
-    if (candidate.size < best.size) best = candidate;
+// Bytes of ESC [ n F, n omitted when 1.
+std::size_t csi_size(int n) { return n == 1 ? 3 : 3 + digits(n); }
+
+std::size_t cup_size(int row, int col) {
+    std::size_t n = 3;
+    if (row > 0 || col > 0) n += digits(row + 1);
+    if (col > 0) n += 1 + digits(col + 1);
+    return n;
 }
 
-Buf cup(int row, int col) {
-    Buf b;
+void put_cup(Buf& b, int row, int col) {
     put(b, "\x1b[");
     if (row > 0 || col > 0) put_number(b, row + 1);
     if (col > 0) {
@@ -109,94 +114,94 @@ Buf cup(int row, int col) {
         put_number(b, col + 1);
     }
     put(b, "H");
-    return b;
 }
 
 // Repeats of a one-byte move are only worth it for a few cells.
 constexpr int max_repeat = 4;
 
+// One part of a move, priced before anything is written.
+struct Step {
+    enum class Kind : uint8_t { none, vpa, down, up, lf, cr, cha, forward, back, bs, cr_forward };
+    Kind kind = Kind::none;
+    int n = 0;
+    std::size_t size = 0;
+};
+
 // Vertical only, the column kept.
-Buf vertical(int from, int to) {
-    Buf best;
+Step vertical(int from, int to) {
     const int d = to - from;
-    if (d == 0) return best;
-    best.size = best.bytes.size();
-    Buf b;
-    put_csi(b, to + 1, 'd');  // VPA
-    keep_shorter(best, b);
-    b = {};
-    put_csi(b, d > 0 ? d : -d, d > 0 ? 'B' : 'A');
-    keep_shorter(best, b);
-    if (d > 0 && d <= max_repeat) {
-        b = {};
-        for (int i = 0; i < d; ++i) put(b, "\n");
-        keep_shorter(best, b);
-    }
+    if (d == 0) return {};
+    Step best{Step::Kind::vpa, to + 1, csi_size(to + 1)};
+    const int k = d > 0 ? d : -d;
+    if (csi_size(k) < best.size) best = {d > 0 ? Step::Kind::down : Step::Kind::up, k, csi_size(k)};
+    if (d > 0 && d <= max_repeat && static_cast<std::size_t>(d) < best.size)
+        best = {Step::Kind::lf, d, static_cast<std::size_t>(d)};
     return best;
 }
 
 // Horizontal only, the row kept; from < 0: the column is not known.
-Buf horizontal(int from, int to) {
-    Buf best;
-    if (from == to) return best;
-    if (to == 0) {
-        put(best, "\r");
-        return best;
-    }
-    best = {};
-    put_csi(best, to + 1, 'G');  // CHA
+Step horizontal(int from, int to) {
+    if (from == to) return {};
+    if (to == 0) return {Step::Kind::cr, 0, 1};
+    Step best{Step::Kind::cha, to + 1, csi_size(to + 1)};
     if (from < 0) return best;
     const int d = to - from;
-    Buf b;
-    put_csi(b, d > 0 ? d : -d, d > 0 ? 'C' : 'D');
-    keep_shorter(best, b);
-    if (d < 0 && -d <= max_repeat) {
-        b = {};
-        for (int i = 0; i < -d; ++i) put(b, "\b");
-        keep_shorter(best, b);
-    }
-    if (from > 0) {
-        b = {};
-        put(b, "\r");
-        const Buf forward = horizontal(0, to);
-        put(b, std::string_view(forward.bytes.data(), forward.size));
-        keep_shorter(best, b);
-    }
+    const int k = d > 0 ? d : -d;
+    if (csi_size(k) < best.size)
+        best = {d > 0 ? Step::Kind::forward : Step::Kind::back, k, csi_size(k)};
+    if (d < 0 && k <= max_repeat && static_cast<std::size_t>(k) < best.size)
+        best = {Step::Kind::bs, k, static_cast<std::size_t>(k)};
+    if (from > 0 && 1 + csi_size(to) < best.size)
+        best = {Step::Kind::cr_forward, to, 1 + csi_size(to)};
     return best;
 }
 
-Buf joined(const Buf& a, const Buf& b) {
-    Buf r = a;
-    put(r, std::string_view(b.bytes.data(), b.size));
-    return r;
+void put_step(Buf& b, const Step& s) {
+    switch (s.kind) {
+        case Step::Kind::none:
+            break;
+        case Step::Kind::vpa:
+            put_csi(b, s.n, 'd');
+            break;
+        case Step::Kind::down:
+            put_csi(b, s.n, 'B');
+            break;
+        case Step::Kind::up:
+            put_csi(b, s.n, 'A');
+            break;
+        case Step::Kind::lf:
+            for (int i = 0; i < s.n; ++i) put(b, "\n");
+            break;
+        case Step::Kind::cr:
+            put(b, "\r");
+            break;
+        case Step::Kind::cha:
+            put_csi(b, s.n, 'G');
+            break;
+        case Step::Kind::forward:
+            put_csi(b, s.n, 'C');
+            break;
+        case Step::Kind::back:
+            put_csi(b, s.n, 'D');
+            break;
+        case Step::Kind::bs:
+            for (int i = 0; i < s.n; ++i) put(b, "\b");
+            break;
+        case Step::Kind::cr_forward:
+            put(b, "\r");
+            put_csi(b, s.n, 'C');
+            break;
+    }
 }
 
 }  // namespace
 
-Attrs attrs_of(uint16_t cell, const RenderOptions& options) {
-    const int attribute = cell >> 8;
-    Attrs a{attribute & 0x0F, (attribute >> 4) & 0x07, attribute >> 7};
-    if (options.normal_in_terminal_colours && a.fg == 7 && a.bg == 0) a.fg = a.bg = default_colour;
-    if (is_blank(cell)) a.fg = any;
-    return a;
-}
-
-bool same_look(uint16_t a, uint16_t b, const RenderOptions& options) {
-    if (a == b) return true;
-    const bool blank = is_blank(a);
-    if (blank != is_blank(b) || (!blank && (a & 0xFF) != (b & 0xFF))) return false;
-    return attrs_of(a, options) == attrs_of(b, options);
-}
-
-bool looks_erased(uint16_t cell, int bg, const RenderOptions& options) {
-    if (!is_blank(cell)) return false;
-    const Attrs a = attrs_of(cell, options);
-    return a.bg == bg && a.blink == 0;
-}
-
 Buf sgr(Attrs& pen, Attrs want, const RenderOptions& options) {
-    const bool fg_ok = want.fg == any || want.fg == pen.fg;
-    if (fg_ok && want.bg == pen.bg && want.blink == pen.blink) return {};
+    if (has(pen, want)) {
+        Buf none;
+        none.size = 0;
+        return none;
+    }
     const Buf step = sgr_from(pen, want, false, options);
     const Buf reset = sgr_from({default_colour, default_colour, 0}, want, true, options);
     const bool use_reset = reset.size < step.size;
@@ -210,16 +215,31 @@ Buf sgr(Attrs& pen, Attrs want, const RenderOptions& options) {
 }
 
 Buf move(Place from, int row, int col) {
-    Buf best = cup(row, col);
-    if (from.row < 0) return best;
-    if (from.col < 0 || from.wrap) {
-        // Only the row is known: an absolute column first, then up or down.
-        keep_shorter(best, joined(horizontal(unknown, col), vertical(from.row, row)));
-        return best;
+    Buf b;
+    const std::size_t cup = cup_size(row, col);
+    if (from.row >= 0) {
+        Step first, second;
+        if (from.col < 0 || from.wrap) {
+            // Only the row is known: an absolute column first, then up or down.
+            first = horizontal(unknown, col);
+            // libvterm keeps a wrap waiting across a CR that does not move
+            // the cursor (a terminal one column wide): CHA ends it.
+            if (from.wrap && from.col == 0 && first.kind == Step::Kind::cr)
+                first = {Step::Kind::cha, 1, 3};
+            second = vertical(from.row, row);
+        } else {
+            if (from.row == row && from.col == col) return b;
+            first = vertical(from.row, row);
+            second = horizontal(from.col, col);
+        }
+        if (first.size + second.size < cup) {
+            put_step(b, first);
+            put_step(b, second);
+            return b;
+        }
     }
-    if (from.row == row && from.col == col) return {};
-    keep_shorter(best, joined(vertical(from.row, row), horizontal(from.col, col)));
-    return best;
+    put_cup(b, row, col);
+    return b;
 }
 
 const Glyph& glyph(uint16_t cell) { return glyphs()[cell & 0xFF]; }

@@ -27,21 +27,40 @@ struct Attrs {
 constexpr bool is_blank(uint16_t cell) { return (cell & 0xFF) == 0 || (cell & 0xFF) == ' '; }
 
 // What a cell needs of the pen: colours as the options map them, and fg
-// `any` for a blank.
-Attrs attrs_of(uint16_t cell, const RenderOptions& options);
+// `any` for a blank. Inline: the renderer asks it of every cell it compares.
+inline Attrs attrs_of(uint16_t cell, const RenderOptions& options) {
+    const int attribute = cell >> 8;
+    Attrs a{attribute & 0x0F, (attribute >> 4) & 0x07, attribute >> 7};
+    if (options.normal_in_terminal_colours && a.fg == 7 && a.bg == 0) a.fg = a.bg = default_colour;
+    if (is_blank(cell)) a.fg = any;
+    return a;
+}
 
 // Whether two cells look the same on the terminal: the same glyph, the same
 // background and blink, and the same foreground unless both are blank.
-bool same_look(uint16_t a, uint16_t b, const RenderOptions& options);
+inline bool same_look(uint16_t a, uint16_t b, const RenderOptions& options) {
+    if (a == b) return true;
+    const bool blank = is_blank(a);
+    if (blank != is_blank(b) || (!blank && (a & 0xFF) != (b & 0xFF))) return false;
+    return attrs_of(a, options) == attrs_of(b, options);
+}
 
 // The look of a blank erased (ECH, EL, ED, IL, DL) with a pen of
 // background bg: erase keeps the background and nothing else.
-bool looks_erased(uint16_t cell, int bg, const RenderOptions& options);
+inline bool looks_erased(uint16_t cell, int bg, const RenderOptions& options) {
+    if (!is_blank(cell) || (cell & 0x8000) != 0) return false;
+    return attrs_of(cell, options).bg == bg;
+}
+
+// Whether a pen already has what a cell needs.
+inline bool has(const Attrs& pen, const Attrs& want) {
+    return (want.fg == any || want.fg == pen.fg) && want.bg == pen.bg && want.blink == pen.blink;
+}
 
 // A buffer for one sequence: the longest SGR (reset, two 24-bit colours,
 // blink) and the longest cursor move fit.
 struct Buf {
-    std::array<char, 64> bytes{};
+    std::array<char, 64> bytes;  // only the first `size` are set
     std::size_t size = 0;
 };
 
@@ -54,8 +73,8 @@ Buf sgr(Attrs& pen, Attrs want, const RenderOptions& options);
 struct Place {
     int row = unknown;
     int col = unknown;  // unknown with a known row: the row is known, the column not
-    // After a glyph in the terminal's last column the cursor waits to wrap:
-    // the row is known, the column is not one a relative move may start from.
+    // After a glyph in the terminal's last column (`col`, when known) the
+    // cursor waits to wrap: no relative move may start from there.
     bool wrap = false;
 };
 
@@ -65,7 +84,8 @@ struct Place {
 // scrolls; from a waiting wrap only absolute columns and CR are used.
 Buf move(Place from, int row, int col);
 
-// UTF-8 of the glyph of a cell's character.
+// UTF-8 of the glyph of a cell's character (the 256 glyphs lie in code
+// order from &glyph(0)).
 struct Glyph {
     std::array<char, 3> bytes;
     uint8_t size;

@@ -576,3 +576,46 @@ TEST(Render, SynchronizedOutputOnlyAroundLargeFramesOfATerminalThatKnowsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Render, OnlyAGlyphTakesTheAutowrapAnEraseMovesFirst) {
+    // On a terminal 58 columns wide the glyph in its last column leaves the
+    // cursor waiting to wrap; the row below starts with blanks to erase.
+    Frame f = blank_frame();
+    f.cursor_row = 25;
+    VtermScreen vt(28, 58);
+    Shown shown;
+    std::string out;
+    render(shown, f, {28, 58}, {}, out);
+    vt.feed(out);
+    Frame g = f;
+    g.cells[7 * 80 + 57] = make_cell(0x10, 0x00);
+    for (int c = 0; c < 58; ++c)
+        g.cells[static_cast<std::size_t>(8 * 80 + c)] = make_cell(' ', 0x40);
+    out.clear();
+    render(shown, g, {28, 58}, {}, out);
+    vt.feed(out);
+    EXPECT_TRUE(shows(vt, g, {}));
+    EXPECT_EQ(vt.cell(57, 7).ch, U'\u25BA');
+}
+
+TEST(Render, OneColumnTerminalRewritesItsOnlyColumn) {
+    // The wrap waits after every glyph; libvterm keeps it across a CR that
+    // leaves the cursor where it is.
+    Frame f = blank_frame();
+    f.cursor_row = 25;
+    f.cells[0] = make_cell(0xFF, 0x7F);
+    VtermScreen vt(6, 1);
+    Shown shown;
+    std::string out;
+    render(shown, f, {6, 1}, {}, out);
+    vt.feed(out);
+    f.cells[0] = make_cell(' ', 0x07);
+    out.clear();
+    render(shown, f, {6, 1}, {}, out);
+    vt.feed(out);
+    EXPECT_TRUE(shows(vt, f, {}));
+}
+
+}  // namespace
