@@ -109,6 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     opt.normal_in_terminal_colours = fdp.ConsumeBool();
     opt.cursor_shape = fdp.ConsumeBool();
     opt.synchronized = fdp.ConsumeBool();
+    opt.erase_in_background = fdp.ConsumeBool();
     Size sz{fdp.ConsumeIntegralInRange(1, 30), fdp.ConsumeIntegralInRange(1, 90)};
     VtermScreen vt(sz.rows, sz.cols);
     Shown shown;

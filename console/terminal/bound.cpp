@@ -353,7 +353,7 @@ std::size_t fewest_bytes(const Shown& from, const Frame& want, Size size,
         best = Programme(p, pen, place, 0).solve();
         std::array<Scroll, max_scrolls> scrolls{};
         const int n =
-            pen.bg < 0 || (size.cols > cols && pen.bg != seq::default_colour)
+            pen.bg < 0 || pen.blink != 0 || (size.cols > cols && pen.bg != seq::default_colour)
                 ? 0
                 : scroll_candidates(from.frame, p.src, want, draw_rows, draw_cols,
                                     changed_rows(from.frame, want, draw_rows, draw_cols, nullptr),

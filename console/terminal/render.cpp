@@ -111,6 +111,7 @@ private:
     bool erase(int r, int c) {
         const Attrs a = seq::attrs_of(cell(r, c), options_);
         if (a.fg != seq::any || a.blink != 0) return false;
+        if (!options_.erase_in_background && a.bg != seq::default_colour) return false;
         int end = c;
         while (end < draw_cols_ && seq::looks_erased(cell(r, end), a.bg, options_)) ++end;
         int last = c;
@@ -216,7 +217,7 @@ int commonest_blank_background(const Frame& f, int draw_rows, int draw_cols,
 
 bool draws_alike(const RenderOptions& a, const RenderOptions& b) {
     return a.colours == b.colours && a.normal_in_terminal_colours == b.normal_in_terminal_colours &&
-           a.cursor_shape == b.cursor_shape;
+           a.cursor_shape == b.cursor_shape && a.erase_in_background == b.erase_in_background;
 }
 
 int cursor_style(uint16_t shape) {
@@ -247,7 +248,7 @@ void render(Shown& shown, const Frame& want, Size size, const RenderOptions& opt
         // Cleared in the background most blanks have, so that they cost
         // nothing; in the terminal's own when the terminal is larger than the
         // screen, whose cells beyond it must stay the terminal's blanks.
-        const int bg = size.rows <= rows && size.cols <= cols
+        const int bg = size.rows <= rows && size.cols <= cols && options.erase_in_background
                            ? commonest_blank_background(want, draw_rows, draw_cols, options)
                            : seq::default_colour;
         pen = Pen{};
@@ -263,10 +264,12 @@ void render(Shown& shown, const Frame& want, Size size, const RenderOptions& opt
     if (!will_show && (full || was_showing)) out += "\x1b[?25l";
 
     std::array<Scroll, max_scrolls> scrolls{};
-    // Inserted rows take the pen's background across the whole terminal:
-    // beyond a wider terminal's 80 columns only its own may go.
+    // Inserted rows take the pen's background across the whole terminal
+    // (beyond a wider terminal's 80 columns only its own may go), and in
+    // libvterm its blink too: only a pen without blink scrolls.
     const bool may_scroll =
-        !full && pen.bg >= 0 && (size.cols <= cols || pen.bg == seq::default_colour);
+        !full && pen.bg >= 0 && pen.blink == 0 &&
+        ((size.cols <= cols && options.erase_in_background) || pen.bg == seq::default_colour);
     std::array<bool, rows> dirty{};
     const int changed =
         full ? draw_rows : changed_rows(shown.frame, want, draw_rows, draw_cols, &dirty);

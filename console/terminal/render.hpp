@@ -22,6 +22,11 @@ struct RenderOptions {
     // The cursor shape through DECSCUSR (CSI Ps SP q). Off for the Linux
     // console, where CSI ... q sets the keyboard lights.
     bool cursor_shape = true;
+    // Erasing (ED, EL, ECH, line inserts and deletes) fills with the pen's
+    // background, as in xterm, VTE, kitty, tmux, the Linux console. Off for
+    // GNU screen, which does so only with `bce on`: there only blanks in the
+    // terminal's own background are erased.
+    bool erase_in_background = true;
     // The terminal said it knows synchronized output (mode 2026): frames
     // large enough to reach it in pieces are wrapped in its marks. Changing
     // it repaints nothing.

@@ -47,6 +47,9 @@ RenderOptions options_from_environment() {
     if (env_is("CELLKIT_COLOURS", "24bit")) o.colours = Colours::rgb;
     o.normal_in_terminal_colours = env_is("CELLKIT_NORMAL_TEXT", "terminal");
     o.cursor_shape = !tty::linux_console();
+    // GNU screen sets STY; it erases in the pen's background only with `bce
+    // on`, which is off by default (tmux, which sets TMUX, always does).
+    o.erase_in_background = std::getenv("STY") == nullptr || std::getenv("TMUX") != nullptr;
     return o;
 }
 

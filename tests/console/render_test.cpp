@@ -118,6 +118,7 @@ const Config configs[] = {
     {"ansi16_default_normal", {Colours::ansi16, true, true}},
     {"rgb", {Colours::rgb, false, true}},
     {"rgb_default_normal_no_shape", {Colours::rgb, true, false}},
+    {"ansi16_default_normal_no_erase", {Colours::ansi16, true, true, false}},
 };
 
 class RenderRandom : public ::testing::TestWithParam<Config> {};
@@ -552,6 +553,17 @@ TEST(Render, BlanksAreErasedInTheirBackground) {
     EXPECT_EQ(out.find("\x1b[K"), std::string::npos);
     EXPECT_EQ(vt.cell(85, 5).bg.pc(), -1);
     EXPECT_LT(out.size(), 40u);
+
+    // Where erase does not keep the background (GNU screen), blanks are written.
+    RenderOptions no_erase;
+    no_erase.erase_in_background = false;
+    Shown other;
+    out.clear();
+    render(other, f, {25, 100}, no_erase, out);
+    out.clear();
+    render(other, g, {25, 100}, no_erase, out);
+    EXPECT_EQ(out.find("X"), std::string::npos);
+    EXPECT_NE(out.find(std::string(50, ' ')), std::string::npos);
 }
 
 TEST(Render, SynchronizedOutputOnlyAroundLargeFramesOfATerminalThatKnowsIt) {
