@@ -27,6 +27,11 @@ State& state() {
     return s;
 }
 
+int& live_blocks() {
+    static int live = 0;
+    return live;
+}
+
 void present() { backend().present(state().frame); }
 
 void scroll(int left, int top, int right, int bottom, int n, int attr) {
@@ -62,7 +67,6 @@ void reset() {
     detail::state() = detail::start_state();
     _video.attribute = 0x07;
     _video.snow = 0;
-    detail::reset_heap();
 }
 
 }  // namespace cellkit::console

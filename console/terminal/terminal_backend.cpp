@@ -56,7 +56,9 @@ RenderOptions options_from_environment() {
 class TerminalBackend final : public Backend {
 public:
     TerminalBackend()
-        : decoder_(esc_delay_from_environment()), options_(options_from_environment()) {
+        : decoder_(esc_delay_from_environment()),
+          options_(options_from_environment()),
+          mouse_allowed_(!env_is("CELLKIT_MOUSE", "off")) {
         tty::require_terminal();
         tty::take();
         if (options_.cursor_shape) tty::cursor_shape_changed();  // every first frame sets it
@@ -87,7 +89,10 @@ public:
                 in_.clear();
             }
             while (const auto input = decoder_.next(now_ms()))
-                if (const auto key = act_on(*input)) return *key;
+                if (auto key = act_on(*input)) {
+                    key->pasted = decoder_.in_paste();
+                    return *key;
+                }
             if (take_events()) present(last_);
             in_.clear();
             int wait = decoder_.wait_ms(now_ms());
@@ -107,6 +112,10 @@ public:
         }
     }
 
+    // The terminal reports the mouse only while the reads want it, so that
+    // its own text selection works the rest of the time.
+    void want_mouse(bool on) override { tty::report_mouse(on && mouse_allowed_); }
+
     void bell() override { tty::write_all("\a"); }
 
 private:
@@ -114,6 +123,12 @@ private:
     std::optional<Key> act_on(const Input& in) {
         switch (in.kind) {
             case Input::Kind::key:
+                if (in.key.origin == KeyOrigin::mouse) {
+                    if (!mouse_allowed_) return std::nullopt;
+                    Key k = in.key;
+                    k.mouse.ms = static_cast<uint32_t>(now_ms());
+                    return k;
+                }
                 // A typed character is its glyph, whatever control shares its code.
                 if (in.key.code != 0 && in.key.origin == KeyOrigin::key) {
                     if (const int sig = tty::signal_for(in.key.code)) {
@@ -170,6 +185,7 @@ private:
     Frame last_;
     std::string out_, in_;
     bool protocol_decided_ = false;
+    bool mouse_allowed_;    // CELLKIT_MOUSE=off: never reported, never acted on
     bool unshown_ = false;  // the last frame did not reach the terminal whole
     // How often a frame that did not go out is tried again while no key comes.
     static constexpr int retry_ms = 200;

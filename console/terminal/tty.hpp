@@ -59,6 +59,11 @@ bool take_events();
 void use_kitty_keyboard();
 void use_modify_other_keys();
 
+// Mouse reporting (press, release and wheel, in the SGR encoding) on or
+// off, written at once when it changes; off on every way out and while
+// stopped, on again after a resume when it was on.
+void report_mouse(bool on);
+
 // The user's cursor shape (DECSCUSR number) as the terminal reported it.
 void user_cursor_style(int style);
 // The cursor shape has been changed: give the user's back on the way out
