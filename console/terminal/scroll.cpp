@@ -42,14 +42,14 @@ void add(std::array<Scroll, max_scrolls>& out, int& n, Scroll s) {
 
 RowSource RowSource::unmoved() {
     RowSource s;
-    for (int r = 0; r < rows; ++r) s.from[static_cast<std::size_t>(r)] = static_cast<int8_t>(r);
+    for (int r = 0; r < rows; ++r) s.from[static_cast<std::size_t>(r)] = static_cast<int16_t>(r);
     return s;
 }
 
 RowSource RowSource::erased(int bg) {
     RowSource s;
     s.from.fill(-1);
-    s.bg.fill(static_cast<int8_t>(bg));
+    s.bg.fill(static_cast<int16_t>(bg));
     return s;
 }
 
@@ -175,7 +175,7 @@ std::size_t apply_scroll(const Scroll& s, int terminal_rows, int pen_bg, seq::Pl
             moved.bg[i] = src.bg[static_cast<std::size_t>(from)];
         } else {
             moved.from[i] = -1;
-            moved.bg[i] = static_cast<int8_t>(pen_bg);
+            moved.bg[i] = static_cast<int16_t>(pen_bg);
         }
     }
     src = moved;

@@ -13,8 +13,8 @@ namespace cellkit::console::terminal {
 
 // The terminal's rows in terms of the last frame shown.
 struct RowSource {
-    std::array<int8_t, rows> from{};  // the last frame's row shown there, or -1: erased
-    std::array<int8_t, rows> bg{};    // for an erased row: the background it was erased in
+    std::array<int16_t, rows> from{};  // the last frame's row shown there, or -1: erased
+    std::array<int16_t, rows> bg{};    // for an erased row: the background it was erased in
     // Every row shows its own row of the last frame.
     static RowSource unmoved();
     // Every row erased in bg (after ED).
