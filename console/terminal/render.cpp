@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 #include "terminal/scroll.hpp"
 #include "terminal/sequences.hpp"
@@ -21,6 +20,8 @@ void append(std::string& out, const seq::Buf& b) { out.append(b.bytes.data(), b.
 
 seq::Place place_of(const Pen& p) { return {p.row, p.col, p.wrap}; }
 
+// Draws the cells of one frame that do not yet look right, row by row,
+// keeping the pen (colours and cursor) as the terminal will have it.
 class Painter {
 public:
     // dirty: the rows whose cells differ from the last frame's, or null
