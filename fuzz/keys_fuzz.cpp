@@ -61,6 +61,7 @@ bool valid(const Input& in) {
         case Input::Kind::kitty_flags:
         case Input::Kind::device_attrs:
         case Input::Kind::cursor_style:
+        case Input::Kind::synchronized_output:
             return in.value >= 0;
     }
     return false;

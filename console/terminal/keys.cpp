@@ -280,6 +280,8 @@ Step csi_step(std::size_t len, std::string_view params, std::string_view inter, 
         if (final == 'u') return produced(len, special(Input::Kind::kitty_flags, 0, int(p.at(0))));
         if (final == 'c') return produced(len, special(Input::Kind::device_attrs, 0, int(p.at(0))));
     }
+    if (p.marker == '?' && inter == "$" && final == 'y' && p.at(0) == 2026)
+        return produced(len, special(Input::Kind::synchronized_output, 0, int(p.at(1))));
     if (p.marker == '<' && inter.empty() && (final == 'M' || final == 'm'))
         return produced(len, mouse(params, final == 'm'));
     if (p.marker != 0 || !inter.empty()) return dropped(len);  // DA2, mode reports

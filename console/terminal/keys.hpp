@@ -21,6 +21,7 @@ struct Input {
         kitty_flags,   // reply to the kitty keyboard query (CSI ? flags u); `value` the flags
         device_attrs,  // reply to DA1 (CSI ? ... c)
         cursor_style,  // reply to DECRQSS for the cursor style; `value` the DECSCUSR number
+        synchronized_output,  // reply to DECRQM for mode 2026 (CSI ? 2026 ; Ps $ y); `value` Ps
     };
     Kind kind = Kind::key;
     Key key{};
@@ -83,8 +84,10 @@ struct Input {
 //   marker must not swallow every later key); inside it a held partial
 //   character or marker waits for that long.
 // - Replies: kitty_flags carries the flags, device_attrs the first parameter
-//   (the conformance class), cursor_style the DECSCUSR number. OSC, APC, PM,
-//   SOS and other DCS strings, mode reports and DA2 are dropped.
+//   (the conformance class), cursor_style the DECSCUSR number,
+//   synchronized_output the state DECRQM reports for mode 2026 (1 or 2: the
+//   terminal knows it). OSC, APC, PM, SOS and other DCS strings, reports of
+//   other modes and DA2 are dropped.
 // - Mouse: an SGR report (CSI < b;x;y M or m) of a button or the wheel on a
 //   cell of the 80x25 screen is a `key` whose Key has origin mouse (see
 //   mouse_reports.hpp); every other SGR report is dropped, and so are the

@@ -47,6 +47,9 @@ RenderOptions options_from_environment() {
     if (env_is("CELLKIT_COLOURS", "24bit")) o.colours = Colours::rgb;
     o.normal_in_terminal_colours = env_is("CELLKIT_NORMAL_TEXT", "terminal");
     o.cursor_shape = !tty::linux_console();
+    // GNU screen sets STY; it erases in the pen's background only with `bce
+    // on`, which is off by default (tmux, which sets TMUX, always does).
+    o.erase_in_background = std::getenv("STY") == nullptr || std::getenv("TMUX") != nullptr;
     return o;
 }
 
@@ -61,19 +64,15 @@ public:
         if (options_.cursor_shape) tty::cursor_shape_changed();  // every first frame sets it
     }
 
-    // At exit the last frame still reaches the terminal (before tty's exit
-    // handler gives the terminal back), as it would on a PC screen, unless
-    // the terminal takes nothing for about a second.
-    ~TerminalBackend() override {
-        tty::exiting();
-        present(current_frame());
-    }
+    // No frame at exit: leaving the alternate screen throws it away (and the
+    // Linux console, which has none, is cleared).
+    ~TerminalBackend() override { tty::exiting(); }
 
     void present(const Frame& frame) override {
         last_ = frame;
-        if (tty::take_events()) shown_.invalidate();
+        take_events();
         out_.clear();
-        render(shown_, frame, tty::size(), options_, out_);
+        render(shown_, frame, size_, options_, out_);
         // A frame cut short leaves the terminal showing part of it: what it
         // shows is unknown, and the whole frame goes again (see read_key).
         unshown_ = !out_.empty() && !tty::write_all(out_);
@@ -94,10 +93,7 @@ public:
                     key->pasted = decoder_.in_paste();
                     return *key;
                 }
-            if (tty::take_events()) {
-                shown_.invalidate();
-                present(last_);
-            }
+            if (take_events()) present(last_);
             in_.clear();
             int wait = decoder_.wait_ms(now_ms());
             if (unshown_ && (wait < 0 || wait > retry_ms)) wait = retry_ms;
@@ -158,6 +154,9 @@ private:
             case Input::Kind::cursor_style:
                 tty::user_cursor_style(in.value);
                 return std::nullopt;
+            case Input::Kind::synchronized_output:
+                options_.synchronized = in.value == 1 || in.value == 2;
+                return std::nullopt;
         }
         return std::nullopt;
     }
@@ -170,8 +169,18 @@ private:
         return std::nullopt;
     }
 
+    // A resize or a resume since the last call: the terminal's contents are
+    // no longer known, and its size is asked again (only then).
+    bool take_events() {
+        if (!tty::take_events()) return false;
+        shown_.invalidate();
+        size_ = tty::size();
+        return true;
+    }
+
     KeyDecoder decoder_;
     RenderOptions options_;
+    Size size_ = tty::size();
     Shown shown_;
     Frame last_;
     std::string out_, in_;

@@ -425,6 +425,9 @@ void take() {
     // DECRQSS for the cursor style. The Linux console does not parse DCS
     // strings and would show the rest as text.
     if (!linux_console()) probe += "\x1bP$q q\x1b\\";
+    // DECRQM for synchronized output: only a terminal that says it knows
+    // the mode gets its marks.
+    if (!linux_console()) probe += "\x1b[?2026$p";
     probe += "\x1b[c";
     write_all(probe);
 }

@@ -59,7 +59,10 @@ std::string field_text(const PtyProgram& p, int field) {
     return text_at(p, field_col, first_field_row + field, widths[field]);
 }
 
-bool colours_are(const Cell& c, int fg, int bg) { return c.fg.pc() == fg && c.bg.pc() == bg; }
+// A blank's foreground does not show, and the renderer leaves whichever is cheapest.
+bool colours_are(const Cell& c, int fg, int bg) {
+    return (c.ch == U' ' || c.fg.pc() == fg) && c.bg.pc() == bg;
+}
 
 // Every cell of the field in the colours fg on bg.
 bool field_in(const PtyProgram& p, int field, int fg, int bg) {

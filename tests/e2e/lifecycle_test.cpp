@@ -92,11 +92,9 @@ TEST(Lifecycle, ShowsTheScreenAsTheConsoleHoldsIt) {
     EXPECT_EQ(p.cursor().shape, 2);  // the console starts with the underline cursor
     p.send("q");
     EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
-    // What the program wrote after its last key read still reached the
-    // terminal at exit, before the main screen came back.
-    const auto last = p.output().find("KEY 113 0 COUNT 1");
-    ASSERT_NE(last, std::string::npos);
-    EXPECT_LT(last, p.output().rfind("\x1b[?1049l"));
+    // What the program wrote after its last key read is not drawn at exit:
+    // leaving the alternate screen would throw it away at once.
+    EXPECT_EQ(p.output().find("KEY 113 0 COUNT 1"), std::string::npos);
 }
 
 TEST(Lifecycle, KeysArriveAsPcKeys) {

@@ -36,7 +36,7 @@ Snapshot snapshot(const PtyProgram& p) {
         for (int c = 0; c < p.screen().cols(); ++c) {
             const auto cell = p.cell(c, r);
             s.ch.push_back(cell.ch);
-            s.fg.push_back(cell.fg.pc());
+            s.fg.push_back(cell.ch == U' ' ? -2 : cell.fg.pc());  // a blank's does not show
             s.bg.push_back(cell.bg.pc());
         }
     }
