@@ -1,6 +1,7 @@
 // Cost of a keystroke in the field editor: time, screen cells written and
 // heap use, for overwrite, insert and delete at the start and the middle of
-// a 79-position field.
+// a 79-position field, without checks and with a class on every position
+// and a leave check.
 #include <benchmark/benchmark.h>
 #include <cellkit/entry.h>
 
@@ -49,12 +50,16 @@ public:
 
 constexpr Key right{0, SECOND_RIGHT}, del{0, SECOND_DEL}, esc{27, 0};
 
+int let_go(FIELD*, int) { return 0; }
+
 struct Setup {
     Script term;
     char m[80];
     char b[80];
+    char classes[80];
     FIELD t[2]{};
-    explicit Setup(int mode) {
+    FIELD_CHECK checks[2]{};
+    Setup(int mode, bool checked) {
         cellkit::console::reset();
         cellkit::console::set_backend(&term);
         establish_window(1, 1, 80, 5, 15, 0, 0);
@@ -66,8 +71,13 @@ struct Setup {
         fld = t;
         inserting = static_cast<int16_t>(mode);
         cellkit::entry::data_value(fld);
+        for (int i = 0; i < 79; ++i) classes[i] = 'x';  // letters or digits
+        classes[79] = '\0';
+        checks[0] = {t, classes, nullptr, let_go};
+        if (checked) field_checks(checks);
     }
     ~Setup() {
+        field_checks(nullptr);
         fld = nullptr;
         delete_window();
         cellkit::console::set_backend(nullptr);
@@ -96,9 +106,9 @@ int cells_written(Setup& s, int visit_attr) {
     return n;
 }
 
-void run(benchmark::State& state, int mode, Key k) {
+void run(benchmark::State& state, int mode, Key k, bool checked = false) {
     const int pos = static_cast<int>(state.range(0));
-    Setup s(mode);
+    Setup s(mode, checked);
     s.script(pos, k);
     // Cells written per visit, measured apart from the timed loop.
     const int cells = cells_written(s, 0x71);
@@ -121,10 +131,18 @@ void BM_Insert(benchmark::State& st) { run(st, 1, Key{'x', 0}); }
 void BM_Delete(benchmark::State& st) { run(st, 1, del); }
 // The same visit without the key under test: the cost of the moves alone.
 void BM_MovesOnly(benchmark::State& st) { run(st, 1, right); }
+void BM_OverwriteChecked(benchmark::State& st) { run(st, 0, Key{'x', 0}, true); }
+void BM_InsertChecked(benchmark::State& st) { run(st, 1, Key{'x', 0}, true); }
+void BM_DeleteChecked(benchmark::State& st) { run(st, 1, del, true); }
+void BM_MovesOnlyChecked(benchmark::State& st) { run(st, 1, right, true); }
 
 BENCHMARK(BM_Overwrite)->Arg(1)->Arg(40)->Arg(78);
 BENCHMARK(BM_Insert)->Arg(1)->Arg(40)->Arg(78);
 BENCHMARK(BM_Delete)->Arg(1)->Arg(40)->Arg(78);
 BENCHMARK(BM_MovesOnly)->Arg(1)->Arg(40)->Arg(78);
+BENCHMARK(BM_OverwriteChecked)->Arg(1)->Arg(40)->Arg(78);
+BENCHMARK(BM_InsertChecked)->Arg(1)->Arg(40)->Arg(78);
+BENCHMARK(BM_DeleteChecked)->Arg(1)->Arg(40)->Arg(78);
+BENCHMARK(BM_MovesOnlyChecked)->Arg(1)->Arg(40)->Arg(78);
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Speed and heap use of the key decoder on typed keys, sequences and a long paste.
+// Speed and heap use of the key decoder on typed keys, sequences, mouse
+// reports and a long paste.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -78,7 +79,13 @@ void BM_Paste(benchmark::State& state) {
     decode(state, "\x1b[200~" + repeat("pasted text, line\r", 500) + "\x1b[201~", 4096);
 }
 
+// A fast spin of the wheel and clicks, as a terminal sends them in one read.
+void BM_MouseReports(benchmark::State& state) {
+    decode(state, repeat("\x1b[<65;40;12M\x1b[<64;40;12M\x1b[<0;10;5M\x1b[<0;10;5m", 32), 64);
+}
+
 BENCHMARK(BM_TypedText);
+BENCHMARK(BM_MouseReports);
 BENCHMARK(BM_KeySequences)->Arg(1)->Arg(64);
 BENCHMARK(BM_Paste);
 

@@ -1,4 +1,5 @@
-// Fuzz target of the key decoder: random bytes in random reads at random times.
+// Fuzz target of the key decoder: random bytes in random reads at random
+// times, keys and mouse reports alike.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -29,8 +30,21 @@ void require(bool ok) {
     if (!ok) __builtin_trap();
 }
 
+// A mouse event names a button on a cell of the 80x25 screen; the wheel is
+// never released; the time is the reader's to stamp.
+bool valid_mouse(const cellkit::console::Key& k) {
+    using cellkit::console::MouseButton;
+    const auto& m = k.mouse;
+    const bool wheel = m.button == MouseButton::wheel_up || m.button == MouseButton::wheel_down;
+    return k.code == 0 && k.second == 0 && m.col >= 1 && m.col <= 80 && m.row >= 1 && m.row <= 25 &&
+           m.button <= MouseButton::wheel_down && !(wheel && m.release) && m.ms == 0;
+}
+
 bool valid(const Input& in) {
     const uint8_t code = in.key.code, second = in.key.second;
+    if (in.key.origin == cellkit::console::KeyOrigin::mouse)
+        return in.kind == Input::Kind::key && valid_mouse(in.key);
+    if (in.key.mouse != cellkit::console::Mouse{}) return false;
     // Text is a character: never a two-code key, a signal or a reply.
     if (in.key.origin == cellkit::console::KeyOrigin::text &&
         (in.kind != Input::Kind::key || code == 0))
@@ -47,6 +61,7 @@ bool valid(const Input& in) {
         case Input::Kind::kitty_flags:
         case Input::Kind::device_attrs:
         case Input::Kind::cursor_style:
+        case Input::Kind::synchronized_output:
             return in.value >= 0;
     }
     return false;
@@ -95,6 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         drain();
     }
     t += delay;
+    drain();
+    t += delay;  // the tail of a reply cut by the delay is awaited one delay more
     drain();
     require(d.wait_ms(t) == -1 ||
             KeyDecoderProbe::in_paste(d));  // past the delay nothing is held, but in a paste

@@ -1,5 +1,7 @@
 // Fuzz target of the data-entry library: templates of any shape on windows of
-// any shape, edited with any keys, must keep to entry.h's limits contract.
+// any shape, edited with any keys, must keep to entry.h's limits contract;
+// fields given checks must hold, after every key, only blanks and
+// characters that their positions take.
 #include <cellkit/entry.h>
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -63,6 +65,68 @@ constexpr int editor_keys[] = {KEY_CTRL_D,
                                7,
                                143};
 
+// What a position class takes, written apart from the library's tables so
+// that the two can disagree: the code page's letters are a-z, A-Z, 128..154
+// and 160..165; eight of them have a capital.
+bool letter(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= 128 && c <= 154) ||
+           (c >= 160 && c <= 165);
+}
+bool has_capital(unsigned char c) {
+    if (c >= 'a' && c <= 'z') return true;
+    for (const int lower : {129, 130, 132, 134, 135, 145, 148, 164})
+        if (c == lower) return true;
+    return false;
+}
+bool class_takes(char k, unsigned char c) {
+    const bool digit = c >= '0' && c <= '9';
+    switch (k) {
+        case '9':
+            return digit;
+        case 'a':
+            return letter(c);
+        case 'x':
+            return letter(c) || digit;
+        case 'A':
+            return letter(c) && !has_capital(c);
+        case 'X':
+            return (letter(c) || digit) && !has_capital(c);
+        case 'U':
+            return !has_capital(c);
+        default:
+            return true;
+    }
+}
+constexpr char classes_drawn[] = {'9', 'a', 'x', '_', 'A', 'X', 'U'};
+
+// Accept routines, pure functions of the position and the character as
+// the library requires, with what they refuse drawn for each input.
+unsigned char refused_code = 0;
+int refuse_one_code(FIELD*, int, int c) { return c != refused_code; }
+int refuse_odd_at_odd(FIELD*, int position, int c) { return (position & c & 1) == 0; }
+using Accept = int (*)(FIELD*, int, int);
+constexpr Accept accepts[] = {nullptr, refuse_one_code, refuse_odd_at_odd};
+
+// Leave checks: each lets Esc through, as a form must be able to end.
+int leave_position = 0;
+int let_go(FIELD*, int) { return 0; }
+int keep_but_esc(FIELD*, int key) { return key == KEY_ESC ? 0 : leave_position; }
+int leave_calls = 0;
+int keep_every_other(FIELD*, int key) {
+    textcolor(++leave_calls & 15);  // the field must go on in its own colours
+    return key == KEY_ESC || (leave_calls & 1) == 0 ? 0 : leave_position;
+}
+using Leave = int (*)(FIELD*, int);
+constexpr Leave leaves[] = {nullptr, let_go, keep_but_esc, keep_every_other};
+
+bool fits(const FIELD_CHECK& k, std::size_t at, unsigned char c) {
+    if (c == ' ') return true;
+    char cls = '_';
+    if (k.classes != nullptr && at < std::strlen(k.classes)) cls = k.classes[at];
+    return class_takes(cls, c) &&
+           (k.accept == nullptr || k.accept(k.field, static_cast<int>(at) + 1, c) != 0);
+}
+
 // One field as the fuzzer made it, with what the checks need to remember.
 struct Made {
     std::unique_ptr<char[]> mask;  // its own heap block, exactly the string
@@ -72,14 +136,18 @@ struct Made {
     std::size_t buffer_size = 0;
     std::vector<char> expected;  // the buffer as data_entry may leave it from `kept` on
     std::size_t kept = 0;        // bytes before this may be edited
+    std::string classes;         // its checks' class string, when it has checks
+    bool null_classes = false;
+    int check = -1;  // its record in the checks in force, or -1
 };
 
 // The template under test, for the checks made while it runs.
 struct Form {
     const FIELD* tmpl = nullptr;
     std::vector<Made>* made = nullptr;
-    std::vector<int> lengths;  // cells of each field: its first 79 mask characters
-    std::vector<bool> alone;   // no other field shares a cell with it
+    const FIELD_CHECK* checks = nullptr;  // in force, or null
+    std::vector<int> lengths;             // cells of each field: its first 79 mask characters
+    std::vector<bool> alone;              // no other field shares a cell with it
     unsigned char start_attribute = 0;
     const FIELD* last_edited = nullptr;
 };
@@ -151,12 +219,25 @@ public:
             check_cursor();
             check_shown(fld);
         }
+        check_classes();
         return keys.read_key();
     }
 
     Headless keys;
 
 private:
+    // Every input position of a field with checks holds a blank or a
+    // character that its class and accept routine take.
+    static void check_classes() {
+        if (form.checks == nullptr) return;
+        for (const Made& m : *form.made) {
+            if (m.check < 0 || m.buffer == nullptr) continue;
+            const FIELD_CHECK& k = form.checks[m.check];
+            for (std::size_t at = 0; at < m.kept; ++at)
+                require(fits(k, at, static_cast<unsigned char>(m.buffer[at])),
+                        "a checked position holds a character that its class refuses");
+        }
+    }
     static void check_triple() {
         const Made& m = (*form.made)[static_cast<std::size_t>(fld - form.tmpl)];
         require(fld->fx >= 1 && fld->fx <= cellkit::entry::line_max + 1, "fx out of the field");
@@ -254,6 +335,8 @@ void start_over() {
     cellkit::entry::reset();
     cellkit::window::reset();
     cellkit::console::reset();
+    form.checks = nullptr;
+    leave_calls = 0;
 }
 
 }  // namespace
@@ -340,6 +423,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                 if (k < length && c == '\0') c = ' ';
                 m.buffer[k] = k == length ? '\0' : c;
             }
+            // Checks for about half the fields: their classes drawn now, so
+            // that what the buffer starts with can be made to fit them.
+            if (in.ConsumeBool()) {
+                m.check = 0;
+                m.null_classes = in.ConsumeIntegralInRange(0, 7) == 0;
+                for (int n = in.ConsumeIntegralInRange(0, 90); n > 0 && !m.null_classes; --n)
+                    m.classes += classes_drawn[in.ConsumeIntegralInRange<std::size_t>(
+                        0, std::size(classes_drawn) - 1)];
+                const std::size_t inputs = std::min(
+                    std::strlen(m.buffer.get()), underscores(m.mask_ptr, cellkit::entry::line_max));
+                for (std::size_t k = 0; k < inputs; ++k) {
+                    const char cls = k < m.classes.size() ? m.classes[k] : '_';
+                    if (!class_takes(cls, static_cast<unsigned char>(m.buffer[k])))
+                        m.buffer[k] = ' ';
+                }
+            }
             m.expected.assign(m.buffer.get(), m.buffer.get() + m.buffer_size);
             if (init != 0) {
                 for (std::size_t k = 0; k < all_inputs; ++k) m.expected[k] = ' ';
@@ -358,6 +457,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
              junk,  // never read
              static_cast<int16_t>(in.ConsumeBool() ? in.ConsumeIntegral<int16_t>() : 0)};
     }
+    // The checks in force: the routines drawn for each checked field; an
+    // accept routine's refusals are made to hold for the start too. Now and
+    // then a class string with a character that is no class, refused whole.
+    std::vector<FIELD_CHECK> checks;
+    refused_code = in.ConsumeIntegral<uint8_t>();
+    leave_position = in.ConsumeIntegralInRange(0, 3) == 0 ? in.ConsumeIntegral<int>()
+                                                          : in.ConsumeIntegralInRange(-90, 90);
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        Made& m = made[i];
+        if (m.check < 0) continue;
+        m.check = static_cast<int>(checks.size());
+        FIELD_CHECK k{&tmpl[i], m.null_classes ? nullptr : m.classes.c_str(),
+                      accepts[in.ConsumeIntegralInRange<std::size_t>(0, std::size(accepts) - 1)],
+                      leaves[in.ConsumeIntegralInRange<std::size_t>(0, std::size(leaves) - 1)]};
+        for (std::size_t at = 0; at < m.kept; ++at)
+            if (!fits(k, at, static_cast<unsigned char>(m.buffer[at]))) {
+                m.buffer[at] = ' ';
+                m.expected[at] = ' ';
+            }
+        checks.push_back(k);
+    }
+    checks.push_back({});
+    const bool bad_class = checks.size() > 1 && in.ConsumeIntegralInRange(0, 15) == 0;
+    std::string bad = "9?";
+    if (bad_class) checks.front().classes = bad.c_str();
+    const int installed = field_checks(checks.data());
+    require(installed == (bad_class ? -1 : 0), "field_checks judged the class strings wrongly");
+    if (bad_class)
+        for (Made& m : made) m.check = -1;
+    form.checks = installed == 0 ? checks.data() : nullptr;
+
     int firstfld = in.ConsumeIntegralInRange(-2, 8);
     if (in.ConsumeIntegralInRange(0, 15) == 0) firstfld = in.ConsumeIntegral<int>();
     inserting = in.ConsumeIntegralInRange(0, 7) == 0 ? in.ConsumeIntegral<int16_t>()
@@ -400,12 +530,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         if (pick < 200) {
             const int c = editor_keys[pick % std::size(editor_keys)];
             k = c >= 128 ? Key{0, static_cast<uint8_t>(c - 128)} : Key{static_cast<uint8_t>(c), 0};
+        } else if (pick < 216) {
+            // A mouse event anywhere on the screen, mostly a left press.
+            k.origin = cellkit::console::KeyOrigin::mouse;
+            k.mouse.col = in.ConsumeIntegralInRange<uint8_t>(1, 80);
+            k.mouse.row = in.ConsumeIntegralInRange<uint8_t>(1, 25);
+            const auto b = in.ConsumeIntegralInRange(0, 7);
+            k.mouse.button = static_cast<cellkit::console::MouseButton>(b < 4 ? 0 : b - 3);
+            k.mouse.release = b == 3;
         } else {
             k.code = in.ConsumeIntegral<uint8_t>();
             if (k.code == 0) k.second = in.ConsumeIntegral<uint8_t>();
         }
+        // Some characters typed as text, and of those some pasted: text is
+        // never a key, so it is never an Ins press.
+        if (k.code != 0 && pick >= 150) {
+            k.origin = cellkit::console::KeyOrigin::text;
+            k.pasted = (pick & 1) != 0;
+        }
         probe.keys.keys({k});
-        codes.push_back(folded(k));
+        codes.push_back(k.origin == cellkit::console::KeyOrigin::text ? -1 : folded(k));
     }
     probe.keys.key(KEY_ESC);
     codes.push_back(KEY_ESC);

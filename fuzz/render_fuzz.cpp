@@ -1,7 +1,7 @@
 // Fuzz target for the renderer: any two frames, any terminal size, any
-// options. The output is only printable UTF-8 and CSI sequences (no byte of
-// a cell ever reaches the terminal as a control), and a frame rendered
-// twice sends nothing the second time.
+// options. The output is only printable UTF-8, CSI sequences and the cursor
+// moves CR, LF and BS (no byte of a cell ever reaches the terminal as a
+// control), and a frame rendered twice sends nothing the second time.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -42,7 +42,7 @@ Frame frame_from(Reader& in) {
     return f;
 }
 
-// Printable UTF-8 and CSI sequences only.
+// Printable UTF-8, CSI sequences, CR, LF and BS only.
 void check(const std::string& out) {
     std::size_t i = 0;
     while (i < out.size()) {
@@ -55,6 +55,11 @@ void check(const std::string& out) {
                 ++i;
             }
             if (i == out.size()) std::abort();  // unfinished sequence
+            ++i;
+            continue;
+        }
+        // CR, LF and BS are the cursor moves; no other control goes out.
+        if (b == '\r' || b == '\n' || b == '\b') {
             ++i;
             continue;
         }

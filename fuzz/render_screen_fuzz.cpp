@@ -23,12 +23,14 @@ void require(bool ok) {
     if (!ok) __builtin_trap();
 }
 
-// Every control byte the renderer sends must open an escape sequence: no
-// byte of video memory may reach the terminal as a control.
+// Every control byte the renderer sends must be a cursor move (CR, LF, BS)
+// or open an escape sequence: no byte of video memory may reach the
+// terminal as a control.
 void require_no_stray_controls(const std::string& out) {
     for (std::size_t i = 0; i < out.size(); ++i) {
         const auto b = static_cast<uint8_t>(out[i]);
         if (b >= 0x20 && b != 0x7F) continue;
+        if (b == '\r' || b == '\n' || b == '\b') continue;  // cursor moves
         require(b == 0x1B && i + 1 < out.size() && out[i + 1] == '[');
         i += 2;
         while (i < out.size() && static_cast<uint8_t>(out[i]) >= 0x20 &&
@@ -54,7 +56,9 @@ void require_shows(const VtermScreen& vt, const Frame& f, const RenderOptions& o
             int fg = a & 15, bg = (a >> 4) & 7;
             if (opt.normal_in_terminal_colours && fg == 7 && bg == 0) fg = bg = -1;
             require(got.ch == cellkit::cp437::to_unicode[cell & 0xFF]);
-            require(got.fg.pc() == fg && got.bg.pc() == bg);
+            // A blank's foreground does not show: the renderer may leave any.
+            const bool blank = (cell & 0xFF) == 0 || (cell & 0xFF) == ' ';
+            require((blank || got.fg.pc() == fg) && got.bg.pc() == bg);
             require(got.blink == ((a & 0x80) != 0) && !got.bold);
         }
     const auto cur = vt.cursor();
@@ -78,6 +82,19 @@ void edit(FuzzedDataProvider& fdp, Frame& f) {
                 f.cells[static_cast<std::size_t>(r * cellkit::console::cols + c)] =
                     same ? value : fdp.ConsumeIntegral<uint16_t>();
     }
+    // A band of rows moved up or down, as a scrolled list moves them.
+    if (fdp.ConsumeIntegralInRange(0, 3) == 0) {
+        const int top = fdp.ConsumeIntegralInRange(0, cellkit::console::rows - 1);
+        const int bottom = fdp.ConsumeIntegralInRange(top, cellkit::console::rows - 1);
+        const int by = fdp.ConsumeIntegralInRange(-4, 4);
+        const Frame old = f;
+        for (int r = top; r <= bottom; ++r) {
+            const int from = std::clamp(r + by, top, bottom);
+            for (int c = 0; c < cellkit::console::cols; ++c)
+                f.cells[static_cast<std::size_t>(r * cellkit::console::cols + c)] =
+                    old.cells[static_cast<std::size_t>(from * cellkit::console::cols + c)];
+        }
+    }
     f.cursor_col = fdp.ConsumeIntegralInRange(-1, cellkit::console::cols + 1);
     f.cursor_row = fdp.ConsumeIntegralInRange(-1, cellkit::console::rows + 1);
     f.cursor_shape = fdp.ConsumeIntegral<uint16_t>();
@@ -91,6 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     opt.colours = fdp.ConsumeBool() ? Colours::rgb : Colours::ansi16;
     opt.normal_in_terminal_colours = fdp.ConsumeBool();
     opt.cursor_shape = fdp.ConsumeBool();
+    opt.synchronized = fdp.ConsumeBool();
+    opt.erase_in_background = fdp.ConsumeBool();
     Size sz{fdp.ConsumeIntegralInRange(1, 30), fdp.ConsumeIntegralInRange(1, 90)};
     VtermScreen vt(sz.rows, sz.cols);
     Shown shown;

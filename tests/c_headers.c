@@ -8,5 +8,10 @@ int cellkit_c_headers_compile(void) {
     union REGS r;
     r.x.ax = 0;
     FIELD f = {1, 2, 1, 0, 0, 0, 0};
-    return w.wd + r.h.al + (int)sizeof wdo + KEY_ESC + f.fcol + inserting + (fld == 0);
+    FIELD_CHECK k[2] = {{0, "99", 0, 0}, {0, 0, 0, 0}};
+    int (*install)(FIELD_CHECK*) = field_checks;
+    k[0].field = &f;
+    return w.wd + r.h.al + (int)sizeof wdo + KEY_ESC + f.fcol + inserting + (fld == 0) +
+           (key_origin() == KEY_ORIGIN_TEXT) + KEY_SHIFT_TAB + (k[0].classes[0] == FIELD_DIGIT) +
+           (install != 0);
 }

@@ -3,32 +3,29 @@
 
 #include "state.hpp"
 
-namespace {
-bool fail_next = false;
-int live = 0;
-}  // namespace
+using cellkit::console::detail::live_blocks;
+using cellkit::console::detail::state;
 
 namespace cellkit::console {
-void fail_next_allocation() { fail_next = true; }
-int live_allocations() { return live; }
-void detail::reset_heap() { fail_next = false; }
+void fail_next_allocation() { state().fail_next_allocation = true; }
+int live_allocations() { return live_blocks(); }
 }  // namespace cellkit::console
 
 extern "C" {
 
 void* console_malloc(size_t n) {
-    if (fail_next) {
-        fail_next = false;
+    if (state().fail_next_allocation) {
+        state().fail_next_allocation = false;
         return nullptr;
     }
     void* p = std::malloc(n == 0 ? 1 : n);
-    if (p != nullptr) ++live;
+    if (p != nullptr) ++live_blocks();
     return p;
 }
 
 void console_free(void* p) {
     if (p == nullptr) return;
-    --live;
+    --live_blocks();
     std::free(p);
 }
 

@@ -1,8 +1,33 @@
 // Key reads: getch hands on the backend's key reports, two-code keys in two
-// calls, and remembers where the last one came from.
+// calls; next_key hands them on whole, mouse events included when asked for.
+// Both remember where the last one came from.
 #include "state.hpp"
 
 using namespace cellkit::console;
+
+namespace cellkit::console {
+
+Key next_key(bool mouse) {
+    auto& s = detail::state();
+    if (s.pending_second >= 0) {
+        const Key k{static_cast<uint8_t>(s.pending_second), 0, s.origin};
+        s.pending_second = -1;
+        return k;
+    }
+    for (;;) {
+        backend().want_mouse(mouse);
+        const Key k = backend().await_key(s.frame);
+        if (k.origin == KeyOrigin::mouse && !mouse) continue;
+        s.origin = k.origin;
+        if (k.pasted && s.paste == 0 && ++s.pastes == 0) s.pastes = 1;  // 0 names no paste
+        s.paste = k.pasted ? s.pastes : 0;
+        return k;
+    }
+}
+
+KeyOrigin getch_origin() { return detail::state().origin; }
+
+}  // namespace cellkit::console
 
 extern "C" int getch(void) {
     auto& s = detail::state();
@@ -11,14 +36,9 @@ extern "C" int getch(void) {
         s.pending_second = -1;
         return second;
     }
-    const Key k = backend().next_key(s.frame);
-    s.origin = k.origin;
+    const Key k = next_key(false);
     if (k.code == 0) s.pending_second = k.second;
     return k.code;
 }
 
-namespace cellkit::console {
-
-KeyOrigin getch_origin() { return detail::state().origin; }
-
-}  // namespace cellkit::console
+unsigned cellkit::console::last_key_paste() { return detail::state().paste; }

@@ -28,6 +28,11 @@ State& state() {
     return s;
 }
 
+int& live_blocks() {
+    static int live = 0;
+    return live;
+}
+
 void present() { backend().present(state().frame); }
 
 void screen_in_use() {
@@ -69,7 +74,6 @@ void reset() {
     detail::state() = detail::start_state();
     _video.attribute = 0x07;
     _video.snow = 0;
-    detail::reset_heap();
 }
 
 }  // namespace cellkit::console

@@ -1,4 +1,6 @@
-// The console's program-wide state: video memory, cursor, viewport.
+// The console's program-wide state: video memory, cursor, viewport, the
+// pending key code and the heap's counters, all in State (state.cpp), with
+// _video and the installed backend beside it.
 #pragma once
 
 #include <cellkit/console.h>
@@ -16,7 +18,14 @@ struct State {
     Viewport view;
     int pending_second = -1;  // second code of a two-code key, handed out by the next getch
     KeyOrigin origin = KeyOrigin::key;  // of the key getch read last
+    bool fail_next_allocation = false;  // the next console_malloc returns null
+    unsigned paste = 0;   // last_key_paste: 0, or the number of the paste the last key came in
+    unsigned pastes = 0;  // runs of pasted keys read so far
 };
+
+// Blocks taken with console_malloc and not yet released. Not part of State:
+// a reset forgets nothing that is still allocated.
+int& live_blocks();
 
 State& state();
 
@@ -45,9 +54,6 @@ void present();
 // is at hand (see default_backend_at_hand), so that what the program draws
 // shows before its first key read too. Later calls cost a test of a flag.
 void screen_in_use();
-
-// Forgets an allocation set to fail (the heap's part of reset).
-void reset_heap();
 
 // The backend taken when none is installed. The model does not choose it:
 // each library built from the model defines it once (the terminal for

@@ -4,6 +4,7 @@
 #include <cellkit/constants.h>
 
 #include <array>
+#include <cellkit/backend.hpp>
 #include <cstdint>
 
 namespace cellkit::console::terminal::keytab {
@@ -135,6 +136,22 @@ inline constexpr KittyKeypad kitty_keypad[] = {
     {'\r', {}},      {'=', {}},        {',', {}},        {0, Named::left},   {0, Named::right},
     {0, Named::up},  {0, Named::down}, {0, Named::pgup}, {0, Named::pgdn},   {0, Named::home},
     {0, Named::end}, {0, Named::ins},  {0, Named::del},  {0, Named::center},
+};
+
+// The button number of an SGR mouse report, the modifier bits masked off,
+// to the button it names: 0..2 the buttons, 64 and 65 the wheel (xterm's
+// encoding, which every terminal with the SGR form uses). Motion (32 added)
+// and the other buttons (66 on, the wheel's sideways steps and buttons 8..11)
+// have no entry.
+inline constexpr uint32_t mouse_modifier_bits = 4 | 8 | 16;  // Shift, Alt, Ctrl
+struct MouseCode {
+    uint8_t code;
+    MouseButton button;
+};
+
+inline constexpr MouseCode mouse_buttons[] = {
+    {0, MouseButton::left},      {1, MouseButton::middle},      {2, MouseButton::right},
+    {64, MouseButton::wheel_up}, {65, MouseButton::wheel_down},
 };
 
 // Second code of Alt with an ASCII key (the PC scan code of the key), 0

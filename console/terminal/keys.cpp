@@ -7,6 +7,7 @@
 #include <climits>
 
 #include "terminal/key_tables.hpp"
+#include "terminal/mouse_reports.hpp"
 
 namespace cellkit::console::terminal {
 
@@ -234,6 +235,14 @@ Params parse_params(std::string_view p) {
     return r;
 }
 
+std::optional<Input> mouse(std::string_view params, bool release) {
+    const auto k = sgr_mouse_report(params, release);
+    if (!k) return std::nullopt;
+    Input in;
+    in.key = *k;
+    return in;
+}
+
 Step tilde_step(std::size_t len, const Params& p, char final) {
     const uint32_t n = p.at(0);
     if (final == '~') {
@@ -271,7 +280,11 @@ Step csi_step(std::size_t len, std::string_view params, std::string_view inter, 
         if (final == 'u') return produced(len, special(Input::Kind::kitty_flags, 0, int(p.at(0))));
         if (final == 'c') return produced(len, special(Input::Kind::device_attrs, 0, int(p.at(0))));
     }
-    if (p.marker != 0 || !inter.empty()) return dropped(len);  // DA2, mouse, mode reports
+    if (p.marker == '?' && inter == "$" && final == 'y' && p.at(0) == 2026)
+        return produced(len, special(Input::Kind::synchronized_output, 0, int(p.at(1))));
+    if (p.marker == '<' && inter.empty() && (final == 'M' || final == 'm'))
+        return produced(len, mouse(params, final == 'm'));
+    if (p.marker != 0 || !inter.empty()) return dropped(len);  // DA2, mode reports
     switch (final) {
         case '~':
         case '$':
@@ -307,6 +320,10 @@ Step csi_step(std::size_t len, std::string_view params, std::string_view inter, 
 Step scan_csi(std::string_view s) {
     std::size_t i = 2;
     if (i == s.size()) return incomplete();
+    if (s[2] == 'M') {  // a mouse report in an older encoding: its three bytes go with it
+        const std::size_t n = legacy_mouse_report_length(s.substr(3));
+        return n == 0 ? incomplete() : dropped(3 + n);
+    }
     if (s[2] == '[') {  // the Linux console's F1..F5: CSI [ A .. CSI [ E
         if (s.size() < 4) return incomplete();
         const uint8_t c = byte(s, 3);
@@ -459,27 +476,48 @@ Step scan(std::string_view s) {
     return produced(1, control_or_char(b));
 }
 
-// Inside a paste only its markers are sequences: its end, and a start
-// (of the next paste, after an end that never came). Any other ESC is a
-// control character of the pasted text, dropped alone: the bytes after it
-// are text (pasting li ESC ne2 gives line2, not an Alt key and e2).
-Step scan_pasted(std::string_view s) {
-    if (byte(s, 0) != esc) return scan(s);
-    for (const std::string_view marker :
-         {std::string_view("\x1b[201~"), std::string_view("\x1b[200~")}) {
-        const std::size_t n = std::min(s.size(), marker.size());
-        if (s.substr(0, n) != marker.substr(0, n)) continue;
-        if (n < marker.size()) return incomplete();
-        return dropped(n, marker[4] == '1' ? Step::Effect::paste_end : Step::Effect::none);
-    }
-    return dropped(1);
+// Inside a paste only CSI sequences are sequences, dropped whole: its end
+// and a start (of the next paste, after an end that never came), and what
+// a paste's text or a click may hold (a colour code, a mouse report). Any
+// other ESC is a control character of the pasted text, dropped alone: the
+// bytes after it are text (pasting li ESC ne2 gives line2, not an Alt key
+// and e2). s starts with ESC.
+Step scan_pasted_escape(std::string_view s) {
+    if (s.size() == 1) return incomplete();
+    if (s[1] != '[') return dropped(1);
+    std::size_t i = 2;
+    while (i < s.size() && i < max_sequence && is_param(byte(s, i))) ++i;
+    const std::size_t params_end = i;
+    while (i < s.size() && i < max_sequence && is_intermediate(byte(s, i))) ++i;
+    if (i >= max_sequence) return dropped(1);  // no sequence: text
+    if (i == s.size()) return incomplete();
+    if (!is_final(byte(s, i))) return dropped(1);
+    const std::string_view params = s.substr(2, params_end - 2);
+    if (s[i] == '~' && params_end == i && params == "201")
+        return dropped(i + 1, Step::Effect::paste_end);
+    return dropped(i + 1);
+}
+
+// The next input in s, inside a paste or not.
+Step scan_input(std::string_view s, bool in_paste) {
+    if (in_paste && byte(s, 0) == esc) return scan_pasted_escape(s);
+    return scan(s);
 }
 
 // The held bytes s are an incomplete sequence and no more came in time.
+// What is surely a terminal's reply, not a key, has the rest of it skipped
+// when it comes late: a string (DCS, OSC, APC, PM, SOS) with a byte of its
+// body, or a CSI with a private marker (no key sends CSI ? , < , = or >).
+// Its tail is never typed as text.
 Step decide(std::string_view s, bool in_paste) {
     if (!in_paste && byte(s, 0) == esc) {
         if (s.size() == 1) return produced(1, key(27));
         if (s.size() == 2 && byte(s, 1) < 0x80) return produced(2, alt_key(byte(s, 1)));
+        const char c = s[1];
+        if (c == 'P' || c == ']' || c == '_' || c == 'X' || c == '^')
+            return dropped(s.size(), Step::Effect::skip_string);
+        if (c == '[' && byte(s, 2) >= 0x3C && byte(s, 2) <= 0x3F)
+            return dropped(s.size(), Step::Effect::skip_control);
     }
     return dropped(s.size());
 }
@@ -521,10 +559,18 @@ void KeyDecoder::feed(std::string_view bytes, int64_t now_ms) {
 bool KeyDecoder::held(std::string_view rest) const {
     if (skip_ != Skip::none) return !skip_over(rest, skip_ == Skip::string).finished;
     if (rest.empty()) return false;
-    return !(in_paste_ ? scan_pasted(rest) : scan(rest)).complete;
+    return !scan_input(rest, in_paste_).complete;
 }
 
 std::optional<Input> KeyDecoder::next(int64_t now_ms) {
+    // Whether held bytes have waited their time since decoding first
+    // reached them (the wait starts then, not at their read: a slow
+    // consumer must not turn a sequence cut at a read's end into a lone Esc
+    // and text). Inside a paste only the paste's pause decides.
+    const auto waited = [&] {
+        if (!held_since_ms_) held_since_ms_ = now_ms;
+        return !in_paste_ && now_ms - *held_since_ms_ >= esc_delay_ms_;
+    };
     for (;;) {
         std::string_view rest = std::string_view(pending_).substr(head_);
         if (in_paste_ && now_ms - last_feed_ms_ >= paste_pause_ms && (rest.empty() || held(rest))) {
@@ -539,19 +585,11 @@ std::optional<Input> KeyDecoder::next(int64_t now_ms) {
         if (skip_ != Skip::none) {  // skipped as it arrives, so that it is never held whole
             const Skipped r = skip_over(rest, skip_ == Skip::string);
             head_ += r.consumed;
-            rest.remove_prefix(r.consumed);
-            if (r.finished) skip_ = Skip::none;
-        }
-        if (held(rest)) {
-            // The wait starts when decoding reaches the held bytes, not at
-            // their read: a slow consumer must not turn a sequence cut at a
-            // read's end into a lone Esc and text.
-            if (!held_since_ms_) held_since_ms_ = now_ms;
-            if (in_paste_ || now_ms - *held_since_ms_ < esc_delay_ms_) return std::nullopt;
-        }
-        held_since_ms_.reset();
-        if (skip_ != Skip::none) {  // its end never came: give the sequence up
-            head_ = pending_.size();
+            if (!r.finished) {
+                if (!waited()) return std::nullopt;
+                head_ = pending_.size();  // the rest never came: give the sequence up
+            }
+            held_since_ms_.reset();
             skip_ = Skip::none;
             continue;
         }
@@ -560,8 +598,12 @@ std::optional<Input> KeyDecoder::next(int64_t now_ms) {
             head_ = 0;
             return std::nullopt;
         }
-        Step st = in_paste_ ? scan_pasted(rest) : scan(rest);
-        if (!st.complete) st = decide(rest, in_paste_);
+        Step st = scan_input(rest, in_paste_);
+        if (!st.complete) {
+            if (!waited()) return std::nullopt;
+            st = decide(rest, in_paste_);
+        }
+        held_since_ms_.reset();
         head_ += st.length;
         switch (st.effect) {
             case Step::Effect::paste_begin:

@@ -21,6 +21,7 @@ struct Input {
         kitty_flags,   // reply to the kitty keyboard query (CSI ? flags u); `value` the flags
         device_attrs,  // reply to DA1 (CSI ? ... c)
         cursor_style,  // reply to DECRQSS for the cursor style; `value` the DECSCUSR number
+        synchronized_output,  // reply to DECRQM for mode 2026 (CSI ? 2026 ; Ps $ y); `value` Ps
     };
     Kind kind = Kind::key;
     Key key{};
@@ -52,9 +53,11 @@ struct Input {
 //   a caller slow to ask must not cut a sequence that has all its bytes
 //   waiting), and afresh after every feed. Then ESC alone is Esc, ESC [ /
 //   ESC O / ESC P / ESC ] alone are Alt+[ / Alt+O / Alt+P / Alt+], anything
-//   longer is dropped. A caller reads in whatever the terminal already has
-//   before it lets the delay decide (see due). ESC ESC is Esc, and the
-//   second ESC starts afresh. Kitty's CSI 27 u is Esc with no wait.
+//   longer is dropped; of what can only be a terminal's reply (a string
+//   with part of its body, a CSI with a private marker) the rest is skipped
+//   as it comes, so that it is never typed as text. A caller reads in whatever the terminal already
+//   has before it lets the delay decide (see due). ESC ESC is Esc, and the second ESC starts
+//   afresh. Kitty's CSI 27 u is Esc with no wait.
 // - A sequence ends at the first byte that cannot belong to it: what came
 //   before is dropped and that byte is decoded afresh (so a real key is not
 //   lost). Unknown sequences are dropped whole. A sequence longer than 64
@@ -73,16 +76,24 @@ struct Input {
 //   control bytes (CR, Tab, Ctrl+letters) are keys.
 // - Bracketed paste: between CSI 200~ and CSI 201~ every printable
 //   character comes through as text, in order; control bytes are dropped.
-//   Inside a paste only CSI 201~ (its end) and CSI 200~ (dropped) are
-//   sequences: any other ESC is dropped alone and what follows it is text.
+//   Inside a paste only CSI sequences are sequences: CSI 201~ ends it,
+//   every other one (CSI 200~, a colour code, a mouse report) is dropped
+//   whole; any other ESC is dropped alone and what follows it is text.
 //   A paste whose end does not come ends by itself once no byte has come
 //   for paste_pause_ms (a terminal sends a paste in one burst; a lost end
 //   marker must not swallow every later key); inside it a held partial
 //   character or marker waits for that long.
 // - Replies: kitty_flags carries the flags, device_attrs the first parameter
-//   (the conformance class), cursor_style the DECSCUSR number. OSC, APC, PM,
-//   SOS and other DCS strings, mode reports, DA2 and mouse reports are
-//   dropped.
+//   (the conformance class), cursor_style the DECSCUSR number,
+//   synchronized_output the state DECRQM reports for mode 2026 (1 or 2: the
+//   terminal knows it). OSC, APC, PM, SOS and other DCS strings, reports of
+//   other modes and DA2 are dropped.
+// - Mouse: an SGR report (CSI < b;x;y M or m) of a button or the wheel on a
+//   cell of the 80x25 screen is a `key` whose Key has origin mouse (see
+//   mouse_reports.hpp); every other SGR report is dropped, and so are the
+//   older encodings, CSI M with its three bytes (those bytes never arrive
+//   as typed characters) and rxvt's CSI b;x;y M. Inside a paste a report is
+//   dropped like any sequence.
 class KeyDecoder {
 public:
     // How long an incomplete sequence waits for the rest of its bytes before
@@ -112,6 +123,9 @@ public:
 
     // How long a paste may go without a byte before it ends by itself.
     static constexpr int paste_pause_ms = 1000;
+
+    // Whether the input next() returned last came inside a bracketed paste.
+    bool in_paste() const { return in_paste_; }
 
 private:
     friend struct KeyDecoderProbe;  // lets the fuzz target check that held bytes stay bounded

@@ -3,163 +3,223 @@
 
 #include <algorithm>
 #include <array>
-#include <cellkit/cp437.hpp>
-#include <charconv>
 
-#include "terminal/palette.hpp"
+#include "terminal/scroll.hpp"
+#include "terminal/sequences.hpp"
 
 namespace cellkit::console::terminal {
 namespace {
 
-constexpr int default_colour = 16;
-// Beyond this many unchanged cells a cursor jump is always cheaper than
-// rewriting them, so the bridge is not even priced.
+using seq::Attrs;
+
+// Beyond this many unchanged cells a cursor move is always cheaper than
+// rewriting them (the longest move is 8 bytes), so the bridge is not priced.
 constexpr int max_bridge = 8;
 
-// The UTF-8 of every glyph, worked out once: a full repaint appends 2000.
-struct Glyph {
-    std::array<char, 3> bytes;
-    uint8_t size;
-};
-// Built at first use: the code page table lives in another file, and its
-// initialisation is not ordered with this one's.
-const std::array<Glyph, 256>& glyphs() {
-    static const std::array<Glyph, 256> table = [] {
-        std::array<Glyph, 256> t{};
-        std::string s;
-        for (int c = 0; c < 256; ++c) {
-            s.clear();
-            cp437::append_utf8(s, static_cast<uint8_t>(c));
-            auto& g = t[static_cast<std::size_t>(c)];
-            g.size = static_cast<uint8_t>(s.size());
-            std::copy(s.begin(), s.end(), g.bytes.begin());
+void append(std::string& out, const seq::Buf& b) { out.append(b.bytes.data(), b.size); }
+
+seq::Place place_of(const Pen& p) { return {p.row, p.col, p.wrap}; }
+
+// Draws the cells of one frame that do not yet look right, row by row,
+// keeping the pen (colours and cursor) as the terminal will have it.
+class Painter {
+public:
+    // dirty: the rows whose cells differ from the last frame's, or null
+    // when every row is to be compared.
+    Painter(const Frame& shown, const RowSource& src, const Frame& want, Size size,
+            const RenderOptions& options, Pen& pen, std::string& out,
+            const std::array<bool, rows>* dirty)
+        : dirty_(dirty),
+          shown_(shown),
+          src_(src),
+          want_(want),
+          size_(size),
+          options_(options),
+          pen_(pen),
+          out_(out),
+          draw_rows_(std::clamp(size.rows, 0, rows)),
+          draw_cols_(std::clamp(size.cols, 0, cols)) {}
+
+    void cells() {
+        for (int r = 0; r < draw_rows_; ++r) {
+            if (dirty_ && src_.from[static_cast<std::size_t>(r)] == r &&
+                !(*dirty_)[static_cast<std::size_t>(r)])
+                continue;
+            row(r);
         }
-        return t;
-    }();
-    return table;
-}
-
-// The colours and blink of a cell as SGR sets them.
-struct Look {
-    int fg, bg, blink;
-};
-
-void append_number(std::string& out, int n) {
-    char buf[12];
-    const auto r = std::to_chars(buf, buf + sizeof buf, n);
-    out.append(buf, r.ptr);
-}
-
-Look look_of(uint8_t attribute, const RenderOptions& options) {
-    Look l{attribute & 0x0F, (attribute >> 4) & 0x07, attribute >> 7};
-    if (options.normal_in_terminal_colours && l.fg == 7 && l.bg == 0) l.fg = l.bg = default_colour;
-    return l;
-}
-
-void append_colour(std::string& out, int colour, bool background, const RenderOptions& options) {
-    if (colour == default_colour) {
-        out += background ? "49" : "39";
-    } else if (options.colours == Colours::rgb) {
-        const auto c = palette::vga[static_cast<std::size_t>(colour)];
-        out += background ? "48;2;" : "38;2;";
-        append_number(out, c.r);
-        out += ';';
-        append_number(out, c.g);
-        out += ';';
-        append_number(out, c.b);
-    } else {
-        // Bright colours as 90..97 / 100..107 rather than bold, which many
-        // terminals draw as a heavier font instead of a brighter colour.
-        const int ansi = palette::ansi_index[static_cast<std::size_t>(colour)];
-        const int base = ansi < 8 ? (background ? 40 : 30) : (background ? 100 : 90);
-        append_number(out, base + (ansi & 7));
     }
-}
 
-// SGR for the parts of the look that change.
-void set_look(Pen& pen, Look l, const RenderOptions& options, std::string& out) {
-    if (l.fg == pen.fg && l.bg == pen.bg && l.blink == pen.blink) return;
-    out += "\x1b[";
-    bool first = true;
-    auto separate = [&] {
-        if (!first) out += ';';
-        first = false;
-    };
-    if (l.fg != pen.fg) {
-        separate();
-        append_colour(out, l.fg, false, options);
+    void go_to(int r, int c) {
+        append(out_, seq::move(place_of(pen_), r, c));
+        pen_.row = r;
+        pen_.col = c;
+        pen_.wrap = false;
     }
-    if (l.bg != pen.bg) {
-        separate();
-        append_colour(out, l.bg, true, options);
-    }
-    if (l.blink != pen.blink) {
-        separate();
-        out += l.blink ? "5" : "25";
-    }
-    out += 'm';
-    pen.fg = l.fg;
-    pen.bg = l.bg;
-    pen.blink = l.blink;
-}
 
-void put_cell(Pen& pen, int terminal_cols, uint16_t cell, const RenderOptions& options,
-              std::string& out) {
-    set_look(pen, look_of(static_cast<uint8_t>(cell >> 8), options), options, out);
-    const Glyph& g = glyphs()[cell & 0xFF];
-    out.append(g.bytes.data(), g.size);
-    ++pen.col;
-    // After the terminal's last column the cursor waits to wrap: its
-    // position is no longer one that a relative move can start from.
-    if (pen.col >= terminal_cols) pen.row = pen.col = -1;
-}
-
-void move_to(Pen& pen, int row, int col, std::string& out) {
-    out += "\x1b[";
-    if (row > 0 || col > 0) append_number(out, row + 1);
-    if (col > 0) {
-        out += ';';
-        append_number(out, col + 1);
+private:
+    uint16_t cell(int r, int c) const {
+        return want_.cells[static_cast<std::size_t>(r * cols + c)];
     }
-    out += 'H';
-    pen.row = row;
-    pen.col = col;
-}
+    bool same(int r, int c) const { return looks_same(src_, shown_, r, c, cell(r, c), options_); }
 
-// Gets the cursor to (row, col) of the current row, from the left: either by
-// rewriting the unchanged cells between (when that is no longer than the
-// jump) or by a cursor-forward.
-void advance_to(Pen& pen, int terminal_cols, const Frame& want, int row, int col,
-                const RenderOptions& options, std::string& out) {
-    const int gap = col - pen.col;
-    if (gap == 0) return;
-    char jump[8] = "\x1b[";
-    std::size_t jump_size = 2;
-    if (gap > 1)
-        jump_size = static_cast<std::size_t>(std::to_chars(jump + 2, jump + 6, gap).ptr - jump);
-    jump[jump_size++] = 'C';
-    if (gap <= max_bridge) {
-        Pen trial = pen;
-        const std::size_t mark = out.size();
-        const auto base = static_cast<std::size_t>(row * cols);
-        for (int c = pen.col; c < col; ++c)
-            put_cell(trial, terminal_cols, want.cells[base + static_cast<std::size_t>(c)], options,
-                     out);
-        if (out.size() - mark <= jump_size) {
-            pen = trial;
+    void put(int r, int c) {
+        const uint16_t w = cell(r, c);
+        Attrs a{pen_.fg, pen_.bg, pen_.blink};
+        const Attrs need = seq::attrs_of(w, options_);
+        if (!seq::has(a, need)) {
+            append(out_, seq::sgr(a, need, options_));
+            pen_.fg = a.fg;
+            pen_.bg = a.bg;
+            pen_.blink = a.blink;
+        }
+        const auto& g = glyphs_[w & 0xFF];
+        out_.append(g.bytes.data(), g.size);
+        if (++pen_.col >= size_.cols) {
+            pen_.col = size_.cols - 1;
+            pen_.wrap = true;
+        }
+    }
+
+    // The cursor to (r, c) to write a glyph there (`glyph`) or to erase from
+    // there: by the autowrap (only a glyph wraps), by rewriting the
+    // unchanged cells between when that is no longer, or by a move.
+    void reach(int r, int c, bool glyph) {
+        if (glyph && pen_.wrap && pen_.row == r - 1 && c == 0) {
+            pen_.row = r;
+            pen_.col = 0;
+            pen_.wrap = false;
             return;
         }
-        out.resize(mark);
+        if (pen_.row == r && pen_.col == c && !pen_.wrap) return;
+        const seq::Buf jump = seq::move(place_of(pen_), r, c);
+        if (pen_.row == r && !pen_.wrap && pen_.col >= 0 && pen_.col < c &&
+            c - pen_.col <= max_bridge) {
+            const Pen before = pen_;
+            const std::size_t mark = out_.size();
+            for (int x = pen_.col; x < c; ++x) put(r, x);
+            if (out_.size() - mark <= jump.size) return;
+            out_.resize(mark);
+            pen_ = before;
+        }
+        append(out_, jump);
+        pen_.row = r;
+        pen_.col = c;
+        pen_.wrap = false;
     }
-    out.append(jump, jump_size);
-    pen.col = col;
-}
+
+    // A blank erased at (r, c) up to and including `last`, or to the end of
+    // the row: whether that is shorter than writing the blanks.
+    bool erase(int r, int c) {
+        const Attrs a = seq::attrs_of(cell(r, c), options_);
+        if (a.fg != seq::any || a.blink != 0) return false;
+        if (!options_.erase_in_background && a.bg != seq::default_colour) return false;
+        int end = c;
+        while (end < draw_cols_ && seq::looks_erased(cell(r, end), a.bg, options_)) ++end;
+        int last = c;
+        for (int x = c; x < end; ++x)
+            if (!same(r, x)) last = x;
+        const int n = last - c + 1;
+        // ECH is 3 bytes and EL too: no fewer blanks are worth either.
+        if (n <= 3) return false;
+        int next = end;  // the next cell to change after the run
+        while (next < draw_cols_ && same(r, next)) ++next;
+        // EL reaches the terminal's last column: beyond the screen only the
+        // terminal's own background may go there.
+        const bool to_end = next == draw_cols_ && end == draw_cols_ &&
+                            (draw_cols_ == size_.cols || a.bg == seq::default_colour);
+        const std::size_t erase_bytes = to_end ? 3 : seq::count_sequence(n);
+        // Either way the cursor then goes on to `next`: from c after an
+        // erase, from behind the blanks after writing them.
+        std::size_t after_erase = 0, after_blanks = 0;
+        if (next < draw_cols_) {
+            after_erase = seq::move({r, c, false}, r, next).size;
+            after_blanks = last + 1 >= size_.cols
+                               ? seq::move({r, size_.cols - 1, true}, r, next).size
+                               : seq::move({r, last + 1, false}, r, next).size;
+        }
+        if (erase_bytes + after_erase >= static_cast<std::size_t>(n) + after_blanks) return false;
+        reach(r, c, false);
+        Attrs pen{pen_.fg, pen_.bg, pen_.blink};
+        append(out_, seq::sgr(pen, {seq::any, a.bg, 0}, options_));
+        pen_.fg = pen.fg;
+        pen_.bg = pen.bg;
+        pen_.blink = pen.blink;
+        if (to_end) {
+            out_ += "\x1b[K";
+        } else {
+            seq::Buf b;
+            b.bytes[0] = '\x1b';
+            b.bytes[1] = '[';
+            b.size = 2;
+            if (n > 1) {
+                char digits[4];
+                int k = 0;
+                for (int v = n; v > 0; v /= 10) digits[k++] = static_cast<char>('0' + v % 10);
+                while (k > 0) b.bytes[b.size++] = digits[--k];
+            }
+            b.bytes[b.size++] = 'X';
+            append(out_, b);
+        }
+        erased_to_ = to_end ? draw_cols_ : last + 1;
+        return true;
+    }
+
+    void row(int r) {
+        const bool own_row = src_.from[static_cast<std::size_t>(r)] == r;
+        const uint16_t* want = &want_.cells[static_cast<std::size_t>(r * cols)];
+        const uint16_t* was = &shown_.cells[static_cast<std::size_t>(r * cols)];
+        int c = 0;
+        while (c < draw_cols_) {
+            if ((own_row && want[c] == was[c]) || same(r, c)) {
+                ++c;
+                continue;
+            }
+            if ((want[c] & 0x8000) == 0 && seq::is_blank(want[c]) && erase(r, c)) {
+                c = erased_to_;
+                continue;
+            }
+            reach(r, c, true);
+            put(r, c);
+            ++c;
+        }
+    }
+
+    const std::array<bool, rows>* dirty_;
+    const Frame& shown_;
+    const RowSource& src_;
+    const Frame& want_;
+    Size size_;
+    const RenderOptions& options_;
+    Pen& pen_;
+    std::string& out_;
+    int draw_rows_, draw_cols_;
+    int erased_to_ = 0;
+    const seq::Glyph* glyphs_ = &seq::glyph(0);  // the table, by code
+};
 
 bool cursor_shows(const Frame& f, Size size) {
     return f.cursor_visible() && f.cursor_row < size.rows && f.cursor_col < size.cols;
 }
 
+// The background most blanks of the frame have: the screen is cleared in it.
+int commonest_blank_background(const Frame& f, int draw_rows, int draw_cols,
+                               const RenderOptions& options) {
+    std::array<int, 17> count{};
+    for (int r = 0; r < draw_rows; ++r)
+        for (int c = 0; c < draw_cols; ++c) {
+            const uint16_t w = f.cells[static_cast<std::size_t>(r * cols + c)];
+            if (seq::is_blank(w) && (w >> 15) == 0)
+                ++count[static_cast<std::size_t>(seq::attrs_of(w, options).bg)];
+        }
+    return static_cast<int>(std::max_element(count.begin(), count.end()) - count.begin());
+}
+
 }  // namespace
+
+bool draws_alike(const RenderOptions& a, const RenderOptions& b) {
+    return a.colours == b.colours && a.normal_in_terminal_colours == b.normal_in_terminal_colours &&
+           a.cursor_shape == b.cursor_shape && a.erase_in_background == b.erase_in_background;
+}
 
 int cursor_style(uint16_t shape) {
     const int first = (shape >> 8) & 0x1F;
@@ -170,62 +230,109 @@ int cursor_style(uint16_t shape) {
 
 void render(Shown& shown, const Frame& want, Size size, const RenderOptions& options,
             std::string& out) {
-    const bool full = !shown.known || shown.size != size || shown.options != options;
+    const bool full = !shown.known || shown.size != size || !draws_alike(shown.options, options);
+    if (!full && want == shown.frame) {
+        shown.options = options;
+        return;  // nothing differs: nothing to send
+    }
     const int draw_rows = std::clamp(size.rows, 0, rows);
     const int draw_cols = std::clamp(size.cols, 0, cols);
     const bool was_showing = !full && cursor_shows(shown.frame, size);
     const bool will_show = cursor_shows(want, size);
 
     const std::size_t start = out.size();
-    out += "\x1b[?2026h";
-    const std::size_t body = out.size();
-
     Pen& pen = shown.pen;
     shown.size = size;
     shown.options = options;
+    RowSource src = RowSource::unmoved();
     if (full) {
-        // Clear too: a grown terminal may hold old output beyond the screen.
-        out += "\x1b[0m\x1b[2J";
-        pen = Pen{default_colour, default_colour, 0, -1, -1};
+        // Cleared in the background most blanks have, so that they cost
+        // nothing; in the terminal's own when the terminal is larger than the
+        // screen, whose cells beyond it must stay the terminal's blanks.
+        const int bg = size.rows <= rows && size.cols <= cols && options.erase_in_background
+                           ? commonest_blank_background(want, draw_rows, draw_cols, options)
+                           : seq::default_colour;
+        pen = Pen{};
+        Attrs a;
+        append(out, seq::sgr(a, {seq::any, bg, 0}, options));
+        out += "\x1b[2J";
+        pen.fg = a.fg;
+        pen.bg = a.bg;
+        pen.blink = a.blink;
+        src = RowSource::erased(bg);
     }
     // Hidden first, so that it does not wander over the cells being drawn.
     if (!will_show && (full || was_showing)) out += "\x1b[?25l";
 
-    for (int r = 0; r < draw_rows; ++r) {
-        const auto row_start = static_cast<std::size_t>(r * cols);
-        if (!full &&
-            std::equal(want.cells.begin() + row_start, want.cells.begin() + row_start + draw_cols,
-                       shown.frame.cells.begin() + row_start))
-            continue;
-        for (int c = 0; c < draw_cols; ++c) {
-            const auto i = static_cast<std::size_t>(r * cols + c);
-            if (!full && shown.frame.cells[i] == want.cells[i]) continue;
-            if (pen.row == r && pen.col >= 0 && pen.col <= c)
-                advance_to(pen, size.cols, want, r, c, options, out);
-            else
-                move_to(pen, r, c, out);
-            put_cell(pen, size.cols, want.cells[i], options, out);
+    std::array<Scroll, max_scrolls> scrolls{};
+    // Inserted rows take the pen's background across the whole terminal
+    // (beyond a wider terminal's 80 columns only its own may go), and in
+    // libvterm its blink too: only a pen without blink scrolls.
+    const bool may_scroll =
+        !full && pen.bg >= 0 && pen.blink == 0 &&
+        ((size.cols <= cols && options.erase_in_background) || pen.bg == seq::default_colour);
+    std::array<bool, rows> dirty{};
+    const int changed =
+        full ? draw_rows : changed_rows(shown.frame, want, draw_rows, draw_cols, &dirty);
+    const std::array<bool, rows>* dirty_rows = full ? nullptr : &dirty;
+    const int candidates = may_scroll ? scroll_candidates(shown.frame, src, want, draw_rows,
+                                                          draw_cols, changed, scrolls)
+                                      : 0;
+    if (candidates > 0) {
+        // Each way priced by drawing it, the cheapest kept.
+        const Pen before = pen;
+        const std::size_t mark = out.size();
+        Painter(shown.frame, src, want, size, options, pen, out, dirty_rows).cells();
+        std::size_t best = out.size() - mark;
+        int choice = -1;
+        for (int i = 0; i < candidates; ++i) {
+            out.resize(mark);
+            pen = before;
+            RowSource moved = src;
+            seq::Place place = place_of(pen);
+            apply_scroll(scrolls[static_cast<std::size_t>(i)], size.rows, pen.bg, place, moved,
+                         &out);
+            pen.row = place.row;
+            pen.col = place.col;
+            pen.wrap = place.wrap;
+            Painter(shown.frame, moved, want, size, options, pen, out, dirty_rows).cells();
+            if (out.size() - mark < best) {
+                best = out.size() - mark;
+                choice = i;
+            }
+        }
+        out.resize(mark);
+        pen = before;
+        if (choice >= 0) {
+            seq::Place place = place_of(pen);
+            apply_scroll(scrolls[static_cast<std::size_t>(choice)], size.rows, pen.bg, place, src,
+                         &out);
+            pen.row = place.row;
+            pen.col = place.col;
+            pen.wrap = place.wrap;
         }
     }
+    Painter painter(shown.frame, src, want, size, options, pen, out, dirty_rows);
+    painter.cells();
 
     if (options.cursor_shape &&
         (full || cursor_style(shown.frame.cursor_shape) != cursor_style(want.cursor_shape))) {
         out += "\x1b[";
-        append_number(out, cursor_style(want.cursor_shape));
+        out += static_cast<char>('0' + cursor_style(want.cursor_shape));
         out += " q";
     }
     if (will_show) {
-        if (pen.row != want.cursor_row || pen.col != want.cursor_col)
-            move_to(pen, want.cursor_row, want.cursor_col, out);
+        painter.go_to(want.cursor_row, want.cursor_col);
         if (full || !was_showing) out += "\x1b[?25h";
     }
 
     shown.frame = want;
     shown.known = true;
-    if (out.size() == body)
-        out.resize(start);
-    else
+    // Marks only where a frame may reach the terminal in pieces.
+    if (options.synchronized && out.size() - start >= sync_threshold) {
+        out.insert(start, "\x1b[?2026h");
         out += "\x1b[?2026l";
+    }
 }
 
 }  // namespace cellkit::console::terminal

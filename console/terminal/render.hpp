@@ -22,16 +22,32 @@ struct RenderOptions {
     // The cursor shape through DECSCUSR (CSI Ps SP q). Off for the Linux
     // console, where CSI ... q sets the keyboard lights.
     bool cursor_shape = true;
+    // Erasing (ED, EL, ECH, line inserts and deletes) fills with the pen's
+    // background, as in xterm, VTE, kitty, tmux, the Linux console. Off for
+    // GNU screen, which does so only with `bce on`: there only blanks in the
+    // terminal's own background are erased.
+    bool erase_in_background = true;
+    // The terminal said it knows synchronized output (mode 2026): frames
+    // large enough to reach it in pieces are wrapped in its marks. Changing
+    // it repaints nothing.
+    bool synchronized = false;
     friend bool operator==(const RenderOptions&, const RenderOptions&) = default;
 };
+
+// Whether cells drawn with a look the same with b (every option but
+// `synchronized`).
+bool draws_alike(const RenderOptions& a, const RenderOptions& b);
 
 // The terminal's drawing state: its SGR colours and where its cursor stands.
 struct Pen {
     int fg = -1;  // -1 unknown, 0..15 a PC colour, 16 the terminal's default colour
     int bg = -1;
     int blink = -1;
-    int row = -1;  // -1 unknown, or waiting to wrap after the terminal's last column
-    int col = -1;
+    int row = -1;  // -1 unknown
+    int col = -1;  // -1 unknown (the row may be known)
+    // After a glyph in the terminal's last column (col) the cursor waits to
+    // wrap: the next glyph goes to the start of the next row.
+    bool wrap = false;
 };
 
 // What the renderer knows of the terminal's state after its last output.
@@ -49,11 +65,19 @@ struct Shown {
 
 // Appends to out the bytes that turn the terminal described by `shown`
 // into one showing `want` on a terminal of `size`, and updates `shown`.
-// Only cells that differ are sent (everything when `shown` is not known or
-// the size or the options differ from the last call's). Nothing is appended when
-// nothing differs; otherwise the bytes are wrapped in synchronized-output
-// marks. The screen stands at the top-left of the terminal: rows and
-// columns beyond `size` are not drawn, and a cursor there is hidden.
+// Only cells whose look differs are sent (everything when `shown` is not
+// known or the size or the drawing options differ from the last call's):
+// blanks erased in their background where that is shorter, the cursor moved
+// by the shortest sequence, rows the terminal can move itself (a scrolled
+// band) moved by line deletes and inserts where that is shorter, SGR the
+// shorter of a change and a reset. Nothing is appended when nothing
+// differs. Synchronized-output marks wrap a frame only when the terminal
+// knows them and the frame is at least sync_threshold bytes. The screen
+// stands at the top-left of the terminal: rows and columns beyond `size`
+// are not drawn, and a cursor there is hidden. Appends to out without
+// allocating once out has the capacity of the largest frame.
+inline constexpr std::size_t sync_threshold = 1024;
+
 void render(Shown& shown, const Frame& want, Size size, const RenderOptions& options,
             std::string& out);
 

@@ -48,6 +48,9 @@ RenderOptions options_from_environment() {
     if (env_is("CELLKIT_COLOURS", "24bit")) o.colours = Colours::rgb;
     o.normal_in_terminal_colours = env_is("CELLKIT_NORMAL_TEXT", "terminal");
     o.cursor_shape = !tty::linux_console();
+    // GNU screen sets STY; it erases in the pen's background only with `bce
+    // on`, which is off by default (tmux, which sets TMUX, always does).
+    o.erase_in_background = std::getenv("STY") == nullptr || std::getenv("TMUX") != nullptr;
     return o;
 }
 
@@ -56,6 +59,7 @@ public:
     TerminalBackend()
         : decoder_(esc_delay_from_environment()),
           options_(options_from_environment()),
+          mouse_allowed_(!env_is("CELLKIT_MOUSE", "off")),
           presenter_([this] { draw_changes(); }) {
         tty::require_terminal();
         tty::take();
@@ -63,13 +67,11 @@ public:
         presenter_.start();
     }
 
-    // At exit the last frame still reaches the terminal (before tty's exit
-    // handler gives the terminal back), as it would on a PC screen, unless
-    // the terminal takes nothing for about a second.
+    // No frame at exit: leaving the alternate screen throws it away (and the
+    // Linux console, which has none, is cleared). The presenter ends first.
     ~TerminalBackend() override {
         presenter_.stop();
         tty::exiting();
-        show(current_frame());
     }
 
     void present(const Frame& frame) override {
@@ -80,7 +82,7 @@ public:
     // A key already there goes to the program at once, with no frame and no
     // hand-over: to the presenter the program is still computing, so a long
     // paste is shown as it goes, a frame a period.
-    Key next_key(const Frame& frame) override {
+    Key await_key(const Frame& frame) override {
         if (key_waiting()) return take_pending();
         const ReadTurn turn(presenter_);
         show(frame);
@@ -98,14 +100,21 @@ public:
         tty::write_all("\a");
     }
 
+    // The terminal reports the mouse only while the reads want it, so that
+    // its own text selection works the rest of the time.
+    void want_mouse(bool on) override {
+        const std::lock_guard lock(presenter_.lock());
+        tty::report_mouse(on && mouse_allowed_);
+    }
+
 private:
     // Renders the frame and writes it. Only by the terminal's owner: the key
     // reader in its turn, or a holder of the presenter's lock.
     void show(const Frame& frame) {
         last_ = frame;
-        if (tty::take_events()) shown_.invalidate();
+        take_events();
         out_.clear();
-        render(shown_, frame, tty::size(), options_, out_);
+        render(shown_, frame, size_, options_, out_);
         // A frame cut short leaves the terminal showing part of it: what it
         // shows is unknown, and the whole frame goes again (see read_key).
         unshown_ = !out_.empty() && !tty::write_all(out_);
@@ -118,7 +127,7 @@ private:
     void draw_changes() {
         if (!tty::begin_background_write()) return;
         copy_video(snapshot_, current_frame());
-        if (tty::take_events()) shown_.invalidate();
+        take_events();
         if (!shown_.known || snapshot_ != shown_.frame) show(snapshot_);
         tty::end_background_write();
     }
@@ -146,8 +155,12 @@ private:
 
     // The next key for the program from the bytes fed so far, into pending_.
     bool decode_pending() {
-        while (const auto input = decoder_.next(now_ms()))
-            if ((pending_ = act_on(*input))) return true;
+        while (const auto input = decoder_.next(now_ms())) {
+            if ((pending_ = act_on(*input))) {
+                pending_->pasted = decoder_.in_paste();
+                return true;
+            }
+        }
         return false;
     }
 
@@ -168,11 +181,11 @@ private:
                 in_.clear();
             }
             while (const auto input = decoder_.next(now_ms()))
-                if (const auto key = act_on(*input)) return *key;
-            if (tty::take_events()) {
-                shown_.invalidate();
-                show(last_);
-            }
+                if (auto key = act_on(*input)) {
+                    key->pasted = decoder_.in_paste();
+                    return *key;
+                }
+            if (take_events()) show(last_);
             in_.clear();
             int wait = decoder_.wait_ms(now_ms());
             if (unshown_ && (wait < 0 || wait > retry_ms)) wait = retry_ms;
@@ -195,6 +208,12 @@ private:
     std::optional<Key> act_on(const Input& in) {
         switch (in.kind) {
             case Input::Kind::key:
+                if (in.key.origin == KeyOrigin::mouse) {
+                    if (!mouse_allowed_) return std::nullopt;
+                    Key k = in.key;
+                    k.mouse.ms = static_cast<uint32_t>(now_ms());
+                    return k;
+                }
                 // A typed character is its glyph, whatever control shares its code.
                 if (in.key.code != 0 && in.key.origin == KeyOrigin::key) {
                     if (const int sig = tty::signal_for(in.key.code)) {
@@ -226,6 +245,11 @@ private:
             case Input::Kind::cursor_style:
                 tty::user_cursor_style(in.value);
                 return std::nullopt;
+            case Input::Kind::synchronized_output: {
+                const std::lock_guard lock(presenter_.lock());  // the presenter renders with it
+                options_.synchronized = in.value == 1 || in.value == 2;
+                return std::nullopt;
+            }
         }
         return std::nullopt;
     }
@@ -238,14 +262,25 @@ private:
         return std::nullopt;
     }
 
+    // A resize or a resume since the last call: the terminal's contents are
+    // no longer known, and its size is asked again (only then).
+    bool take_events() {
+        if (!tty::take_events()) return false;
+        shown_.invalidate();
+        size_ = tty::size();
+        return true;
+    }
+
     KeyDecoder decoder_;
     RenderOptions options_;
+    Size size_ = tty::size();
     Shown shown_;
     Frame last_;
     Frame snapshot_;              // the presenter's copy of video memory
     std::optional<Key> pending_;  // found by key_waiting, not yet handed out
     std::string out_, in_;
     bool protocol_decided_ = false;
+    bool mouse_allowed_;    // CELLKIT_MOUSE=off: never reported, never acted on
     bool unshown_ = false;  // the last frame did not reach the terminal whole
     // How often a frame that did not go out is tried again while no key comes.
     static constexpr int retry_ms = 200;

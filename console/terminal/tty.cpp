@@ -49,7 +49,15 @@ volatile sig_atomic_t current = 0;
 int event_pipe[2] = {-1, -1};
 std::atomic<int> events = 0;
 
-bool kitty = false, modify_other_keys = false;
+bool kitty = false, modify_other_keys = false, mouse = false;
+
+// Button presses and releases with the wheel (1000), reported in the SGR
+// form (1006): without 1006 a terminal would use the older encoding, which
+// cannot say columns past 223 and which the decoder drops. The encoding
+// goes on before the reports and off after them, so that no click between
+// the two comes in the old form.
+constexpr std::string_view mouse_on = "\x1b[?1006h\x1b[?1000h";
+constexpr std::string_view mouse_off = "\x1b[?1000l\x1b[?1006l";
 bool shape_changed = false;
 int user_style = -1;
 
@@ -128,10 +136,12 @@ void rebuild() {
     // to the alternate one, pop before leaving it.
     if (kitty) in.add("\x1b[>1u");
     if (modify_other_keys) in.add("\x1b[>4;2m");
+    if (mouse) in.add(mouse_on);
 
     Sequence& out = leave_seq[next];
     out = Sequence{};
     out.add("\x1b[?2026l");
+    if (mouse) out.add(mouse_off);
     if (kitty) out.add("\x1b[<u");
     if (modify_other_keys) out.add("\x1b[>4m");
     out.add("\x1b[?2004l\x1b[0m");
@@ -445,6 +455,9 @@ void take() {
     // DECRQSS for the cursor style. The Linux console does not parse DCS
     // strings and would show the rest as text.
     if (!linux_console()) probe += "\x1bP$q q\x1b\\";
+    // DECRQM for synchronized output: only a terminal that says it knows
+    // the mode gets its marks.
+    if (!linux_console()) probe += "\x1b[?2026$p";
     probe += "\x1b[c";
     write_all(probe);
 }
@@ -517,6 +530,13 @@ void use_modify_other_keys() {
     modify_other_keys = true;
     rebuild();
     write_all("\x1b[>4;2m");
+}
+
+void report_mouse(bool on) {
+    if (on == mouse) return;
+    mouse = on;
+    rebuild();
+    write_all(on ? mouse_on : mouse_off);
 }
 
 void user_cursor_style(int style) {

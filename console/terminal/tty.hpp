@@ -19,12 +19,12 @@ bool is_terminal();
 
 // Takes the terminal (once; later calls do nothing): saves its settings,
 // raw mode, alternate screen, bracketed paste, and asks (without waiting
-// for the answers) for the kitty keyboard flags, the user's cursor shape
-// and the device attributes. From here on every way out of the program
-// (exit, a terminating or fatal signal) gives the terminal back first;
-// Ctrl+Z (SIGTSTP) gives it back and SIGCONT takes it again. Terminating
-// signals that the program already handles or ignores are left alone; a
-// crash handler already installed runs after the terminal is given back.
+// for the answers) for the kitty keyboard flags, the user's cursor shape,
+// whether synchronized output is known (DECRQM) and the device attributes. From here on every way
+// out of the program (exit, a terminating or fatal signal) gives the terminal back first; Ctrl+Z
+// (SIGTSTP) gives it back and SIGCONT takes it again. Terminating signals that the program already
+// handles or ignores are left alone; a crash handler already installed runs after the terminal is
+// given back.
 void take();
 
 // Writes all of bytes to the terminal (one write unless the kernel takes
@@ -38,7 +38,8 @@ bool write_all(std::string_view bytes);
 // bounded as at a signal's exit, and a late SIGCONT takes nothing again.
 void exiting();
 
-// The terminal's size; 25x80 when it cannot be asked.
+// The terminal's size (one TIOCGWINSZ); 25x80 when it cannot be asked.
+// It changes only with a resize, which take_events reports.
 Size size();
 
 enum class Wait { input, event, timeout };
@@ -68,6 +69,11 @@ void end_background_write();
 // xterm's modifyOtherKeys (level 2).
 void use_kitty_keyboard();
 void use_modify_other_keys();
+
+// Mouse reporting (press, release and wheel, in the SGR encoding) on or
+// off, written at once when it changes; off on every way out and while
+// stopped, on again after a resume when it was on.
+void report_mouse(bool on);
 
 // The user's cursor shape (DECSCUSR number) as the terminal reported it.
 void user_cursor_style(int style);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "fields.hpp"
+#include "validation.hpp"
 
 namespace cellkit::entry {
 
@@ -47,7 +48,7 @@ void cursor_to_field() { gotoxy(fld->fcol + fld->fx - 1, fld->frow); }
 // force. The field keeps its highlight and its cursor whatever it did.
 int next_key() {
     const unsigned char highlight = _video.attribute;
-    const int c = getkey();
+    const int c = getkey_mouse(&click);
     _video.attribute = highlight;
     cursor_to_field();
     return c;
@@ -88,12 +89,25 @@ void enter(int c, bool glyph = false) {
 // read, and for a code handed in by the caller a key as the keyboard
 // reports it (128 and above folded from a two-code key).
 int origin_of(int c, bool handed_in) {
-    if (handed_in) return c >= 128 ? KEY_ORIGIN_EXTENDED : KEY_ORIGIN_KEY;
+    if (handed_in) {
+        if (c == KEY_MOUSE) return KEY_ORIGIN_MOUSE;  // the click read last
+        return c >= 128 ? KEY_ORIGIN_EXTENDED : KEY_ORIGIN_KEY;
+    }
     return key_origin();
 }
 
 // Shift+Tab leaves the field backwards, as in every form.
 bool shift_tab(int c, int origin) { return c == KEY_SHIFT_TAB && origin == KEY_ORIGIN_EXTENDED; }
+
+// Whether the key loop of a field goes on after the key c: it neither ended
+// the editing nor took the cursor past the end, or the field's leave check
+// kept the cursor in the field.
+bool goes_on(bool& done, int c) {
+    if (!done && !past_end()) return true;
+    if (leave_allowed(c)) return false;
+    done = false;
+    return true;
+}
 
 // Ins: the other mode, and the cursor shape that shows it.
 void toggle_insert() {
@@ -101,8 +115,17 @@ void toggle_insert() {
     insert_line();
 }
 
+// Whether the click read last lands on another field of the template: the
+// editing of this one ends, and the form goes there.
+bool clicked_elsewhere() {
+    int x = 0;
+    const FIELD* const target = clicked_field(click, &x);
+    return target != nullptr && target != fld;
+}
+
 // A field without an input position stores nothing and has nowhere to move:
-// it waits for a key that would take the cursor out of a field.
+// it waits for a key that would take the cursor out of a field, or a click
+// into another field.
 int16_t read_empty_field(int c) {
     bool first = true;
     for (;;) {
@@ -114,7 +137,10 @@ int16_t read_empty_field(int c) {
         if (origin == KEY_ORIGIN_TEXT) continue;  // nowhere to type it
         if (c == KEY_INS) {
             toggle_insert();
-        } else if (c == KEY_RIGHT || shift_tab(c, origin) || (endstroke(c) != 0 && c != KEY_HOME)) {
+        } else if ((c == KEY_RIGHT || shift_tab(c, origin) ||
+                    (endstroke(c) != 0 && c != KEY_HOME) ||
+                    (c == KEY_MOUSE && clicked_elsewhere())) &&
+                   leave_allowed(c)) {
             return static_cast<int16_t>(c);
         }
     }
@@ -180,6 +206,22 @@ void end_cursor() {
     forward();
 }
 
+void cursor_to(int x) {
+    home_cursor();
+    while (fld->fx < x) {
+        char* const b = buff;
+        char* const m = mask;
+        const int16_t at = fld->fx;
+        forward();
+        if (past_end()) {
+            buff = b;
+            mask = m;
+            fld->fx = at;
+            return;
+        }
+    }
+}
+
 int fore_word() {
     int test = *buff == blank ? 1 : 0;
     for (int ct = 2; ct != 0; --ct) {
@@ -210,10 +252,18 @@ void delete_char() {
     buff[n - 1] = blank;
 }
 
+int word_length() {
+    // After k deletions the character under the cursor is the k-th from it,
+    // or a blank once the field's text has run out.
+    const int n = room();
+    const bool on_blank = *buff == blank;
+    int k = 0;
+    while (k < n && (buff[k] == blank) == on_blank) ++k;
+    return on_blank ? k : k + 1;
+}
+
 void delete_word() {
-    const int test = *buff == blank ? 1 : 0;
-    for (int ln = room(); ln != 0 && (*buff == blank) == (test == 1); --ln) delete_char();
-    if (test == 0) delete_char();
+    for (int k = word_length(); k > 0; --k) delete_char();
     disp_field(fld, buff, mask);
 }
 
@@ -235,13 +285,23 @@ int16_t read_field(int c) {
         if (origin == KEY_ORIGIN_TEXT) {
             // Typed or pasted text is a character, whatever key shares its
             // code: ─ goes in as ─ (not F10), ♪ as ♪ (not Enter).
+            if (!typed_allowed(c)) continue;
             enter(c, true);
             if (past_end()) c = KEY_RIGHT;
             continue;
         }
         switch (c) {
+            case KEY_MOUSE: {
+                int x = 0;
+                const FIELD* const target = clicked_field(click, &x);
+                if (target == fld)
+                    cursor_to(x);
+                else if (target != nullptr)
+                    done = true;  // leaving this field by a click: the form enters the other
+                break;
+            }
             case KEY_CTRL_D:
-                delete_word();
+                if (deletion_allowed(0, word_length())) delete_word();
                 break;
             case KEY_CTRL_RIGHT:
                 if (fore_word() == 0) done = true;
@@ -262,10 +322,11 @@ int16_t read_field(int c) {
                 backspace();
                 break;
             case KEY_BS:
-                if (backspace() == 0) break;
+                if (!deletion_allowed(-1, 1) || backspace() == 0) break;
                 cursor_to_field();
                 [[fallthrough]];
             case KEY_DEL:
+                if (c == KEY_DEL && !deletion_allowed(0, 1)) break;
                 delete_char();
                 disp_field(fld, buff, mask);
                 break;
@@ -278,13 +339,14 @@ int16_t read_field(int c) {
                     break;
                 }
                 // An extended key the field has no use for types nothing
-                // (Shift+Tab used to give Å, F11 à).
+                // (it would show as the glyph of its folded code: F11 as à).
                 if (origin == KEY_ORIGIN_EXTENDED) break;
+                if (!typed_allowed(c)) break;
                 enter(c);
                 if (past_end()) c = KEY_RIGHT;  // the last input position has just been filled
                 break;
         }
-    } while (!done && !past_end());
+    } while (goes_on(done, c));
     // The line selection shows its cursor at wx: fx + 1 is the field's cursor
     // column for a field that starts just inside the frame.
     wkw.wx = static_cast<int16_t>(fld->fx + 1);

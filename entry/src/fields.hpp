@@ -16,8 +16,9 @@ extern FIELD* fhead;
 extern FIELD* ftail;
 
 // Puts the library back to its state at program start: no current field
-// (fld, buff, mask null), no template started, insert mode on. The window
-// manager and the console are left alone.
+// (fld, buff, mask null), no template started, no click read, insert mode
+// on, no field checks in force. The window manager and the console are left
+// alone.
 void reset();
 
 // The field's mask and buffer, an empty string standing in for a null one.
@@ -43,7 +44,9 @@ bool cell_visible(int col, int row);
 int endstroke(int c);
 
 // Edits fld from its first input position and returns the key that ended
-// the editing; c, when not 0, is acted on as the first key.
+// the editing; c, when not 0, is acted on as the first key (KEY_MOUSE: the
+// click, which then puts the cursor where it landed). A click into another
+// field of the template ends the editing with KEY_MOUSE.
 int16_t read_field(int c);
 
 // Cursor moves and deletions on fld, buff, mask (the cursor triple).
@@ -55,8 +58,25 @@ int fore_word();     // to the start of the next word; 0 when none follows
 int back_word();     // to the start of this or the previous word; 0 on the first position
 void delete_char();  // removes the character under the cursor, a blank fills the end
 void delete_word();  // removes a word and the blank after it, or a run of blanks; redraws
+int word_length();   // the number of characters that delete_word removes
 
 // Whether the cursor has moved past the field's last input position.
 bool past_end();
+
+// The mouse event that the field editor read last.
+extern mouse_event click;
+
+// The field of the running template with a cell shown under ev, when ev is
+// a press of the left button in the top window, and in *x the position of
+// that cell in the field's mask (from 1); null for anything else. Fields
+// are looked at in template order.
+FIELD* clicked_field(const mouse_event& ev, int* x);
+
+// Puts the cursor on the input position of fld for mask position x: that
+// position when it is one, else the next one (the first one for a literal
+// before it); the last one for a literal behind the last, since a cursor
+// behind the last position leaves the field. Positions behind the buffer's
+// zero byte count as behind the last.
+void cursor_to(int x);
 
 }  // namespace cellkit::entry

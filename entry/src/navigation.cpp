@@ -26,6 +26,7 @@ extern "C" int16_t data_entry(FIELD* fldin, int init, int firstfld) {
     }
     int16_t exitcode = 0;
     int done = 0;
+    int first_key = 0;  // KEY_MOUSE: the field was entered by the click read last
     insert_line();
     fhead = fld = fldin;
     ftail = end;
@@ -39,7 +40,8 @@ extern "C" int16_t data_entry(FIELD* fldin, int init, int firstfld) {
         textcolor(highlight_fg);
         textbackground(highlight_bg);
         data_value(fld);  // also puts the cursor on the field and fx at 1
-        exitcode = read_field(0);
+        exitcode = read_field(first_key);
+        first_key = 0;
         textcolor(normal_fg);
         textbackground(normal_bg);
         data_value(fld);
@@ -64,6 +66,16 @@ extern "C" int16_t data_entry(FIELD* fldin, int init, int firstfld) {
             case KEY_CTRL_END:
                 fld = ftail - 1;
                 break;
+            case KEY_MOUSE: {
+                // A click into another field: it is entered as a key would
+                // enter it, and the click then puts the cursor where it landed.
+                int x = 0;
+                if (FIELD* const target = clicked_field(click, &x)) {
+                    fld = target;
+                    first_key = KEY_MOUSE;
+                }
+                break;
+            }
             default:
                 done = endstroke(exitcode);
                 break;

@@ -1,5 +1,6 @@
 // Every piece of the data-entry library's state, and the reset to the start state.
 #include "fields.hpp"
+#include "validation.hpp"
 
 FIELD* fld = nullptr;
 char* buff = nullptr;
@@ -10,6 +11,8 @@ namespace cellkit::entry {
 
 FIELD* fhead = nullptr;
 FIELD* ftail = nullptr;
+Checks checks;
+mouse_event click{};
 
 void reset() {
     fld = nullptr;
@@ -18,6 +21,8 @@ void reset() {
     inserting = 1;
     fhead = nullptr;
     ftail = nullptr;
+    checks = Checks{};
+    click = mouse_event{};
 }
 
 }  // namespace cellkit::entry

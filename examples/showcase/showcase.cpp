@@ -5,6 +5,8 @@
 
 #include <iterator>
 
+#include "validated_form.h"
+
 namespace {
 
 // The list belongs to the program and stays in place while it is shown.
@@ -13,13 +15,14 @@ char error_entry[] = " 2  Error message";
 char nested_entry[] = " 3  Nested windows";
 char list_entry[] = " 4  Long scrolling list";
 char about_entry[] = " 5  About the toolkit";
-char quit_entry[] = " 6  Leave the showcase";
-char* features[] = {form_entry,  error_entry, nested_entry, list_entry,
-                    about_entry, quit_entry,  nullptr};
+char validated_entry[] = " 6  Validated fields";
+char quit_entry[] = " 7  Leave the showcase";
+char* features[] = {form_entry,  error_entry,     nested_entry, list_entry,
+                    about_entry, validated_entry, quit_entry,   nullptr};
 constexpr int feature_count = static_cast<int>(std::size(features)) - 1;
 
 constexpr const char* menu_help =
-    "Up/Down, PgUp/PgDn, Home/End move the bar; Enter opens the entry, the digits 1 to 6 "
+    "Up/Down, PgUp/PgDn, Home/End move the bar; Enter opens the entry, the digits 1 to 7 "
     "open one at once, A shows what this is; Esc leaves.";
 
 // The list's own keys, handed over by select_window: a digit chooses its
@@ -52,6 +55,12 @@ void run_feature(int n) {
         case 5:
             showcase::about_box();
             break;
+        case 6:
+            showcase::help_context(
+                "Digits only in the phone and the date, capitals and digits in the code; the "
+                "date must exist before Tab, Enter or the arrows leave it. Esc leaves.");
+            validated_form_run();
+            break;
         default:
             break;
     }
@@ -61,7 +70,7 @@ void run_feature(int n) {
 }  // namespace
 
 int run_showcase() {
-    if (!showcase::open_window(4, 3, 34, 10, 0, 3)) return 1;
+    if (!showcase::open_window(4, 3, 34, 11, 0, 3)) return 1;
     window_title(" cellkit showcase ");
     text_window(features, 1);
 

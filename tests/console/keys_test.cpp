@@ -27,6 +27,15 @@ Input T(int code) {
 Input S(int second) { return Input{Input::Kind::key, Key{0, static_cast<uint8_t>(second)}, 0}; }
 Input Sig(Input::Kind kind, int code) { return Input{kind, Key{static_cast<uint8_t>(code), 0}, 0}; }
 Input Reply(Input::Kind kind, int value) { return Input{kind, Key{}, value}; }
+Input M(MouseButton b, bool release, int col, int row) {
+    Input in;
+    in.key.origin = KeyOrigin::mouse;
+    in.key.mouse = {b, release, static_cast<uint8_t>(col), static_cast<uint8_t>(row), 0};
+    return in;
+}
+constexpr auto left = MouseButton::left, middle = MouseButton::middle, right = MouseButton::right,
+               wheel_up = MouseButton::wheel_up, wheel_down = MouseButton::wheel_down;
+constexpr bool press = false, release = true;
 const Input interrupt = Sig(Input::Kind::interrupt, 3);
 const Input suspend = Sig(Input::Kind::suspend, 26);
 const Input quit = Sig(Input::Kind::quit, 28);
@@ -44,6 +53,14 @@ std::string show(const std::vector<Input>& v) {
         if (in.key.origin == KeyOrigin::text) s += 't';
         s += ',';
         s += std::to_string(in.value);
+        if (in.key.origin == KeyOrigin::mouse) {
+            s += ",mouse ";
+            s += std::to_string(static_cast<int>(in.key.mouse.button));
+            s += in.key.mouse.release ? " up " : " down ";
+            s += std::to_string(in.key.mouse.col);
+            s += ',';
+            s += std::to_string(in.key.mouse.row);
+        }
         s += "} ";
     }
     return s.empty() ? "(nothing)" : s;
@@ -258,8 +275,8 @@ const std::string long_digits(200, '1');
 
 const std::vector<Case> malformed_cases = {
     {"unknown sequences are dropped whole", {CSI "99~" CSI "1;5Y" SS3 "z" CSI "[Z" "x"}, {T('x')}},
-    {"modes, DA2, mouse and focus reports are dropped",
-     {CSI "?1049h" CSI ">1;2c" CSI "<0;10;5M" CSI "I" CSI "2;1$y" "x"}, {T('x')}},
+    {"modes, DA2 and focus reports are dropped",
+     {CSI "?1049h" CSI ">1;2c" CSI "I" CSI "2;1$y" "x"}, {T('x')}},
     {"a byte that cannot belong to a sequence ends it", {CSI "1\r"}, {K(13)}},
     {"a new sequence cuts an unfinished one", {CSI "1;" CSI "A"}, {S(Up)}},
     {"an overlong sequence is skipped to its end", {CSI + long_digits + "A" + "x"}, {T('x')}},
@@ -284,8 +301,42 @@ const std::vector<Case> reply_cases = {
     {"cursor style", {ESC "P1$r2 q" ST}, {Reply(Input::Kind::cursor_style, 2)}},
     {"cursor style split across reads", {ESC "P1$", "r6 q" ESC, "\\"}, {Reply(Input::Kind::cursor_style, 6)}, 5},
     {"an unanswered DECRQSS and other DCS are dropped", {ESC "P0$r" ST ESC "P1$r2 m" ST ESC "P1$rx q" ST "a"}, {T('a')}},
+    {"synchronized output known, or not, and other modes dropped",
+     {CSI "?2026;2$y" CSI "?2026;0$y" CSI "?2004;1$y" "a"},
+     {Reply(Input::Kind::synchronized_output, 2), Reply(Input::Kind::synchronized_output, 0), T('a')}},
+    {"a reply cut by the delay is not typed", {CSI "?62;", "22c" "x"}, {T('x')}, 60},
+    {"a reply string cut by the delay is not typed", {ESC "P1$r", "2 q" ST "x"}, {T('x')}, 60},
+    {"the tail of a cut reply that never comes takes nothing", {ESC "]11;rgb:00", "", "y"}, {T('y')}, 60},
     {"replies mixed with keys", {"a" CSI "?1u" CSI "A" CSI "?62c" "b"},
      {T('a'), Reply(Input::Kind::kitty_flags, 1), S(Up), Reply(Input::Kind::device_attrs, 62), T('b')}},
+};
+
+const std::vector<Case> mouse_cases = {
+    {"SGR press and release of each button",
+     {CSI "<0;10;5M" CSI "<0;10;5m" CSI "<1;2;3M" CSI "<1;2;3m" CSI "<2;79;24M" CSI "<2;79;24m"},
+     {M(left, press, 10, 5), M(left, release, 10, 5), M(middle, press, 2, 3), M(middle, release, 2, 3),
+      M(right, press, 79, 24), M(right, release, 79, 24)}},
+    {"the wheel", {CSI "<64;40;12M" CSI "<65;40;12M"}, {M(wheel_up, press, 40, 12), M(wheel_down, press, 40, 12)}},
+    {"the screen's corners", {CSI "<0;1;1M" CSI "<0;80;25M"}, {M(left, press, 1, 1), M(left, press, 80, 25)}},
+    {"Shift, Alt and Ctrl are ignored", {CSI "<4;3;4M" CSI "<8;3;4M" CSI "<16;3;4m" CSI "<28;3;4M" CSI "<81;3;4M"},
+     {M(left, press, 3, 4), M(left, press, 3, 4), M(left, release, 3, 4), M(left, press, 3, 4),
+      M(wheel_down, press, 3, 4)}},
+    {"reports off the 80x25 screen are dropped",
+     {CSI "<0;81;5M" CSI "<0;10;26m" CSI "<64;200;60M" CSI "<0;0;5M" CSI "<0;5;0M" CSI "<0;99999999999999;5M" "x"},
+     {T('x')}},
+    {"motion, sideways wheel, other buttons and a released wheel are dropped",
+     {CSI "<32;10;5M" CSI "<35;10;5M" CSI "<66;10;5M" CSI "<67;10;5M" CSI "<128;10;5M" CSI "<64;10;5m" "x"},
+     {T('x')}},
+    {"malformed SGR reports are dropped",
+     {CSI "<0;10M" CSI "<0;10;5;1M" CSI "<;10;5M" CSI "<0;;5M" CSI "<0:1;10;5M" CSI "<0;10;5 M" CSI "<0;10;5N"
+      CSI "<M" "x"},
+     {T('x')}},
+    {"a report between keys", {"a" CSI "<0;10;5M" CSI "A" "b"}, {T('a'), M(left, press, 10, 5), S(Up), T('b')}},
+    {"the older encoding with its three bytes is dropped", {CSI "M" " *%" CSI "M" "#*%" "x"}, {T('x')}},
+    {"the older encoding past column 95 and in UTF-8 (mode 1005)",
+     {CSI "M" " \xff\xff" CSI "M" " \xc2\xa0%" CSI "M" "`\xdf\xbf\xc3\x80" "y"}, {T('y')}},
+    {"rxvt's decimal encoding is dropped", {CSI "32;10;5M" CSI "35;10;5M" "z"}, {T('z')}},
+    {"a report cut short by the delay is dropped, its tail too", {CSI "<0;10", ";5M" "x"}, {T('x')}, 60},
 };
 
 const std::vector<Case> paste_cases = {
@@ -293,8 +344,11 @@ const std::vector<Case> paste_cases = {
     {"controls inside a paste are dropped",
      {CSI "200~" "a\rb\n\t\x7f\x03\x1a\x1c\x08" "c" CSI "201~" "\r"}, {T('a'), T('b'), T('c'), K(13)}},
     {"an ESC inside a paste is dropped alone",
-     {CSI "200~" "li" ESC "ne2" ESC ESC "[A" ESC "\xc3\xa9" CSI "27u" CSI "201~" "\r"},
-     {T('l'), T('i'), T('n'), T('e'), T('2'), T('['), T('A'), T(0x82), T('['), T('2'), T('7'), T('u'), K(13)}},
+     {CSI "200~" "li" ESC "ne2" ESC ESC "Ox" ESC "\xc3\xa9" ESC "[\x01" "y" CSI "201~" "\r"},
+     {T('l'), T('i'), T('n'), T('e'), T('2'), T('O'), T('x'), T(0x82), T('['), T('y'), K(13)}},
+    {"CSI sequences inside a paste are dropped whole",
+     {CSI "200~" "a" CSI "<0;10;5M" CSI "31m" CSI "A" CSI "27u" CSI "200~" "b" CSI "201~" "\r"},
+     {T('a'), T('b'), K(13)}},
     {"pasted characters that share a control's code are text",
      {CSI "200~" "\xe2\x99\xa5\xe2\x86\x92\xe2\x86\x90\xe2\x99\xaa\xe2\x94\x80" CSI "201~"},
      {T(3), T(26), T(27), T(13), T(0xC4)}},
@@ -315,14 +369,14 @@ TEST_P(Table, EverySplitDecodesAlike) {
 
 std::string table_name(const testing::TestParamInfo<const std::vector<Case>*>& info) {
     constexpr const char* names[] = {"Xterm", "OtherTerminals", "Protocols", "Bytes", "Escape",
-                                     "Text",  "Malformed",      "Replies",   "Paste"};
+                                     "Text",  "Malformed",      "Replies",   "Paste", "Mouse"};
     return names[info.index];
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, Table,
                          testing::Values(&xterm_cases, &other_terminal_cases, &protocol_cases,
                                          &byte_cases, &escape_cases, &text_cases, &malformed_cases,
-                                         &reply_cases, &paste_cases),
+                                         &reply_cases, &paste_cases, &mouse_cases),
                          table_name);
 
 TEST(KeyDecoderWait, NothingHeldMeansWaitForever) {

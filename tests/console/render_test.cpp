@@ -14,6 +14,7 @@
 namespace {
 
 using cellkit::console::Frame;
+using cellkit::console::Size;
 using namespace cellkit::console::terminal;
 using cellkit::e2e::VtermScreen;
 
@@ -31,7 +32,9 @@ uint16_t make_cell(int ch, int attr) { return static_cast<uint16_t>((ch & 0xFF) 
             int fg = a & 15, bg = (a >> 4) & 7;
             if (opt.normal_in_terminal_colours && fg == 7 && bg == 0) fg = bg = -1;
             const char32_t want = cellkit::cp437::to_unicode[cell & 0xFF];
-            if (got.ch != want || got.fg.pc() != fg || got.bg.pc() != bg ||
+            // A blank's foreground does not show: the renderer may leave any.
+            const bool blank = (cell & 0xFF) == 0 || (cell & 0xFF) == ' ';
+            if (got.ch != want || (!blank && got.fg.pc() != fg) || got.bg.pc() != bg ||
                 got.blink != ((a & 0x80) != 0) || got.bold)
                 return ::testing::AssertionFailure()
                        << "cell (" << c << "," << r << ") want U+" << std::hex
@@ -60,9 +63,10 @@ Frame random_frame(std::mt19937& rng) {
 }
 
 // A frame derived from f the way programs change screens: a few cells, a
-// run, a rectangle in one attribute, or nothing but the cursor.
+// run, a rectangle in one attribute, a rectangle of blanks (erased), a band
+// of rows moved up or down (scrolled), or nothing but the cursor.
 Frame changed(Frame f, std::mt19937& rng) {
-    const int kind = static_cast<int>(rng() % 4);
+    const int kind = static_cast<int>(rng() % 6);
     const int attr = static_cast<int>(rng() % 256);
     if (kind == 0) {
         for (int i = 0; i < 5; ++i) f.cells[rng() % f.cells.size()] = static_cast<uint16_t>(rng());
@@ -78,6 +82,26 @@ Frame changed(Frame f, std::mt19937& rng) {
             for (int c = l; c < std::min(80, l + w); ++c)
                 if (rng() % 3)
                     f.cells[static_cast<std::size_t>(r * 80 + c)] = make_cell(0xC4, attr);
+    } else if (kind == 3) {
+        const int l = static_cast<int>(rng() % 80), t = static_cast<int>(rng() % 25);
+        const int w = static_cast<int>(rng() % 81), h = static_cast<int>(rng() % 8);
+        const int ch = rng() % 4 ? ' ' : 0;
+        for (int r = t; r < std::min(25, t + h); ++r)
+            for (int c = l; c < std::min(80, l + w); ++c)
+                f.cells[static_cast<std::size_t>(r * 80 + c)] = make_cell(ch, attr);
+    } else if (kind == 4) {
+        const int top = static_cast<int>(rng() % 25),
+                  bottom = top + static_cast<int>(rng() % (25 - top));
+        const int by = static_cast<int>(rng() % 7) - 3;
+        const Frame old = f;
+        for (int r = top; r <= bottom; ++r) {
+            const int from = r + by;
+            for (int c = 0; c < 80; ++c)
+                f.cells[static_cast<std::size_t>(r * 80 + c)] =
+                    from >= top && from <= bottom
+                        ? old.cells[static_cast<std::size_t>(from * 80 + c)]
+                        : make_cell('a' + c % 26, attr);
+        }
     }
     f.cursor_col = static_cast<int>(rng() % 80);
     f.cursor_row = static_cast<int>(rng() % 26);
@@ -94,6 +118,7 @@ const Config configs[] = {
     {"ansi16_default_normal", {Colours::ansi16, true, true}},
     {"rgb", {Colours::rgb, false, true}},
     {"rgb_default_normal_no_shape", {Colours::rgb, true, false}},
+    {"ansi16_default_normal_no_erase", {Colours::ansi16, true, true, false}},
 };
 
 class RenderRandom : public ::testing::TestWithParam<Config> {};
@@ -114,6 +139,29 @@ TEST_P(RenderRandom, RandomPairsOfFramesEndExactlyOnTheSecond) {
         render(shown, b, {25, 80}, opt, out);
         vt.feed(out);
         ASSERT_TRUE(shows(vt, b, opt)) << "pair " << pair << ", second frame";
+    }
+}
+
+TEST_P(RenderRandom, ChangesStayExactOnTerminalsOfOtherSizes) {
+    const auto opt = GetParam().options;
+    std::mt19937 rng(31);
+    const Size sizes[] = {{30, 100}, {24, 80}, {25, 79}, {40, 81}};
+    for (const Size sz : sizes) {
+        VtermScreen vt(sz.rows, sz.cols);
+        Shown shown;
+        Frame f = random_frame(rng);
+        for (int step = 0; step < 100; ++step) {
+            std::string out;
+            render(shown, f, sz, opt, out);
+            vt.feed(out);
+            ASSERT_TRUE(shows(vt, f, opt)) << sz.rows << "x" << sz.cols << " step " << step;
+            // Beyond the screen the terminal's own blanks stay.
+            for (int r = 0; r < sz.rows; ++r)
+                for (int c = 80; c < sz.cols; ++c)
+                    ASSERT_EQ(vt.cell(c, r).bg.pc(), -1) << c << "," << r << " step " << step;
+            for (int r = 25; r < sz.rows; ++r) ASSERT_EQ(vt.cell(0, r).bg.pc(), -1) << r;
+            f = changed(f, rng);
+        }
     }
 }
 
@@ -152,7 +200,7 @@ TEST(Render, NothingChangedSendsNothing) {
     EXPECT_EQ(out, "");
 }
 
-TEST(Render, AChangeIsWrappedInSynchronizedOutputAndSendsOnlyThatCell) {
+TEST(Render, AChangeSendsOnlyThatCell) {
     Shown shown;
     std::string out;
     Frame f = blank_frame();
@@ -162,7 +210,7 @@ TEST(Render, AChangeIsWrappedInSynchronizedOutputAndSendsOnlyThatCell) {
     out.clear();
     render(shown, f, {25, 80}, {}, out);
     // Cursor to row 4 column 11, yellow on blue, the character.
-    EXPECT_EQ(out, "\x1b[?2026h\x1b[4;11H\x1b[93;44mX\x1b[?2026l");
+    EXPECT_EQ(out, "\x1b[4;11H\x1b[93;44mX");
 }
 
 TEST(Render, ShortGapsAreBridgedLongOnesJumped) {
@@ -176,7 +224,8 @@ TEST(Render, ShortGapsAreBridgedLongOnesJumped) {
     f.cells[40] = make_cell('c', 7);  // 37 between: jumped
     out.clear();
     render(shown, f, {25, 80}, {}, out);
-    EXPECT_EQ(out, "\x1b[?2026h\x1b[Ha b\x1b[37Cc\x1b[?2026l");
+    // Pen reset by the first frame; the jump is the shorter CHA.
+    EXPECT_EQ(out, "\x1b[H\x1b[37ma b\x1b[41Gc");
 }
 
 TEST(Render, ColoursInEachMode) {
@@ -186,23 +235,30 @@ TEST(Render, ColoursInEachMode) {
         std::string sgr;
     };
     const Case cases[] = {
-        {{Colours::ansi16, false, false}, 0x07, "\x1b[37;40m"},
-        {{Colours::ansi16, true, false}, 0x07, ""},  // the terminal's defaults, as after the reset
-        {{Colours::ansi16, true, false}, 0x70, "\x1b[30;47m"},
-        {{Colours::ansi16, false, false}, 0x9C, "\x1b[91;44;5m"},
-        {{Colours::ansi16, false, false}, 0x06, "\x1b[33;40m"},
-        {{Colours::rgb, false, false}, 0x06, "\x1b[38;2;170;85;0;48;2;0;0;0m"},
-        {{Colours::rgb, true, false}, 0x0F, "\x1b[38;2;255;255;255;48;2;0;0;0m"},
+        {{Colours::ansi16, false, false}, 0x07, "\x1b[0;40m"},
+        {{Colours::ansi16, true, false}, 0x07, "\x1b[0m"},  // the terminal's defaults
+        {{Colours::ansi16, true, false}, 0x70, "\x1b[0;47m"},
+        {{Colours::ansi16, false, false}, 0x1C, "\x1b[0;44m"},
+        {{Colours::rgb, false, false}, 0x06, "\x1b[0;48;2;0;0;0m"},
+        {{Colours::rgb, false, false}, 0x60, "\x1b[0;48;2;170;85;0m"},
     };
     for (const auto& c : cases) {
+        // A screen of blanks is the screen cleared in their background.
         Shown shown;
         std::string out;
         Frame f = blank_frame(c.attr);
         f.cursor_row = 25;
-        render(shown, f, {1, 1}, c.options, out);
-        EXPECT_EQ(out, "\x1b[?2026h\x1b[0m\x1b[2J\x1b[?25l\x1b[H" + c.sgr + " \x1b[?2026l")
-            << "attribute " << c.attr;
+        render(shown, f, {25, 80}, c.options, out);
+        EXPECT_EQ(out, c.sgr + "\x1b[2J\x1b[?25l") << "attribute " << c.attr;
     }
+    // A glyph gets its foreground too; blink is SGR 5.
+    Shown shown;
+    std::string out;
+    Frame f = blank_frame(0x07);
+    f.cursor_row = 25;
+    f.cells[0] = make_cell('#', 0x9C);
+    render(shown, f, {25, 80}, {Colours::ansi16, false, false}, out);
+    EXPECT_EQ(out, "\x1b[0;40m\x1b[2J\x1b[?25l\x1b[H\x1b[91;44;5m#");
 }
 
 TEST(Render, BrightColoursAreNotBoldAndBrownIsExactIn24Bit) {
@@ -244,6 +300,11 @@ TEST(Render, EveryCodeIsAGlyphAndNoCellByteBecomesAControl) {
             ASSERT_EQ(out[i + 1], '[');
             i += 2;
             while (i < out.size() && !(out[i] >= 0x40 && out[i] <= 0x7E)) ++i;
+            ++i;
+            continue;
+        }
+        // CR, LF and BS are cursor moves; no other control goes out.
+        if (b == '\r' || b == '\n' || b == '\b') {
             ++i;
             continue;
         }
@@ -362,7 +423,7 @@ TEST(Render, ShapeSentOnlyWhenItChangesAndNeverWhenSwitchedOff) {
     f.cursor_shape = 0x0106;
     out.clear();
     render(shown, f, {25, 80}, {}, out);
-    EXPECT_EQ(out, "\x1b[?2026h\x1b[1 q\x1b[?2026l");
+    EXPECT_EQ(out, "\x1b[1 q");
     f.cursor_shape = 0x0206;  // another block: nothing to send
     out.clear();
     render(shown, f, {25, 80}, {}, out);
@@ -410,6 +471,161 @@ TEST(Render, InvalidatedShownRepaintsEverything) {
     vt.feed("garbage from another program");
     out.clear();
     render(shown, f, {25, 80}, {}, out);
+    vt.feed(out);
+    EXPECT_TRUE(shows(vt, f, {}));
+}
+
+}  // namespace
+
+namespace {
+
+// A text window: a frame over rows 2..23, lines of text inside.
+Frame list_frame(int first_line, int bar_row) {
+    Frame f = blank_frame();
+    for (int r = 1; r <= 22; ++r)
+        for (int c = 4; c <= 74; ++c) {
+            int ch = ' ';
+            if (r == 1 || r == 22) ch = 0xC4;
+            if (c == 4 || c == 74) ch = 0xB3;
+            f.cells[static_cast<std::size_t>(r * 80 + c)] = make_cell(ch, 0x17);
+        }
+    for (int r = 2; r <= 21; ++r) {
+        const std::string text = "Line " + std::to_string(first_line + r - 2) + " of the list";
+        for (std::size_t i = 0; i < text.size(); ++i)
+            f.cells[static_cast<std::size_t>(r * 80 + 5) + i] =
+                make_cell(text[i], r == bar_row ? 0x70 : 0x17);
+        if (r == bar_row)
+            for (int c = 5 + static_cast<int>(text.size()); c < 74; ++c)
+                f.cells[static_cast<std::size_t>(r * 80 + c)] = make_cell(' ', 0x70);
+    }
+    f.cursor_row = 25;
+    return f;
+}
+
+TEST(Render, AScrolledListMovesByLineDeleteAndInsert) {
+    struct Case {
+        const char* what;
+        Frame before, after;
+        const char* op;  // the sequence that must move the rows
+        int rows;
+    };
+    const Case cases[] = {
+        {"Down at the bottom", list_frame(1, 21), list_frame(2, 21), "\x1b[M", 25},
+        {"Up at the top", list_frame(5, 2), list_frame(4, 2), "\x1b[L", 25},
+        {"Down on a taller terminal", list_frame(1, 21), list_frame(2, 21), "\x1b[M", 30},
+    };
+    for (const auto& c : cases) {
+        VtermScreen vt(c.rows, 80);
+        Shown shown;
+        std::string out;
+        render(shown, c.before, {c.rows, 80}, {}, out);
+        vt.feed(out);
+        out.clear();
+        render(shown, c.after, {c.rows, 80}, {}, out);
+        vt.feed(out);
+        EXPECT_TRUE(shows(vt, c.after, {})) << c.what;
+        EXPECT_NE(out.find(c.op), std::string::npos) << c.what;
+        EXPECT_LT(out.size(), 120u) << c.what;  // not twenty rows redrawn
+        for (int r = 25; r < c.rows; ++r) EXPECT_EQ(vt.cell(0, r).bg.pc(), -1) << c.what;
+    }
+}
+
+TEST(Render, BlanksAreErasedInTheirBackground) {
+    Frame f = blank_frame();
+    for (int c = 0; c < 80; ++c)
+        f.cells[static_cast<std::size_t>(5 * 80 + c)] = make_cell('x', 0x1F);
+    VtermScreen vt(25, 100);
+    Shown shown;
+    std::string out;
+    render(shown, f, {25, 100}, {}, out);
+    vt.feed(out);
+    Frame g = f;
+    for (int c = 10; c < 60; ++c)
+        g.cells[static_cast<std::size_t>(5 * 80 + c)] = make_cell(' ', 0x40);
+    for (int c = 70; c < 80; ++c)
+        g.cells[static_cast<std::size_t>(5 * 80 + c)] = make_cell(0, 0x20);
+    out.clear();
+    render(shown, g, {25, 100}, {}, out);
+    vt.feed(out);
+    EXPECT_TRUE(shows(vt, g, {}));
+    EXPECT_NE(out.find("\x1b[50X"), std::string::npos);
+    // To the end of the screen's row, but not of the wider terminal's: ECH, not EL.
+    EXPECT_EQ(out.find("\x1b[K"), std::string::npos);
+    EXPECT_EQ(vt.cell(85, 5).bg.pc(), -1);
+    EXPECT_LT(out.size(), 40u);
+
+    // Where erase does not keep the background (GNU screen), blanks are written.
+    RenderOptions no_erase;
+    no_erase.erase_in_background = false;
+    Shown other;
+    out.clear();
+    render(other, f, {25, 100}, no_erase, out);
+    out.clear();
+    render(other, g, {25, 100}, no_erase, out);
+    EXPECT_EQ(out.find("X"), std::string::npos);
+    EXPECT_NE(out.find(std::string(50, ' ')), std::string::npos);
+}
+
+TEST(Render, SynchronizedOutputOnlyAroundLargeFramesOfATerminalThatKnowsIt) {
+    RenderOptions sync;
+    sync.synchronized = true;
+    Shown shown;
+    std::string out;
+    Frame f = blank_frame();
+    for (std::size_t i = 0; i < f.cells.size(); ++i)
+        f.cells[i] = make_cell('a' + static_cast<int>(i % 26), 0x07);
+    render(shown, f, {25, 80}, sync, out);
+    EXPECT_EQ(out.rfind("\x1b[?2026h", 0), 0u);
+    EXPECT_EQ(out.substr(out.size() - 8), "\x1b[?2026l");
+    f.cells[0] = make_cell('Z', 0x07);
+    out.clear();
+    render(shown, f, {25, 80}, sync, out);
+    EXPECT_EQ(out.find("2026"), std::string::npos);  // a small change: no marks
+    // Learning that the terminal knows the marks repaints nothing.
+    out.clear();
+    render(shown, f, {25, 80}, {}, out);
+    EXPECT_EQ(out, "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Render, OnlyAGlyphTakesTheAutowrapAnEraseMovesFirst) {
+    // On a terminal 58 columns wide the glyph in its last column leaves the
+    // cursor waiting to wrap; the row below starts with blanks to erase.
+    Frame f = blank_frame();
+    f.cursor_row = 25;
+    VtermScreen vt(28, 58);
+    Shown shown;
+    std::string out;
+    render(shown, f, {28, 58}, {}, out);
+    vt.feed(out);
+    Frame g = f;
+    g.cells[7 * 80 + 57] = make_cell(0x10, 0x00);
+    for (int c = 0; c < 58; ++c)
+        g.cells[static_cast<std::size_t>(8 * 80 + c)] = make_cell(' ', 0x40);
+    out.clear();
+    render(shown, g, {28, 58}, {}, out);
+    vt.feed(out);
+    EXPECT_TRUE(shows(vt, g, {}));
+    EXPECT_EQ(vt.cell(57, 7).ch, U'\u25BA');
+}
+
+TEST(Render, OneColumnTerminalRewritesItsOnlyColumn) {
+    // The wrap waits after every glyph; libvterm keeps it across a CR that
+    // leaves the cursor where it is.
+    Frame f = blank_frame();
+    f.cursor_row = 25;
+    f.cells[0] = make_cell(0xFF, 0x7F);
+    VtermScreen vt(6, 1);
+    Shown shown;
+    std::string out;
+    render(shown, f, {6, 1}, {}, out);
+    vt.feed(out);
+    f.cells[0] = make_cell(' ', 0x07);
+    out.clear();
+    render(shown, f, {6, 1}, {}, out);
     vt.feed(out);
     EXPECT_TRUE(shows(vt, f, {}));
 }

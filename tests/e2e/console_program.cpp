@@ -6,6 +6,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cellkit/backend.hpp>
 #include <cstdio>
 #include <cstdlib>
 
@@ -97,10 +98,26 @@ int main() {
     gotoxy(5, 10);
 
     int keys = 0;
+    bool mouse = false;  // 'm': keys read with mouse events from then on
     char line[64];
     for (;;) {
-        const int k = getch();
-        const int second = k == 0 ? getch() : 0;
+        int k = 0, second = 0;
+        if (mouse) {
+            const cellkit::console::Key key = cellkit::console::next_key(true);
+            if (key.origin == cellkit::console::KeyOrigin::mouse) {
+                std::snprintf(line, sizeof line, "MOUSE %d %s %d %d   ",
+                              static_cast<int>(key.mouse.button), key.mouse.release ? "UP" : "DOWN",
+                              key.mouse.col, key.mouse.row);
+                show(6, line);
+                gotoxy(5, 10);
+                continue;
+            }
+            k = key.code;
+            second = key.second;
+        } else {
+            k = getch();
+            second = k == 0 ? getch() : 0;
+        }
         ++keys;
         std::snprintf(line, sizeof line, "KEY %d %d COUNT %d   ", k, second, keys);
         show(2, line);
@@ -133,6 +150,9 @@ int main() {
                 break;
             case 'n':  // as under nohup: a hang-up no longer ends the program
                 signal(SIGHUP, SIG_IGN);
+                break;
+            case 'm':
+                mouse = true;
                 break;
             case 'e':  // the bell, then back to reading
                 putch(7);

@@ -59,7 +59,10 @@ std::string field_text(const PtyProgram& p, int field) {
     return text_at(p, field_col, first_field_row + field, widths[field]);
 }
 
-bool colours_are(const Cell& c, int fg, int bg) { return c.fg.pc() == fg && c.bg.pc() == bg; }
+// A blank's foreground does not show, and the renderer leaves whichever is cheapest.
+bool colours_are(const Cell& c, int fg, int bg) {
+    return (c.ch == U' ' || c.fg.pc() == fg) && c.bg.pc() == bg;
+}
 
 // Every cell of the field in the colours fg on bg.
 bool field_in(const PtyProgram& p, int field, int fg, int bg) {
@@ -252,6 +255,43 @@ INSTANTIATE_TEST_SUITE_P(Demo, DemoAtSize,
                                     param_info.param.colours;
                          });
 
+TEST(Demo, AClickIntoAFieldMovesTheEditingThere) {
+    PtyProgram p(program, options(25, 80));
+    p.screen().feed(users_screen);
+    ready(p);
+    ASSERT_TRUE(p.wait_for([&] { return p.screen().mouse_mode() == 1; })) << "no mouse reporting";
+    EXPECT_TRUE(p.screen().sgr_mouse());
+    p.send("Jane");
+    expect_field(p, 0, padded("Jane", 0));
+    // The middle of the phone's exchange, then a literal (the hyphen): on
+    // to the next digit.
+    ASSERT_TRUE(p.click(field_col + 7, first_field_row + 3));
+    expect_edited(p, 3, 6);
+    EXPECT_TRUE(field_in(p, 0, white, black)) << "the name left in its visited colours";
+    ASSERT_TRUE(p.click(field_col + 9, first_field_row + 3));
+    expect_edited(p, 3, 9);
+    p.send("7");
+    expect_field(p, 3, "(   )    -7    ext.    ");
+    // Into the middle of the name, and into the password, by clicks.
+    ASSERT_TRUE(p.click(field_col + 2, first_field_row));
+    expect_edited(p, 0, 2);
+    p.send("X");
+    expect_field(p, 0, padded("JaXne", 0));
+    ASSERT_TRUE(p.click(field_col + 3, first_field_row + 2));
+    expect_edited(p, 2, 3);
+    // Clicks outside the fields and the window do nothing.
+    ASSERT_TRUE(p.click(label_col, first_field_row + 1));
+    ASSERT_TRUE(p.click(5, 20));
+    p.send("s");
+    expect_field(p, 2, padded("   *", 2));
+    expect_edited(p, 2, 4);
+    p.send(keys::esc);
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+    EXPECT_EQ(p.screen().mouse_mode(), 0);
+    EXPECT_FALSE(p.screen().sgr_mouse());
+    EXPECT_TRUE(p.settings_restored());
+}
+
 // What is typed in the password field shows as asterisks, and the letters
 // never travel to the terminal at all.
 TEST(Demo, NeverSendsThePasswordToTheTerminal) {
@@ -443,6 +483,41 @@ TEST(DemoInTmux, RunsInAPaneAndGivesItBack) {
     EXPECT_TRUE(tmux.wait_display("#{alternate_on} #{cursor_flag}", "0 1"));
     EXPECT_NE(tmux.pane().find("SAME"), std::string::npos) << "stty -g before and after differ";
     EXPECT_EQ(tmux.pane().find("Personal Data"), std::string::npos) << "the main screen is back";
+}
+
+TEST(DemoInTmux, ClicksReachTheFormThroughTmuxsOwnMouseHandling) {
+    // The demo in a pane of a tmux with the mouse on, and that tmux's client
+    // in a pane of a second one: reports typed into the outer pane are the
+    // inner client's terminal reporting the mouse, which the inner tmux
+    // turns into reports for the demo in the mode the demo asked for.
+    using cellkit::e2e::TmuxSession;
+    if (!TmuxSession::available()) GTEST_SKIP() << "tmux not installed";
+    TmuxSession inner("mouse-inner");
+    ASSERT_TRUE(inner.start(TmuxSession::checked_run(program))) << "tmux did not start";
+    inner.run({"set", "-g", "mouse", "on"});
+    inner.run({"set", "-g", "status", "off"});
+    ASSERT_TRUE(inner.wait_for("Personal Data")) << inner.pane();
+    EXPECT_TRUE(inner.wait_display("#{mouse_standard_flag} #{mouse_sgr_flag}", "1 1"));
+    TmuxSession outer("mouse-outer");
+    ASSERT_TRUE(outer.start("TERM=xterm-256color tmux -L " + inner.socket() + " attach -t t"));
+    ASSERT_TRUE(outer.wait_for("Personal Data")) << outer.pane();
+
+    outer.literal("Jane");
+    ASSERT_TRUE(inner.wait_for("Jane")) << inner.pane();
+    // A click on the second digit of the phone's exchange (cell 35, 10).
+    outer.literal("\x1b[<0;35;10M\x1b[<0;35;10m");
+    EXPECT_TRUE(inner.wait_display("#{cursor_x},#{cursor_y}", "34,9"))
+        << inner.display("#{cursor_x},#{cursor_y}");
+    outer.literal("7");
+    EXPECT_TRUE(inner.wait_for("(   )  7 -     ext.")) << inner.pane();
+    EXPECT_NE(inner.pane_with_colours().find("47m(   )  7 -     ext.    "), std::string::npos)
+        << inner.pane_with_colours();
+
+    outer.keys({"Escape"});
+    ASSERT_TRUE(inner.wait_for("EXIT=0")) << inner.pane();
+    EXPECT_TRUE(
+        inner.wait_display("#{mouse_any_flag} #{mouse_standard_flag} #{mouse_sgr_flag}", "0 0 0"));
+    EXPECT_NE(inner.pane().find("SAME"), std::string::npos) << "stty -g before and after differ";
 }
 
 }  // namespace

@@ -56,7 +56,17 @@ void expect_given_back(const PtyProgram& p) {
     EXPECT_FALSE(s.bracketed_paste());
     EXPECT_EQ(s.keyboard_flags_pushed(), 0);
     EXPECT_EQ(s.modify_other_keys(), 0);
+    EXPECT_EQ(s.mouse_mode(), 0);
+    EXPECT_FALSE(s.sgr_mouse());
     EXPECT_EQ(p.row_text(0).substr(0, 12), "user$ ls -l ") << "the main screen's contents";
+}
+
+// The program reads keys with mouse events from now on, and the terminal
+// reports the mouse.
+void mouse_on(PtyProgram& p) {
+    p.send("m");
+    ASSERT_TRUE(p.wait_for([&] { return p.screen().mouse_mode() == 1 && p.screen().sgr_mouse(); }))
+        << "mouse reporting not switched on";
 }
 
 TEST(Lifecycle, ShowsTheScreenAsTheConsoleHoldsIt) {
@@ -82,11 +92,9 @@ TEST(Lifecycle, ShowsTheScreenAsTheConsoleHoldsIt) {
     EXPECT_EQ(p.cursor().shape, 2);  // the console starts with the underline cursor
     p.send("q");
     EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
-    // What the program wrote after its last key read still reached the
-    // terminal at exit, before the main screen came back.
-    const auto last = p.output().find("KEY 113 0 COUNT 1");
-    ASSERT_NE(last, std::string::npos);
-    EXPECT_LT(last, p.output().rfind("\x1b[?1049l"));
+    // What the program wrote after its last key read is not drawn at exit:
+    // leaving the alternate screen would throw it away at once.
+    EXPECT_EQ(p.output().find("KEY 113 0 COUNT 1"), std::string::npos);
 }
 
 TEST(Lifecycle, KeysArriveAsPcKeys) {
@@ -160,6 +168,7 @@ TEST_P(WaysOut, GiveTheTerminalBackExactlyAndKeepTheStatus) {
     // underline), before the program started.
     p.screen().feed("user$ ls -l \x1b[4 q");
     ready(p);
+    mouse_on(p);
     if (w.signal != 0)
         p.signal(w.signal);
     else
@@ -213,6 +222,7 @@ TEST_P(Suspend, GivesTheTerminalBackAndResumeRepaints) {
     PtyProgram p(program, o);
     p.screen().feed("user$ ls -l ");
     ready(p);
+    mouse_on(p);
     p.send("\x1a");  // Ctrl+Z
     ASSERT_TRUE(p.wait_stopped()) << "the program did not stop";
     EXPECT_TRUE(cellkit::e2e::same_settings(p.termios_before(), p.termios_stopped()));
@@ -222,6 +232,7 @@ TEST_P(Suspend, GivesTheTerminalBackAndResumeRepaints) {
     EXPECT_EQ(p.row_text(0).substr(0, 12), "user$ ls -l ");
     EXPECT_EQ(p.screen().keyboard_flags_pushed(), 0);
     EXPECT_EQ(p.screen().modify_other_keys(), 0);
+    EXPECT_EQ(p.screen().mouse_mode(), 0) << "the shell's terminal gets no mouse reports";
 
     p.resume();
     ASSERT_TRUE(p.wait_for([&] { return p.screen().alternate_screen(); }));
@@ -229,8 +240,12 @@ TEST_P(Suspend, GivesTheTerminalBackAndResumeRepaints) {
     EXPECT_TRUE(p.wait_for_text(24, "BOTTOM ROW"));
     EXPECT_EQ(p.screen().keyboard_flags_pushed(), kitty ? 1 : 0);
     EXPECT_EQ(p.screen().modify_other_keys(), kitty ? 0 : 2);
+    EXPECT_TRUE(p.wait_for([&] { return p.screen().mouse_mode() == 1; })) << "mouse on again";
+    EXPECT_TRUE(p.screen().sgr_mouse());
     p.send("z");  // still reading keys, in raw mode
-    EXPECT_TRUE(p.wait_for_text(1, "KEY 122 0 COUNT 1")) << p.screen_text();
+    EXPECT_TRUE(p.wait_for_text(1, "KEY 122 0 COUNT 2")) << p.screen_text();
+    EXPECT_TRUE(p.click(11, 6));
+    EXPECT_TRUE(p.wait_for_text(5, "MOUSE 0 UP 12 7")) << p.screen_text();
     p.send("q");
     EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
     expect_given_back(p);
@@ -238,6 +253,48 @@ TEST_P(Suspend, GivesTheTerminalBackAndResumeRepaints) {
 
 INSTANTIATE_TEST_SUITE_P(Lifecycle, Suspend, ::testing::Bool(),
                          [](const auto& p) { return p.param ? "kitty" : "legacy"; });
+
+TEST(Lifecycle, MouseReportsArriveOnlyWhileAskedForAndOnlyFromTheScreen) {
+    PtyProgram p(program, options());
+    ready(p);
+    EXPECT_EQ(p.screen().mouse_mode(), 0) << "no mouse reporting until a read asks for it";
+    EXPECT_FALSE(p.click(3, 3));
+    mouse_on(p);
+    EXPECT_TRUE(p.click(79, 24, 3));  // the right button on the bottom-right cell
+    EXPECT_TRUE(p.wait_for_text(5, "MOUSE 2 UP 80 25")) << p.screen_text();
+    EXPECT_TRUE(p.click(40, 12, 5));  // the wheel
+    EXPECT_TRUE(p.wait_for_text(5, "MOUSE 4 DOWN 41 13")) << p.screen_text();
+    // On a larger terminal the cells beyond the 80x25 screen report nothing.
+    p.resize(30, 100);
+    p.settle();
+    EXPECT_TRUE(p.click(90, 5));
+    EXPECT_TRUE(p.click(10, 27));
+    p.send("z");
+    EXPECT_TRUE(p.wait_for_text(1, "KEY 122 0 COUNT 2")) << p.screen_text();
+    EXPECT_NE(p.row_text(5).find("MOUSE 4 DOWN 41 13"), std::string::npos) << p.screen_text();
+    // Reports in the older encoding never arrive as typed characters.
+    p.send("\x1b[M *%\x1b[M#*%y");
+    EXPECT_TRUE(p.wait_for_text(1, "KEY 121 0 COUNT 3")) << p.screen_text();
+    p.send("q");
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+}
+
+TEST(Lifecycle, MouseOffInTheEnvironmentNeverReportsIt) {
+    PtyProgram p(program, options({"CELLKIT_MOUSE=off"}));
+    ready(p);
+    p.send("m");
+    EXPECT_TRUE(p.wait_for_text(1, "KEY 109 0 COUNT 1")) << p.screen_text();
+    p.settle();
+    EXPECT_EQ(p.screen().mouse_mode(), 0);
+    EXPECT_EQ(p.output().find("\x1b[?1000h"), std::string::npos);
+    // A report that comes all the same (from a mode another program left on)
+    // does nothing.
+    p.send("\x1b[<0;5;5M\x1b[<0;5;5mz");
+    EXPECT_TRUE(p.wait_for_text(1, "KEY 122 0 COUNT 2")) << p.screen_text();
+    EXPECT_EQ(p.row_text(5).find("MOUSE"), std::string::npos);
+    p.send("q");
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+}
 
 TEST(Lifecycle, StopSignalFromOutsideSuspendsTooAndResumeRepaints) {
     PtyProgram p(program, options());
@@ -361,13 +418,26 @@ TEST(Lifecycle, DumbOrMissingTermIsRefused) {
         const char* env;
         const char* message;
     };
-    for (const Case c : {Case{"TERM=dumb", "TERM is dumb"}, Case{"TERM", "TERM is not set"}}) {
+    for (const Case c : {Case{"TERM=dumb", "TERM is dumb"}, Case{"TERM", "TERM is not set"},
+                         Case{"TERM=", "TERM is not set"}}) {
         PtyProgram p(program, options({c.env}));
         EXPECT_EQ(p.exit_status(), (ExitStatus{true, 1}));
         EXPECT_NE(p.output().find(c.message), std::string::npos) << p.output();
         EXPECT_EQ(p.output().find('\x1b'), std::string::npos) << "nothing but the message";
         EXPECT_TRUE(p.settings_restored());
     }
+}
+
+// A name without a terminfo entry is not refused: the sequences sent are the
+// xterm ones every current terminal knows, whatever it calls itself.
+TEST(Lifecycle, UnknownTermRunsNormally) {
+    PtyProgram p(program, options({"TERM=unknown-xyz"}));
+    ready(p);
+    p.send("n");
+    EXPECT_TRUE(p.wait_for_text(1, "KEY 110 0 COUNT 1")) << p.screen_text();
+    p.send("q");
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+    expect_given_back_settings(p);
 }
 
 }  // namespace

@@ -19,8 +19,8 @@ const std::string program = CELLKIT_E2E_SHOWCASE;
 
 namespace keys = cellkit::e2e::keys;
 
-// The feature list: a window at columns 3..33, rows 2..9 (0-based), its
-// entries on rows 3..8, the bar light blue (PC 1) behind bright white.
+// The feature list: a window at columns 3..33, rows 2..10 (0-based), its
+// entries on rows 3..9, the bar light blue (PC 1) behind bright white.
 constexpr int menu_row = 3, menu_col = 4, bar_bg = 1;
 
 // Every cell as the terminal shows it: character and PC colours.
@@ -36,7 +36,7 @@ Snapshot snapshot(const PtyProgram& p) {
         for (int c = 0; c < p.screen().cols(); ++c) {
             const auto cell = p.cell(c, r);
             s.ch.push_back(cell.ch);
-            s.fg.push_back(cell.fg.pc());
+            s.fg.push_back(cell.ch == U' ' ? -2 : cell.fg.pc());  // a blank's does not show
             s.bg.push_back(cell.bg.pc());
         }
     }
@@ -62,10 +62,10 @@ bool shows(const PtyProgram& p, const std::string& text) {
     return p.screen_text().find(text) != std::string::npos;
 }
 
-// The entry (1..6) the bar stands on; 0 when none or several.
+// The entry (1..7) the bar stands on; 0 when none or several.
 int bar_on(const PtyProgram& p) {
     int found = 0;
-    for (int e = 1; e <= 6; ++e) {
+    for (int e = 1; e <= 7; ++e) {
         if (p.cell(menu_col, menu_row + e - 1).bg.pc() == bar_bg) {
             if (found != 0) return 0;
             found = e;
@@ -131,13 +131,21 @@ TEST(ShowcaseVisit, TourOfEverythingThenTheLastEntryLeaves) {
     step_gone(p, keys::esc, "Drive A: is not ready");
     EXPECT_TRUE(p.wait_for([&] { return bar_on(p) == 2; }));
 
+    // The validated fields: a letter in the phone rings and types nothing.
+    const int bells = p.screen().bells();
+    step(p, "6", "Phone:");
+    step(p, "a5", "only the digit typed, a bell for the letter",
+         [&] { return shows(p, "(5  )") && p.screen().bells() == bells + 1; });
+    step_gone(p, keys::esc, "Phone:");
+    EXPECT_TRUE(p.wait_for([&] { return bar_on(p) == 6; }));
+
     step(p, "1", " Personal Data ");
     step_gone(p, keys::esc, " Personal Data ");
     step(p, "\x1b[A", "back on the first entry", [&] { return bar_on(p) == 1; });
     back_to_start("the form opened with its digit");
 
     // Home, End, and the digit-free way out: the last entry.
-    step(p, "\x1b[F", "the bar on the last entry", [&] { return bar_on(p) == 6; });
+    step(p, "\x1b[F", "the bar on the last entry", [&] { return bar_on(p) == 7; });
     p.send(keys::enter);
     EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
     EXPECT_TRUE(p.settings_restored());
@@ -145,6 +153,50 @@ TEST(ShowcaseVisit, TourOfEverythingThenTheLastEntryLeaves) {
     EXPECT_EQ(p.row_text(0).substr(0, 14), "user$ showcase");
     EXPECT_EQ(p.cursor().shape, 2) << "the user's cursor shape";
     EXPECT_FALSE(p.cursor().blink);
+}
+
+}  // namespace
+
+namespace {
+
+// The long list's window stands at columns 39..69, rows 2..21 (0-based):
+// interior row r (1..18) on screen row 2 + r, its text from column 40.
+constexpr int list_col = 40;
+int list_row(int r) { return 2 + r; }
+bool list_bar_on(const PtyProgram& p, int r) {
+    return p.cell(list_col + 1, list_row(r)).bg.pc() == 3;
+}
+
+TEST(ShowcaseMouse, ClicksDoubleClicksAndTheWheelInTheLists) {
+    PtyProgram p(program);
+    ready(p);
+    ASSERT_TRUE(p.wait_for([&] { return p.screen().mouse_mode() == 1; })) << "no mouse reporting";
+    // A double click on the fourth entry opens the long list.
+    ASSERT_TRUE(p.click(menu_col + 2, menu_row + 3));
+    ASSERT_TRUE(p.click(menu_col + 2, menu_row + 3));
+    ASSERT_TRUE(p.wait_for([&] { return shows(p, " 3000 lines "); })) << p.screen_text();
+    // A click moves the bar.
+    ASSERT_TRUE(p.click(list_col + 3, list_row(5)));
+    EXPECT_TRUE(p.wait_for([&] { return list_bar_on(p, 5) && !list_bar_on(p, 1); }))
+        << p.screen_text();
+    // Seven steps of the wheel: 21 lines down, the last eight scrolling.
+    for (int i = 0; i < 7; ++i) ASSERT_TRUE(p.click(list_col + 3, list_row(9), 5));
+    EXPECT_TRUE(p.wait_for([&] {
+        return list_bar_on(p, 18) && p.row_text(list_row(18)).find("  26  ") != std::string::npos &&
+               p.row_text(list_row(1)).find("   9  ") != std::string::npos;
+    })) << p.screen_text();
+    ASSERT_TRUE(p.click(list_col + 3, list_row(9), 4));  // back up three, within the page
+    EXPECT_TRUE(p.wait_for([&] { return list_bar_on(p, 15) && !list_bar_on(p, 18); }))
+        << p.screen_text();
+    // A double click chooses the line.
+    ASSERT_TRUE(p.click(list_col + 3, list_row(15)));
+    ASSERT_TRUE(p.click(list_col + 3, list_row(15)));
+    EXPECT_TRUE(p.wait_for([&] { return shows(p, "You chose line 23."); })) << p.screen_text();
+    step_gone(p, "x", " 3000 lines ");
+    EXPECT_TRUE(p.wait_for([&] { return bar_on(p) == 4; })) << p.screen_text();
+    p.send(keys::esc);
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+    EXPECT_EQ(p.screen().mouse_mode(), 0);
 }
 
 }  // namespace

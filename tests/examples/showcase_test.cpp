@@ -18,15 +18,9 @@ using cellkit::test::vram;
 constexpr Key enter{13, 0}, esc{27, 0}, f1{0, SECOND_F1}, ctrl_end{0, SECOND_CTRL_END},
     down{0, SECOND_DOWN};
 
-std::string frame_row(const Frame& f, int row) {
-    std::string s;
-    for (int c = 0; c < 80; ++c) s += static_cast<char>(f.cells[static_cast<size_t>(row * 80 + c)]);
-    return s;
-}
-
 bool frame_shows(const Frame& f, const std::string& text) {
-    for (int r = 0; r < 25; ++r)
-        if (frame_row(f, r).find(text) != std::string::npos) return true;
+    for (int r = 1; r <= SCREEN_ROWS; ++r)
+        if (cellkit::test::text(f, r).find(text) != std::string::npos) return true;
     return false;
 }
 
@@ -67,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Tour{"EscLeaves", {esc}, {" cellkit showcase ", "Personal-data form"}, 0},
         Tour{"LastEntryLeaves", {ctrl_end, enter}, {"Leave the showcase"}, 0},
-        Tour{"DigitLeaves", {ch('6')}, {"Leave the showcase"}, 0},
+        Tour{"DigitLeaves", {ch('7')}, {"Leave the showcase"}, 0},
         Tour{"Form", {enter, ch('B'), ch('o'), esc, esc}, {" Personal Data ", "Account #:"}, 0},
         Tour{"ErrorMessage",
              {down, enter, ch('x'), esc, esc},
@@ -92,7 +86,14 @@ INSTANTIATE_TEST_SUITE_P(
              1},
         Tour{"AboutFromTheListRoutine", {ch('a'), ch(' '), esc}, {" About "}, 0},
         Tour{"RefusedKeyRings", {ch('z'), ch('!'), esc}, {}, 2},
-        Tour{"HelpOnTheList", {f1, f1, esc}, {" Help ", "the digits 1 to 6"}, 0}),
+        Tour{"HelpOnTheList", {f1, f1, esc}, {" Help ", "the digits 1 to 7"}, 0},
+        // Letters refused in the phone field (two bells), a date that does not
+        // exist kept by Tab (one more), Esc leaves all the same.
+        Tour{"ValidatedFields",
+             {ch('6'), ch('x'), ch('5'), ch('y'), enter, ch('3'), ch('1'), ch('0'), ch('2'),
+              ch('2'), ch('0'), ch('2'), ch('4'), esc, esc},
+             {"Phone:", "(5  )", "31/02/2024"},
+             3}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(ScreenTest, HelpInAFormShowsTheFieldsHelpAndTypingGoesOn) {
@@ -108,8 +109,8 @@ TEST_F(ScreenTest, HelpInAFormShowsTheFieldsHelpAndTypingGoesOn) {
     // name field is at window column 14 of the window from column 15, row 5.
     bool typed_on = false;
     for (const Frame& f : frames) {
-        const std::string row = frame_row(f, 6);
-        if (row.substr(27, 3) == "Ann" && (f.cells[6 * 80 + 29] >> 8) == 0x70) typed_on = true;
+        if (cellkit::test::text(f, 7, 28, 30) == "Ann" && cellkit::test::attr(f, 30, 7) == 0x70)
+            typed_on = true;
     }
     EXPECT_TRUE(typed_on);
     EXPECT_EQ(curr_wnd, 0);

@@ -91,6 +91,9 @@ struct VtermCallbacks {
             case VTERM_PROP_ALTSCREEN:
                 self->altscreen_ = val->boolean != 0;
                 break;
+            case VTERM_PROP_MOUSE:
+                self->mouse_mode_ = val->number;
+                break;
             default:
                 break;
         }
@@ -164,6 +167,8 @@ void VtermScreen::csi_seen() {
     const std::string& s = seq_;
     if (s == "?2004h") paste_ = true;
     if (s == "?2004l") paste_ = false;
+    if (s == "?1006h") sgr_mouse_ = true;
+    if (s == "?1006l") sgr_mouse_ = false;
     if (s == "?u" && kitty_) {
         drain();
         replies_ += "\x1b[?0u";
@@ -181,6 +186,20 @@ void VtermScreen::drain() {
     char buf[4096];
     std::size_t n;
     while ((n = vterm_output_read(vt_, buf, sizeof buf)) > 0) replies_.append(buf, n);
+}
+
+std::string VtermScreen::mouse(int col, int row, int button, bool pressed) {
+    // libvterm 0.1.4 reports buttons in the old encoding even with mouse
+    // reporting off; a terminal sends nothing then.
+    if (mouse_mode_ == 0) return {};
+    drain();  // the replies owed so far stay apart from the report
+    vterm_mouse_move(vt_, row, col, VTERM_MOD_NONE);
+    vterm_mouse_button(vt_, button, pressed, VTERM_MOD_NONE);
+    std::string report;
+    char buf[256];
+    std::size_t n;
+    while ((n = vterm_output_read(vt_, buf, sizeof buf)) > 0) report.append(buf, n);
+    return report;
 }
 
 std::string VtermScreen::take_replies() {

@@ -66,6 +66,15 @@ public:
     int keyboard_flags_pushed() const { return kitty_depth_; }  // CSI > u pushes minus CSI < u pops
     int modify_other_keys() const { return modify_other_keys_; }  // last CSI > 4;n m
     int bells() const { return bells_; }
+    // Mouse reporting as the program last asked for it: libvterm's mode
+    // (0 none, 1 clicks, 2 with drags, 3 with all motion) and the SGR
+    // encoding (mode 1006).
+    int mouse_mode() const { return mouse_mode_; }
+    bool sgr_mouse() const { return sgr_mouse_; }
+    // What this terminal sends for a press or release of a mouse button (1
+    // left, 2 middle, 3 right, 4 and 5 the wheel) on a cell (0-based), in
+    // the encoding the program asked for; nothing while it reports no mouse.
+    std::string mouse(int col, int row, int button, bool pressed);
 
 private:
     friend struct VtermCallbacks;
@@ -87,6 +96,8 @@ private:
     int kitty_depth_ = 0;
     int modify_other_keys_ = 0;
     int bells_ = 0;
+    int mouse_mode_ = 0;
+    bool sgr_mouse_ = false;
 };
 
 // UTF-8 of one code point.

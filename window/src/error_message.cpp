@@ -1,4 +1,4 @@
-// The error-message pop-up: a one-line message that beeps until Esc.
+// The error-message pop-up: a one-line message that beeps until Esc or a click.
 #include <cellkit/window.h>
 
 #include <cstring>
@@ -13,13 +13,25 @@ constexpr size_t message_max = 75;
 // push the text over the frame, so each is shown as a blank instead.
 bool moves_cursor(unsigned char c) { return c == 7 || c == 8 || c == 10 || c == 13; }
 
-// Sounds the bell before every key read until Esc; the help key is handled
-// inside getkey and never reaches here. A typed ← shares Esc's code and is
-// not Esc.
+// A click of any button, anywhere, closes the message as Esc does. A typed
+// ← shares Esc's code and is not Esc.
+bool closes(int c, const mouse_event& ev) {
+    if (c == KEY_ESC) return key_origin() != KEY_ORIGIN_TEXT;
+    return c == KEY_MOUSE && ev.released == 0 &&
+           (ev.button == MOUSE_LEFT || ev.button == MOUSE_MIDDLE || ev.button == MOUSE_RIGHT);
+}
+
+// Sounds the bell before every key read until Esc or a click; the help key
+// is handled inside getkey_mouse and never reaches here. Other mouse events
+// (a release, the wheel) are no wrong key: they get no bell.
 void wait_for_esc() {
+    mouse_event ev{};
+    bool ring = true;
     for (;;) {
-        putch(7);
-        if (getkey() == KEY_ESC && key_origin() != KEY_ORIGIN_TEXT) return;
+        if (ring) putch(7);
+        const int c = getkey_mouse(&ev);
+        if (closes(c, ev)) return;
+        ring = c != KEY_MOUSE;
     }
 }
 

@@ -1,4 +1,5 @@
-// The key reader: one key code per key, where it came from, and the help hook.
+// The key reader: one key code per key, where it came from, the help hook,
+// and mouse events for the readers that ask for them.
 #include <cellkit/window.h>
 
 #include <cellkit/backend.hpp>
@@ -18,6 +19,11 @@ static_assert(folds(KEY_F1, SECOND_F1) && folds(KEY_F10, SECOND_F10) &&
 
 namespace {
 
+using cellkit::console::Key;
+using cellkit::console::KeyOrigin;
+using cellkit::console::MouseButton;
+using cellkit::window::last_key_origin;
+
 // The help key is a key: a typed character calls the routine only where it
 // is the same thing as the key (printable ASCII), so a typed ╗ never acts
 // as F1.
@@ -25,25 +31,64 @@ bool acts_as_key(int code, int origin) {
     return origin != KEY_ORIGIN_TEXT || (code >= 0x20 && code < 0x7F);
 }
 
+int16_t button_code(MouseButton b) {
+    switch (b) {
+        case MouseButton::left:
+            return MOUSE_LEFT;
+        case MouseButton::middle:
+            return MOUSE_MIDDLE;
+        case MouseButton::right:
+            return MOUSE_RIGHT;
+        case MouseButton::wheel_up:
+            return MOUSE_WHEEL_UP;
+        case MouseButton::wheel_down:
+            return MOUSE_WHEEL_DOWN;
+    }
+    return MOUSE_LEFT;
+}
+
 }  // namespace
 
-extern "C" int getkey(void) {
+extern "C" {
+
+int getkey_mouse(struct mouse_event* ev) {
     for (;;) {
-        int c = getch();
-        int origin = cellkit::console::getch_origin() == cellkit::console::KeyOrigin::text
-                         ? KEY_ORIGIN_TEXT
-                         : KEY_ORIGIN_KEY;
+        const Key k = cellkit::console::next_key(ev != nullptr);
+        // Mouse events come only when asked for, with an event to fill.
+        if (k.origin == KeyOrigin::mouse && ev != nullptr) {
+            ev->button = button_code(k.mouse.button);
+            ev->released = k.mouse.release ? 1 : 0;
+            ev->col = k.mouse.col;
+            ev->row = k.mouse.row;
+            ev->ms = k.mouse.ms;
+            last_key_origin() = KEY_ORIGIN_MOUSE;
+            return KEY_MOUSE;
+        }
+        int c = k.code;
+        int origin = k.origin == KeyOrigin::text ? KEY_ORIGIN_TEXT : KEY_ORIGIN_KEY;
         if (c == 0) {
-            c = getch() | 0x80;  // a folded key is at least 128: never 0
+            c = k.second | 0x80;  // a folded key is at least 128: never 0
             origin = KEY_ORIGIN_EXTENDED;
         }
         if (c == helpkey && helpfunc != nullptr && acts_as_key(c, origin)) {
             helpfunc();
             continue;
         }
-        cellkit::window::last_key_origin() = origin;
+        last_key_origin() = origin;
         return c;
     }
 }
 
-extern "C" int key_origin(void) { return cellkit::window::last_key_origin(); }
+int getkey(void) { return getkey_mouse(nullptr); }
+
+int key_origin(void) { return last_key_origin(); }
+
+int mouse_window_cell(const struct mouse_event* ev, int16_t* x, int16_t* y) {
+    if (ev == nullptr || curr_wnd == 0) return 0;
+    if (ev->col < wkw.lf || ev->col > wkw.rt || ev->row < wkw.tp || ev->row > wkw.bt) return 0;
+    if (x != nullptr) *x = static_cast<int16_t>(ev->col - wkw.lf + 1);
+    if (y != nullptr) *y = static_cast<int16_t>(ev->row - wkw.tp + 1);
+    return 1;
+}
+
+}  // extern "C"

@@ -113,6 +113,59 @@ void settle() {
     if (wkw.wy < 1) wkw.wy = 1;
 }
 
+// Two presses of the left button on one line within this time are a double
+// click: the usual default of desktops.
+constexpr uint32_t double_click_ms = 500;
+
+// Lines the wheel moves the bar by, a step at a time as Up and Down do.
+constexpr int wheel_lines = 3;
+
+// The last press of the left button in a selection loop, for telling a
+// double click: its line, and when it came.
+struct Press {
+    int line = 0;  // 0: none to pair with
+    uint32_t ms = 0;
+};
+
+// The line of the list under a mouse event: in the top window's interior,
+// on a row that shows a line; 0 elsewhere (the frame, rows below the last
+// line, other windows, the rest of the screen).
+int line_under(const mouse_event& ev) {
+    int16_t x = 0, y = 0;
+    if (mouse_window_cell(&ev, &x, &y) == 0) return 0;
+    if (x < 2 || x > wkw.wd - 1 || y < 2 || y > wkw.ht + 1) return 0;
+    const int line = wkw.wtop + y - 2;
+    return line <= wkw.wlines ? line : 0;
+}
+
+// What a mouse event does to the selection loop, selected the line selected
+// now: the key it stands for (KEY_ENTER for a double click, KEY_UP or
+// KEY_DOWN for the wheel, with *steps set to the steps it makes), or 0. A
+// click on a line moves the selection there (wy) as a move within the page
+// does.
+int mouse_key(const mouse_event& ev, int selected, Press& last, int* steps) {
+    if (ev.released != 0) return 0;
+    if (ev.button == MOUSE_WHEEL_UP || ev.button == MOUSE_WHEEL_DOWN) {
+        last = Press{};
+        if (mouse_window_cell(&ev, nullptr, nullptr) == 0) return 0;
+        *steps = wheel_lines;
+        return ev.button == MOUSE_WHEEL_UP ? KEY_UP : KEY_DOWN;
+    }
+    if (ev.button != MOUSE_LEFT) return 0;
+    const int line = line_under(ev);
+    if (line == 0) {
+        last = Press{};
+        return 0;
+    }
+    if (line == last.line && line == selected && ev.ms - last.ms <= double_click_ms) {
+        last = Press{};
+        return KEY_ENTER;
+    }
+    last = Press{line, ev.ms};
+    wkw.wy = static_cast<int16_t>(line - wkw.wtop + 1);
+    return 0;
+}
+
 // What a key of the loop's own does to the selection on line `selected`.
 // `page` is set when the move changed the first line shown in a way that a
 // redraw of the selected line cannot show: a jump to another page, or a
@@ -203,6 +256,9 @@ int select_window(int ln, int foreg, int backg, int (*func)(int, int)) {
     else
         wkw.wy = static_cast<int16_t>(ln - wkw.wtop + 1);
 
+    mouse_event ev{};
+    Press last_press;
+    int wheel_steps = 0, wheel_key = 0;  // steps of the wheel still to go, as that key
     for (;;) {
         settle();
         const int selected = wkw.wtop + wkw.wy - 1;
@@ -212,15 +268,41 @@ int select_window(int ln, int foreg, int backg, int (*func)(int, int)) {
         else
             gotoxy(wkw.wx, wkw.wy + 1);
 
-        const int c = getkey();
-        // A typed character is never a key of the loop (a typed ♪ is not
-        // Enter, ╚ not Up): it goes to the routine as it stands.
-        const int key = key_origin() == KEY_ORIGIN_TEXT ? 0 : c;
+        int c = 0, key = 0;
+        bool from_mouse = wheel_steps > 0;
+        if (wheel_steps > 0) {
+            c = key = wheel_key;
+            --wheel_steps;
+        } else {
+            c = getkey_mouse(&ev);
+            if (c == KEY_MOUSE) {
+                from_mouse = true;
+                key = mouse_key(ev, selected, last_press, &wheel_steps);
+                if (wheel_steps > 0) {
+                    wheel_key = key;
+                    --wheel_steps;
+                }
+            } else {
+                last_press = Press{};
+                // A typed character is never a key of the loop (a typed ♪ is
+                // not Enter, ╚ not Up): it goes to the routine as it stands.
+                key = key_origin() == KEY_ORIGIN_TEXT ? 0 : c;
+            }
+        }
+        // The wheel goes on step by step as its key would, but stops at the
+        // ends of the list instead of wrapping round.
+        if (from_mouse &&
+            ((key == KEY_UP && selected == 1) || (key == KEY_DOWN && selected == wkw.wlines))) {
+            key = 0;
+            wheel_steps = 0;
+        }
         if (key == KEY_ENTER) return selected;
         if (key == KEY_ESC) return 0;
 
         const Move move = move_selection(key, selected);
-        if (!move.handled && func != nullptr) {
+        // A mouse event never reaches the routine: it moved the selection
+        // within the page, or did nothing.
+        if (!move.handled && !from_mouse && func != nullptr) {
             const int r = func(c, selected);
             if (r == -1) {
                 putch(7);

@@ -8,6 +8,9 @@
 #include <array>
 #include <cstdint>
 
+// The shared libraries export what is declared here and nothing else.
+#pragma GCC visibility push(default)
+
 namespace cellkit::console {
 
 inline constexpr int cols = SCREEN_COLS;
@@ -38,31 +41,52 @@ struct Frame {
 //   key:   a key of the keyboard (Enter, Tab, Esc, Ctrl+D, an arrow, F10 ...);
 //   text:  a character the user typed or pasted, as its code page 437 code:
 //          the glyph of that code, never the control or key that shares it;
-//   mouse: a mouse report.
+//   mouse: a mouse report: only `mouse` means anything then.
 enum class KeyOrigin : uint8_t { key, text, mouse };
 
+// The mouse buttons a report names; every step of the wheel is a press.
+enum class MouseButton : uint8_t { left, middle, right, wheel_up, wheel_down };
+
+// One press or release of a mouse button on a cell of the 80x25 screen.
+struct Mouse {
+    MouseButton button = MouseButton::left;
+    bool release = false;
+    uint8_t col = 0;  // 1..80
+    uint8_t row = 0;  // 1..25
+    uint32_t ms = 0;  // when it came, on a monotonic clock in milliseconds (wraps round)
+    friend bool operator==(const Mouse&, const Mouse&) = default;
+};
+
 // One key as the PC keyboard reports it: a character code, or code 0 with
-// the key's second code (F1 is {0, 59}).
+// the key's second code (F1 is {0, 59}); or a mouse event.
 struct Key {
     uint8_t code = 0;
     uint8_t second = 0;
     KeyOrigin origin = KeyOrigin::key;
+    Mouse mouse{};        // origin mouse only
+    bool pasted = false;  // a character that came inside a paste, not typed
     friend bool operator==(const Key&, const Key&) = default;
 };
 
 class Backend {
 public:
     virtual ~Backend() = default;
-    // Show the frame. Called before every blocking read and before the bell.
+    // Show the frame: before a key read that waits (see await_key), and
+    // before the bell.
     virtual void present(const Frame& frame) = 0;
-    // Block until the next key.
+    // Block until the next key. Mouse events may come only after
+    // want_mouse(true), but one already on its way when the mouse was
+    // switched off may still arrive.
     virtual Key read_key() = 0;
+    // Whether the reads from now on want mouse events: the terminal reports
+    // the mouse only while they do. Called before every read_key.
+    virtual void want_mouse(bool on) { (void)on; }
     // The next key, the frame shown first unless a key is already waiting:
     // keys received and not yet handled (type-ahead) go to the program
     // before the screen is drawn again, so a paste or a fast typist costs
-    // one frame per batch of keys, not one per key. getch reads through
-    // here. This default shows the frame before every read.
-    virtual Key next_key(const Frame& frame) {
+    // one frame per batch of keys, not one per key. The console's key reads
+    // come through here. This default shows the frame before every read.
+    virtual Key await_key(const Frame& frame) {
         present(frame);
         return read_key();
     }
@@ -77,12 +101,27 @@ Backend& backend();
 // Installs b (not owned; null goes back to the terminal backend at next use).
 void set_backend(Backend* b);
 
-// Where the key came from that getch read last from the backend (both codes
-// of a two-code key share it); KeyOrigin::key before the first read.
+// The next key as getch would hand it on, but whole: a second code that
+// getch still owes comes first, as a character key (as getch would give it);
+// otherwise the frame is presented and the backend read. Mouse events come
+// only when `mouse` is true; without it the terminal does not report the
+// mouse and any mouse event still arriving is dropped.
+Key next_key(bool mouse);
+
+// Where the key came from that getch or next_key read last from the backend
+// (both codes of a two-code key share it); KeyOrigin::key before the first
+// read.
 KeyOrigin getch_origin();
 
 // The frame the console would present now.
 const Frame& current_frame();
+
+// 0 when the last key that getch or next_key took from the backend was not
+// pasted;
+// otherwise the number of its paste, the same for every key of a run of
+// pasted keys and new for the next run. Lets a loop that refuses characters
+// treat a paste as one act.
+unsigned last_key_paste();
 
 // Puts the whole console back to its state at program start: screen blank
 // light grey on black, viewport the whole screen, cursor at the top-left in
@@ -97,3 +136,5 @@ void fail_next_allocation();
 int live_allocations();
 
 }  // namespace cellkit::console
+
+#pragma GCC visibility pop

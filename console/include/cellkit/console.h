@@ -28,6 +28,9 @@
 #undef gettext
 #define gettext cellkit_gettext
 
+/* The shared libraries export what is declared here and nothing else. */
+#pragma GCC visibility push(default)
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -136,5 +139,7 @@ void console_free(void* p);
 #ifdef __cplusplus
 }
 #endif
+
+#pragma GCC visibility pop
 
 #endif

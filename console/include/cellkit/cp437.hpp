@@ -6,6 +6,9 @@
 #include <optional>
 #include <string>
 
+// The shared libraries export what is declared here and nothing else.
+#pragma GCC visibility push(default)
+
 namespace cellkit::cp437 {
 
 // Unicode code point shown for each code. 0 shows as a blank, 0x01..0x1F
@@ -22,3 +25,5 @@ std::optional<uint8_t> from_unicode(char32_t u);
 void append_utf8(std::string& out, uint8_t c);
 
 }  // namespace cellkit::cp437
+
+#pragma GCC visibility pop

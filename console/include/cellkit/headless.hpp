@@ -9,6 +9,9 @@
 #include <string_view>
 #include <vector>
 
+// The shared libraries export what is declared here and nothing else.
+#pragma GCC visibility push(default)
+
 namespace cellkit::console {
 
 // Thrown by read_key when the queue is empty: a modal loop waiting for a key
@@ -28,6 +31,7 @@ public:
 
     void present(const Frame& frame) override;
     Key read_key() override;
+    void want_mouse(bool on) override { mouse_wanted_ = on; }
     void bell() override;
 
     // Queue a character key, a two-code key ({0, second}), or several.
@@ -38,15 +42,29 @@ public:
     // what a terminal delivers for typed or pasted characters.
     void typed(int code);
     void type(std::string_view text);
+    void paste(std::string_view text);  // typed text that came inside a paste
+    // Queue a mouse event, or a left click (press and release) on the
+    // screen cell col, row (1-based) at time ms, or a step of the wheel.
+    void mouse(const Mouse& m);
+    void click(int col, int row, uint32_t ms = 0);
+    void wheel(MouseButton direction, int col, int row, uint32_t ms = 0);
 
     std::size_t pending() const { return queue_.size(); }
     int bells() const { return bells_; }
     const std::vector<Frame>& frames() const { return frames_; }
+    // Whether the reads want mouse events now (as the last want_mouse said),
+    // and that state at each key read so far, in order.
+    bool mouse_wanted() const { return mouse_wanted_; }
+    const std::vector<bool>& mouse_at_reads() const { return mouse_at_reads_; }
 
 private:
     std::deque<Key> queue_;
     std::vector<Frame> frames_;
     int bells_ = 0;
+    bool mouse_wanted_ = false;
+    std::vector<bool> mouse_at_reads_;
 };
 
 }  // namespace cellkit::console
+
+#pragma GCC visibility pop

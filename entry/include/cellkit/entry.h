@@ -42,6 +42,9 @@
 #include <cellkit/window.h>
 #include <stdint.h>
 
+/* The shared libraries export what is declared here and nothing else. */
+#pragma GCC visibility push(default)
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -112,6 +115,14 @@ void insert_line(void);
  * next field. The form ends on Ctrl+Enter, Esc, F1..F10, PgUp, PgDn, and End
  * in a field whose last input position is filled; in a template of one field
  * the next-field keys end it too.
+ * The mouse: a press of the left button on a cell that a field shows (its
+ * mask's cells inside the top window) makes that field the one edited, left
+ * and entered as a key move would leave and enter it, with the cursor on
+ * the input position clicked; on a literal, on the next input position;
+ * on a literal behind the last one, on the last one. A click into the field
+ * being edited moves its cursor so. Clicks anywhere else, releases, the
+ * wheel and the other buttons do nothing. The first field in template
+ * order wins where fields overlap.
  * Afterwards fld is null, every field's fx is 1, the current attribute is
  * 0x0F, the cursor stands on the first cell of the field edited last with the
  * shape of the mode in force; field_tally and clear_template act on this
@@ -123,8 +134,89 @@ void insert_line(void);
  * Not re-entrant; one template at a time. */
 int16_t data_entry(FIELD* fldin, int init, int firstfld);
 
+/* Validation, beside the masks: a template's fields may be given a class for
+ * each input position, an accept routine and a leave check, in FIELD_CHECK
+ * records that the application owns (the FIELD records and the masks stay as
+ * they are; an underscore still takes any character). A field without a
+ * record is edited exactly as described above.
+ *
+ * Position classes, one character per input position in order (a class
+ * string shorter than the field leaves its last positions FIELD_ANY):
+ *   FIELD_DIGIT '9'   the digits 0 to 9
+ *   FIELD_ALPHA 'a'   letters: A..Z, a..z and the code page's accented ones
+ *   FIELD_ALNUM 'x'   letters or digits
+ *   FIELD_ANY   '_'   any character
+ * and their upper-case forms, which raise a typed lower-case letter (the
+ * code page's accented ones too, where it has an upper-case form) before
+ * the class judges it, and take no lower-case letter that did not come
+ * typed (one moved there by an insertion or a deletion):
+ *   FIELD_UPPER_ALPHA 'A', FIELD_UPPER_ALNUM 'X', FIELD_UPPER 'U' (any).
+ * A blank always fits: it is an empty position. */
+enum {
+    FIELD_DIGIT = '9',
+    FIELD_ALPHA = 'a',
+    FIELD_ALNUM = 'x',
+    FIELD_ANY = '_',
+    FIELD_UPPER_ALPHA = 'A',
+    FIELD_UPPER_ALNUM = 'X',
+    FIELD_UPPER = 'U'
+};
+
+/* The checks of one field.
+ *   field:   the FIELD record they belong to (a record of the template that
+ *            runs); null ends an array of checks.
+ *   classes: the position classes above, or null for FIELD_ANY everywhere.
+ *   accept:  null, or called for a non-blank character c that the class of
+ *            input position `position` (from 1) takes: non-zero lets it
+ *            stand there. It only judges: it is also asked about characters
+ *            that an insertion or a deletion would move, before anything
+ *            moves, so it must not change the buffer or the screen.
+ *   leave:   null, or called with the key when the user tries to leave the
+ *            field by any key that ends its editing (next and previous
+ *            field, Ctrl+Home, Ctrl+End, the keys that end the form, moves
+ *            past its ends; a mouse click elsewhere). 0 lets the key leave.
+ *            A position n from 1 keeps the field: the key is dropped, the
+ *            cursor goes to input position n (the last one for a larger n)
+ *            and the bell rings; -n does the same without the bell, for a
+ *            routine that has told the user itself (with error_message, say).
+ *            It decides per key, so it can always let Esc through. It may
+ *            read the buffer, open and close windows and read keys; it must
+ *            not change the buffer or run a template. */
+typedef struct field_check {
+    FIELD* field;
+    const char* classes;
+    int (*accept)(FIELD* field, int position, int c);
+    int (*leave)(FIELD* field, int key);
+} FIELD_CHECK;
+
+/* Puts the array of checks in force, up to its record whose field is null,
+ * for the fields it names in whatever template runs (one array may name
+ * fields of several templates); null takes all checks away. The array and
+ * the class strings belong to the application and are only read; they must
+ * stay in place while the array is in force. A field named twice takes its
+ * first record. Returns 0, or -1 (changing nothing) when a class string
+ * holds a character that is no class.
+ *
+ * With checks in force, in a field that has them:
+ *   - a typed character that its position's class or the accept routine
+ *     refuses rings the bell and changes nothing: the buffer, the screen and
+ *     the cursor stay; an upper-case class raises it first;
+ *   - in insert mode, a character whose insertion would push another into a
+ *     position that refuses it is refused as a whole, the same way;
+ *   - Del, Backspace and Ctrl+D are refused the same way when they would
+ *     pull a character into a position that refuses it;
+ *   - characters of a paste are offered one by one: the refused ones are
+ *     dropped, and the bell rings once for the paste, not once for each;
+ *   - the leave check is asked before any key takes the cursor out of the
+ *     field, as described above.
+ * Characters that stood in the buffer before the form started are not
+ * judged until something moves them. */
+int field_checks(FIELD_CHECK* checks);
+
 #ifdef __cplusplus
 }
 #endif
+
+#pragma GCC visibility pop
 
 #endif

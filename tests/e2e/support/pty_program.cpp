@@ -279,6 +279,14 @@ bool PtyProgram::read_status(int timeout_ms) {
     return true;
 }
 
+bool PtyProgram::click(int col, int row, int button) {
+    std::string report = screen_.mouse(col, row, button, true);
+    if (button < 4) report += screen_.mouse(col, row, button, false);
+    if (report.empty()) return false;
+    send(report);
+    return true;
+}
+
 void PtyProgram::send(std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = write(master_, bytes.data(), bytes.size());

@@ -62,6 +62,11 @@ public:
 
     // Bytes typed at the terminal (key sequences as the terminal sends them).
     void send(std::string_view bytes);
+    // A click as the emulator reports it (press and release of button 1
+    // left, 2 middle, 3 right; 4 and 5 are the wheel, a press only) on the
+    // cell col, row (0-based), sent to the program. False, sending nothing,
+    // while the program has the terminal report no mouse.
+    bool click(int col, int row, int button = 1);
     // Resizes the terminal (the program gets SIGWINCH) and the emulator.
     void resize(int rows, int cols);
     // Sends a signal to the program.

@@ -66,6 +66,9 @@ public:
         return ok;
     }
 
+    // The server's socket name (-L), for a client started elsewhere.
+    const std::string& socket() const { return socket_; }
+
     void keys(const std::vector<std::string>& names) const {
         std::vector<std::string> args = {"send-keys", "-t", "t"};
         args.insert(args.end(), names.begin(), names.end());

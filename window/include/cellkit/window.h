@@ -12,6 +12,9 @@
 #include <cellkit/console.h>
 #include <stdint.h>
 
+/* The shared libraries export what is declared here and nothing else. */
+#pragma GCC visibility push(default)
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -153,8 +156,8 @@ enum {
  * for F1. */
 int getkey(void);
 
-/* Where the key code that getkey returned last came from, for telling apart
- * what getkey gives the same number: Enter and a typed ♪ are both 13, F10
+/* Where the key code that getkey or getkey_mouse returned last came from,
+ * for telling apart what getkey gives the same number: Enter and a typed ♪ are both 13, F10
  * and a typed ─ both 196.
  *   KEY_ORIGIN_KEY:      a key with a character code: Enter, Tab, Esc,
  *                        Backspace, Ctrl+D, a letter key;
@@ -162,11 +165,13 @@ int getkey(void);
  *                        page 437 code: meant as that glyph, never as the
  *                        control or the key that shares the code;
  *   KEY_ORIGIN_EXTENDED: a key reported as 0 and a second code (F10, Home,
- *                        Shift+Tab, the arrows), folded to 128 and above.
+ *                        Shift+Tab, the arrows), folded to 128 and above;
+ *   KEY_ORIGIN_MOUSE:    a mouse event, which getkey_mouse returned as
+ *                        KEY_MOUSE (getkey never does).
  * KEY_ORIGIN_KEY before the first key. The toolkit's own loops (forms, the
  * line selection, the error window) act only on keys and take text as
  * text; a program's own getkey loop that never asks sees no change. */
-enum { KEY_ORIGIN_KEY = 0, KEY_ORIGIN_TEXT = 1, KEY_ORIGIN_EXTENDED = 2 };
+enum { KEY_ORIGIN_KEY = 0, KEY_ORIGIN_TEXT = 1, KEY_ORIGIN_EXTENDED = 2, KEY_ORIGIN_MOUSE = 3 };
 int key_origin(void);
 
 /* The help hook, set only by the application: the routine, and the key code
@@ -174,13 +179,61 @@ int key_origin(void);
 extern void (*helpfunc)(void);
 extern int helpkey;
 
+/* ---- Mouse ---------------------------------------------------------------
+ * The toolkit's own loops take the mouse by themselves: data_entry (a click
+ * into a field), select_window (clicks, double clicks and the wheel) and
+ * error_message (any click closes it). getkey never hands on a mouse event,
+ * so a program's own key loops behave as without a mouse; a program that
+ * wants mouse events reads with getkey_mouse instead. The terminal reports
+ * the mouse only while a read that wants it waits, so that the terminal's
+ * own text selection works the rest of the time; with CELLKIT_MOUSE=off in
+ * the environment it never does. Events on cells outside the 80x25 screen
+ * never arrive. */
+
+/* What getkey_mouse returns for a mouse event: no key code is this large. */
+enum { KEY_MOUSE = 256 };
+
+/* The buttons of a mouse event. */
+enum {
+    MOUSE_LEFT = 1,
+    MOUSE_MIDDLE = 2,
+    MOUSE_RIGHT = 3,
+    MOUSE_WHEEL_UP = 4,
+    MOUSE_WHEEL_DOWN = 5
+};
+
+/* One mouse event. */
+struct mouse_event {
+    int16_t button;   /* MOUSE_LEFT .. MOUSE_WHEEL_DOWN */
+    int16_t released; /* 0 a press (each step of the wheel is one), 1 a release */
+    int16_t col;      /* screen column, 1..80, absolute */
+    int16_t row;      /* screen row, 1..25, absolute */
+    uint32_t ms;      /* when it came, in milliseconds on a clock that only goes
+                         forward; it wraps round, so compare differences */
+};
+
+/* Waits for the next key or mouse event. A key is handled as getkey handles
+ * it (the help key calls helpfunc, whose own getkey calls see no mouse) and
+ * its key code returned; a mouse event is stored in *ev and KEY_MOUSE
+ * returned. With a null ev it is getkey. */
+int getkey_mouse(struct mouse_event* ev);
+
+/* The cell of the top window under a mouse event: stores its window column
+ * in *x and row in *y ((1, 1) the top-left frame corner) and returns 1 when
+ * the event lies in the top window's rectangle, frame included; returns 0,
+ * storing nothing, when it lies outside or no window is open. Either of x,
+ * y may be null. */
+int mouse_window_cell(const struct mouse_event* ev, int16_t* x, int16_t* y);
+
 /* ---- Error message window ---------------------------------------------- */
 
 /* Pops up ermsg with "(Press [Esc])" below it in a saving window at rows
  * 11..14, black on light grey, columns lf = (80 - len + 2) / 2 to
  * lf + max(len + 2, 15), the message from the first interior column. The
- * cursor is hidden and the bell sounds before every key read until Esc (the
- * help key calls helpfunc inside getkey, without a bell); then the window
+ * cursor is hidden and the bell sounds before every key read until Esc or
+ * a click of any mouse button anywhere on the screen (the help key calls
+ * helpfunc inside the key reader, without a bell; other mouse events, a
+ * release or the wheel, are read on without a bell); then the window
  * closes, the screen beneath comes back and the window beneath, if any, is
  * current again.
  *   - Only the first 75 characters are shown, so the window always ends on
@@ -236,6 +289,14 @@ void text_window(char** txt, int ln);
  * one wrap that changes it, Down from the last line of a fitting list shown
  * from a later line: redrawing two lines there would leave the old rows,
  * bar included, beside the new ones.
+ * The mouse: a press of the left button on a line of the interior selects
+ * it as a move within the page does; a second press on the same line within
+ * 500 ms of the first (a double click) chooses it as Enter does. A step of
+ * the wheel over the window moves the selection three lines, a line at a
+ * time as Up and Down do (scrolling at the page's edge), but stops at the
+ * first and last lines instead of wrapping round. Presses on the frame, on
+ * rows below the last line or outside the window, releases and the other
+ * buttons do nothing; no mouse event reaches func.
  * Other keys go to func(key, selected line) when func is set: -1 sounds the
  * bell and goes on, 0 goes on, any other result r ends the loop with wy = r
  * and is returned. The routine, and the help routine that getkey calls
@@ -261,5 +322,7 @@ void scroll_window(int d);
 #ifdef __cplusplus
 }
 #endif
+
+#pragma GCC visibility pop
 
 #endif

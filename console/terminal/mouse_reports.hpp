@@ -1,0 +1,30 @@
+// Mouse reports in the terminal's input: the SGR form (mode 1006) decoded
+// into mouse events on the 80x25 screen, the older forms measured so that
+// they are dropped whole. Pure: no I/O, no clock.
+#pragma once
+
+#include <cellkit/backend.hpp>
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+namespace cellkit::console::terminal {
+
+// The SGR report `CSI < b ; x ; y M` (a press) or `... m` (a release), given
+// its parameter bytes from the `<` on. A mouse event for a press or release
+// of the left, middle or right button or a step of the wheel, on a cell of
+// the 80x25 screen; nothing for anything else: a report off that screen
+// (a larger terminal's other cells), motion, other buttons, a released
+// wheel, or parameters that are not exactly three numbers. The modifier
+// bits (Shift 4, Alt 8, Ctrl 16) are ignored. `ms` stays 0: the time is
+// the reader's to stamp.
+std::optional<Key> sgr_mouse_report(std::string_view params, bool release);
+
+// The length of what follows `CSI M` in the older encodings (X10 and the
+// normal mode: three bytes, each a value + 32; mode 1005 sends a value
+// past 95 as a two-byte UTF-8 character), or 0 while it may be incomplete.
+// These reports are never asked for; a terminal without the SGR form sends
+// them anyway, and their bytes must not arrive as typed characters.
+std::size_t legacy_mouse_report_length(std::string_view after);
+
+}  // namespace cellkit::console::terminal

@@ -1,0 +1,102 @@
+// The shortest escape sequences for what a renderer does to an xterm-like
+// terminal: set its pen (SGR), move its cursor, write a glyph. Shared by the
+// renderer and by the cost model that prices frames against the fewest bytes.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "terminal/render.hpp"
+
+namespace cellkit::console::terminal::seq {
+
+inline constexpr int default_colour = 16;  // SGR 39 / 49: the terminal's own colour
+inline constexpr int unknown = -1;         // not known to the renderer
+inline constexpr int any = -2;             // a wanted foreground that does not show
+
+// The SGR state of a pen, or the part of it a cell needs.
+struct Attrs {
+    int fg = unknown;  // 0..15 a PC colour, default_colour, unknown, or (wanted) any
+    int bg = unknown;
+    int blink = unknown;  // 0, 1 or unknown
+    friend bool operator==(const Attrs&, const Attrs&) = default;
+};
+
+// Codes 0 and 32 both show as a blank, whose foreground colour is invisible.
+constexpr bool is_blank(uint16_t cell) { return (cell & 0xFF) == 0 || (cell & 0xFF) == ' '; }
+
+// What a cell needs of the pen: colours as the options map them, and fg
+// `any` for a blank. Inline: the renderer asks it of every cell it compares.
+inline Attrs attrs_of(uint16_t cell, const RenderOptions& options) {
+    const int attribute = cell >> 8;
+    Attrs a{attribute & 0x0F, (attribute >> 4) & 0x07, attribute >> 7};
+    if (options.normal_in_terminal_colours && a.fg == 7 && a.bg == 0) a.fg = a.bg = default_colour;
+    if (is_blank(cell)) a.fg = any;
+    return a;
+}
+
+// Whether two cells look the same on the terminal: the same glyph, the same
+// background and blink, and the same foreground unless both are blank.
+inline bool same_look(uint16_t a, uint16_t b, const RenderOptions& options) {
+    if (a == b) return true;
+    const bool blank = is_blank(a);
+    if (blank != is_blank(b) || (!blank && (a & 0xFF) != (b & 0xFF))) return false;
+    return attrs_of(a, options) == attrs_of(b, options);
+}
+
+// The look of a blank erased (ECH, EL, ED, IL, DL) with a pen of
+// background bg: erase keeps the background and nothing else.
+inline bool looks_erased(uint16_t cell, int bg, const RenderOptions& options) {
+    if (!is_blank(cell) || (cell & 0x8000) != 0) return false;
+    return attrs_of(cell, options).bg == bg;
+}
+
+// Whether a pen already has what a cell needs.
+inline bool has(const Attrs& pen, const Attrs& want) {
+    return (want.fg == any || want.fg == pen.fg) && want.bg == pen.bg && want.blink == pen.blink;
+}
+
+// A buffer for one sequence: the longest SGR (reset, two 24-bit colours,
+// blink) and the longest cursor move fit.
+struct Buf {
+    std::array<char, 64> bytes;  // only the first `size` are set
+    std::size_t size = 0;
+};
+
+// The shorter of an incremental SGR and one from a reset ("ESC[0;...m")
+// that takes pen to want (fg `any` is left as the pen has it); nothing when
+// the pen already has it. Updates pen.
+Buf sgr(Attrs& pen, Attrs want, const RenderOptions& options);
+
+// Where the terminal's cursor is, as far as the renderer knows.
+struct Place {
+    int row = unknown;
+    int col = unknown;  // unknown with a known row: the row is known, the column not
+    // After a glyph in the terminal's last column (`col`, when known) the
+    // cursor waits to wrap: no relative move may start from there.
+    bool wrap = false;
+};
+
+// The shortest of CUP, CHA, VPA, CUU/CUD/CUF/CUB, CR, LF and BS, alone or
+// combined, that takes the cursor from `from` to (row, col), 0-based, on a
+// terminal of `rows` rows. LF is used only to rows above the last, so it never
+// scrolls; from a waiting wrap only absolute columns and CR are used.
+Buf move(Place from, int row, int col);
+
+// UTF-8 of the glyph of a cell's character (the 256 glyphs lie in code
+// order from &glyph(0)).
+struct Glyph {
+    std::array<char, 3> bytes;
+    uint8_t size;
+};
+const Glyph& glyph(uint16_t cell);
+
+// Decimal digits of n >= 0.
+constexpr std::size_t digits(int n) { return n < 10 ? 1 : n < 100 ? 2 : n < 1000 ? 3 : 4; }
+
+// Bytes of `ESC [ n X` (ECH, n omitted when 1), `ESC [ K` (EL) and the
+// line insert/delete `ESC [ n L` / `ESC [ n M`.
+constexpr std::size_t count_sequence(int n) { return n == 1 ? 3 : 3 + digits(n); }
+
+}  // namespace cellkit::console::terminal::seq

@@ -1,0 +1,236 @@
+// Field validation: the position classes, installing checks, and the
+// answers the field editor asks for before it changes a buffer or lets the
+// cursor leave a field (the checks in force live in state.cpp).
+#include "validation.hpp"
+
+#include <array>
+#include <cellkit/backend.hpp>
+#include <climits>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+
+#include "fields.hpp"
+
+namespace cellkit::entry {
+
+namespace {
+
+constexpr unsigned char blank = ' ';
+constexpr unsigned char bell = 7;
+
+// What the code page holds: letters, and the upper-case form of each
+// lower-case letter that has one (itself for every other code).
+struct Letters {
+    std::array<bool, 256> letter{};
+    std::array<unsigned char, 256> upper{};
+};
+
+constexpr Letters letters = [] {
+    Letters t{};
+    for (int c = 0; c < 256; ++c)
+        t.upper[static_cast<std::size_t>(c)] = static_cast<unsigned char>(c);
+    for (int c = 'a'; c <= 'z'; ++c) {
+        t.letter[static_cast<std::size_t>(c)] = true;
+        t.letter[static_cast<std::size_t>(c - 'a' + 'A')] = true;
+        t.upper[static_cast<std::size_t>(c)] = static_cast<unsigned char>(c - 'a' + 'A');
+    }
+    // Code page 437's accented letters: 128..154 and 160..165.
+    for (int c = 128; c <= 154; ++c) t.letter[static_cast<std::size_t>(c)] = true;
+    for (int c = 160; c <= 165; ++c) t.letter[static_cast<std::size_t>(c)] = true;
+    // Those of them with an upper-case form in the code page: ü é ä å ç æ ö ñ.
+    constexpr std::array<std::array<int, 2>, 8> pairs{{{129, 154},
+                                                       {130, 144},
+                                                       {132, 142},
+                                                       {134, 143},
+                                                       {135, 128},
+                                                       {145, 146},
+                                                       {148, 153},
+                                                       {164, 165}}};
+    for (const auto& [lower, upper] : pairs)
+        t.upper[static_cast<std::size_t>(lower)] = static_cast<unsigned char>(upper);
+    return t;
+}();
+
+bool is_letter(unsigned char c) { return letters.letter[c]; }
+bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
+unsigned char raised(unsigned char c) { return letters.upper[c]; }
+
+bool is_class(char k) {
+    switch (k) {
+        case FIELD_DIGIT:
+        case FIELD_ALPHA:
+        case FIELD_ALNUM:
+        case FIELD_ANY:
+        case FIELD_UPPER_ALPHA:
+        case FIELD_UPPER_ALNUM:
+        case FIELD_UPPER:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool raises(char k) { return k == FIELD_UPPER_ALPHA || k == FIELD_UPPER_ALNUM || k == FIELD_UPPER; }
+
+// Whether class k takes the non-blank character c as it stands.
+bool class_takes(char k, unsigned char c) {
+    if (raises(k) && raised(c) != c) return false;
+    switch (k) {
+        case FIELD_DIGIT:
+            return is_digit(c);
+        case FIELD_ALPHA:
+        case FIELD_UPPER_ALPHA:
+            return is_letter(c);
+        case FIELD_ALNUM:
+        case FIELD_UPPER_ALNUM:
+            return is_letter(c) || is_digit(c);
+        default:
+            return true;
+    }
+}
+
+const FIELD_CHECK* checks_of(const FIELD* f) {
+    if (f == nullptr) return nullptr;
+    for (const FIELD_CHECK* k = checks.in_force; k != nullptr && k->field != nullptr; ++k)
+        if (k->field == f) return k;
+    return nullptr;
+}
+
+// One field's checks, with the length of its class string measured once:
+// an insertion judges every position behind the cursor.
+class Judge {
+public:
+    explicit Judge(const FIELD_CHECK& k)
+        : k_(k), classes_(k.classes != nullptr ? std::strlen(k.classes) : 0) {}
+
+    // The class of input position at (from 0): past the class string, any.
+    char class_at(int at) const {
+        return static_cast<std::size_t>(at) < classes_ ? k_.classes[at]
+                                                       : static_cast<char>(FIELD_ANY);
+    }
+
+    // Whether c may stand at input position at (from 0) of the field.
+    bool fits(int at, unsigned char c) const {
+        if (c == blank) return true;
+        if (!class_takes(class_at(at), c)) return false;
+        return k_.accept == nullptr || k_.accept(k_.field, at + 1, c) != 0;
+    }
+
+private:
+    const FIELD_CHECK& k_;
+    std::size_t classes_;
+};
+
+// The field's input positions that hold a buffer character, at most a
+// line's worth, as the editor counts them: the characters it may move.
+int positions() {
+    const char* const m = mask_of(fld);
+    const char* b = buffer_of(fld);
+    int n = 0;
+    for (int i = 0; i < line_max && m[i] != '\0' && *b != '\0'; ++i)
+        if (m[i] == '_') {
+            ++n;
+            ++b;
+        }
+    return n;
+}
+
+int cursor_position() { return static_cast<int>(buff - buffer_of(fld)); }
+
+void ring() { putch(bell); }
+
+// A refused character: the bell, but only once for all the characters of
+// one paste.
+void refuse() {
+    const unsigned paste = console::last_key_paste();
+    if (paste != 0 && paste == checks.paste_rang) return;
+    checks.paste_rang = paste;
+    ring();
+}
+
+// Puts the cursor triple on input position n (from 1), or on the last one
+// the field has.
+void cursor_to_position(int n) {
+    home_cursor();
+    for (int i = 1; i < n; ++i) {
+        char* const b = buff;
+        char* const m = mask;
+        const int16_t x = fld->fx;
+        forward();
+        if (past_end()) {
+            buff = b;
+            mask = m;
+            fld->fx = x;
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+bool typed_allowed(int& c) {
+    const FIELD_CHECK* const k = checks_of(fld);
+    if (k == nullptr) return true;
+    const Judge judge(*k);
+    const int at = cursor_position(), n = positions();
+    unsigned char ch = static_cast<unsigned char>(c & 0xFF);
+    if (raises(judge.class_at(at))) ch = raised(ch);
+    bool ok = judge.fits(at, ch);
+    if (ok && inserting != 0) {
+        const char* const b = buffer_of(fld);
+        for (int i = at; ok && i + 1 < n; ++i)
+            ok = judge.fits(i + 1, static_cast<unsigned char>(b[i]));
+    }
+    if (!ok) {
+        refuse();
+        return false;
+    }
+    c = ch;
+    return true;
+}
+
+bool deletion_allowed(int offset, int count) {
+    const FIELD_CHECK* const k = checks_of(fld);
+    if (k == nullptr) return true;
+    const Judge judge(*k);
+    const int from = cursor_position() + offset, n = positions();
+    if (from < 0 || from >= n || count <= 0) return true;  // nothing would move
+    const char* const b = buffer_of(fld);
+    for (int i = from; i < n; ++i) {
+        const unsigned char moved =
+            i + count < n ? static_cast<unsigned char>(b[i + count]) : blank;
+        if (!judge.fits(i, moved)) {
+            ring();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool leave_allowed(int key) {
+    const FIELD_CHECK* const k = checks_of(fld);
+    if (k == nullptr || k->leave == nullptr) return true;
+    // The check may show a message: the field goes on in its own colours and
+    // with the cursor shape of the mode.
+    const unsigned char colours = _video.attribute;
+    const int said = k->leave(fld, key);
+    _video.attribute = colours;
+    insert_line();
+    if (said == 0) return true;
+    const int n = said == INT_MIN ? INT_MAX : std::abs(said);
+    cursor_to_position(n);
+    if (said > 0) ring();
+    return false;
+}
+
+}  // namespace cellkit::entry
+
+extern "C" int field_checks(FIELD_CHECK* list) {
+    using namespace cellkit::entry;
+    for (const FIELD_CHECK* k = list; k != nullptr && k->field != nullptr; ++k)
+        for (const char* p = k->classes; p != nullptr && *p != '\0'; ++p)
+            if (!is_class(*p)) return -1;
+    checks.in_force = list;
+    return 0;
+}

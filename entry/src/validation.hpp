@@ -1,0 +1,40 @@
+// The field editor's side of validation: what the key loop asks before it
+// stores, moves or deletes a character and before it lets the cursor leave
+// a field. Every question is answered yes at once for a field without checks.
+#pragma once
+
+#include <cellkit/entry.h>
+
+namespace cellkit::entry {
+
+// Whether the typed character c may go in at the cursor of fld: its
+// position's class and the accept routine take it (an upper-case class
+// raises it first, so c may change) and, in insert mode, every character
+// that it would push along fits the position it would land on. A refused
+// character rings the bell, once for a whole paste; nothing else changes.
+bool typed_allowed(int& c);
+
+// Whether deleting count characters of fld's buffer, starting at offset
+// input positions from the cursor (-1: the one before it), would pull only
+// characters that fit the positions they land on. A refusal rings the bell;
+// nothing else changes.
+bool deletion_allowed(int offset, int count);
+
+// The leave check of fld for key, the key that would end the editing of the
+// field (or, for a mouse click elsewhere, the key that the click stands
+// for). True lets the cursor leave. False keeps the field: the cursor triple
+// stands on the input position that the check named (the screen cursor goes
+// there at the key loop's next read) and the bell rang unless the check
+// asked for quiet. Any path that takes the user out of the field being
+// edited asks this first.
+bool leave_allowed(int key);
+
+// The checks in force and what a paste has rung; part of the library's
+// state (state.cpp), put back by reset.
+struct Checks {
+    FIELD_CHECK* in_force = nullptr;
+    unsigned paste_rang = 0;  // the paste (console::last_key_paste) that has had its one bell
+};
+extern Checks checks;
+
+}  // namespace cellkit::entry

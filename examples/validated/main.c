@@ -1,0 +1,13 @@
+/* The validated-form program's entry point; the command line is ignored. */
+#include <stdio.h>
+
+#include "validated_form.h"
+
+int main(void) {
+    if (validated_form_run() != 0) {
+        /* Without its window the form would be placed relative to nothing. */
+        fputs("validated-form: no memory to save the screen under the form's window\n", stderr);
+        return 1;
+    }
+    return 0;
+}
