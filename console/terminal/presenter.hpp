@@ -27,9 +27,11 @@ namespace cellkit::console::terminal {
 // The lock serializes every write to the terminal and every change of what
 // the renderer believes the terminal shows: draw runs under it, the key
 // reader takes the terminal under it, and every other writer (the bell, the
-// replies to the terminal, the last frame at exit) writes under it. Signal
-// handlers cannot take a lock; tty's background-write bracket, which draw
-// keeps, holds them and the presenter apart.
+// mouse reports switched on and off, the keyboard protocol chosen from the
+// terminal's answer) writes under it. Signal handlers cannot take a lock;
+// tty's background-write bracket, which draw keeps, holds them and the
+// presenter apart. A change of the renderer's options (the terminal's
+// answer about synchronized output) is made under the lock too.
 class Presenter {
 public:
     // The presenter's tick: the longest a change waits for the terminal,
