@@ -61,6 +61,7 @@ public:
           mouse_allowed_(!env_is("CELLKIT_MOUSE", "off")) {
         tty::require_terminal();
         tty::take();
+        size_ = tty::size();  // from here on asked again only after a resize or resume
         if (options_.cursor_shape) tty::cursor_shape_changed();  // every first frame sets it
     }
 
@@ -180,7 +181,7 @@ private:
 
     KeyDecoder decoder_;
     RenderOptions options_;
-    Size size_ = tty::size();
+    Size size_;
     Shown shown_;
     Frame last_;
     std::string out_, in_;
