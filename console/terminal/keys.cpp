@@ -476,25 +476,31 @@ Step scan(std::string_view s) {
     return produced(1, control_or_char(b));
 }
 
-// Inside a paste only its markers are sequences: its end, and a start
-// (of the next paste, after an end that never came). Any other ESC is a
-// control character of the pasted text, dropped alone: the bytes after it
-// are text (pasting li ESC ne2 gives line2, not an Alt key and e2).
-// s starts with ESC.
-Step scan_paste_marker(std::string_view s) {
-    for (const std::string_view marker :
-         {std::string_view("\x1b[201~"), std::string_view("\x1b[200~")}) {
-        const std::size_t n = std::min(s.size(), marker.size());
-        if (s.substr(0, n) != marker.substr(0, n)) continue;
-        if (n < marker.size()) return incomplete();
-        return dropped(n, marker[4] == '1' ? Step::Effect::paste_end : Step::Effect::none);
-    }
-    return dropped(1);
+// Inside a paste only CSI sequences are sequences, dropped whole: its end
+// and a start (of the next paste, after an end that never came), and what
+// a paste's text or a click may hold (a colour code, a mouse report). Any
+// other ESC is a control character of the pasted text, dropped alone: the
+// bytes after it are text (pasting li ESC ne2 gives line2, not an Alt key
+// and e2). s starts with ESC.
+Step scan_pasted_escape(std::string_view s) {
+    if (s.size() == 1) return incomplete();
+    if (s[1] != '[') return dropped(1);
+    std::size_t i = 2;
+    while (i < s.size() && i < max_sequence && is_param(byte(s, i))) ++i;
+    const std::size_t params_end = i;
+    while (i < s.size() && i < max_sequence && is_intermediate(byte(s, i))) ++i;
+    if (i >= max_sequence) return dropped(1);  // no sequence: text
+    if (i == s.size()) return incomplete();
+    if (!is_final(byte(s, i))) return dropped(1);
+    const std::string_view params = s.substr(2, params_end - 2);
+    if (s[i] == '~' && params_end == i && params == "201")
+        return dropped(i + 1, Step::Effect::paste_end);
+    return dropped(i + 1);
 }
 
 // The next input in s, inside a paste or not.
 Step scan_input(std::string_view s, bool in_paste) {
-    if (in_paste && byte(s, 0) == esc) return scan_paste_marker(s);
+    if (in_paste && byte(s, 0) == esc) return scan_pasted_escape(s);
     return scan(s);
 }
 

@@ -76,8 +76,9 @@ struct Input {
 //   control bytes (CR, Tab, Ctrl+letters) are keys.
 // - Bracketed paste: between CSI 200~ and CSI 201~ every printable
 //   character comes through as text, in order; control bytes are dropped.
-//   Inside a paste only CSI 201~ (its end) and CSI 200~ (dropped) are
-//   sequences: any other ESC is dropped alone and what follows it is text.
+//   Inside a paste only CSI sequences are sequences: CSI 201~ ends it,
+//   every other one (CSI 200~, a colour code, a mouse report) is dropped
+//   whole; any other ESC is dropped alone and what follows it is text.
 //   A paste whose end does not come ends by itself once no byte has come
 //   for paste_pause_ms (a terminal sends a paste in one burst; a lost end
 //   marker must not swallow every later key); inside it a held partial
