@@ -2,9 +2,14 @@
 // place where the screen model and the terminal backend meet.
 #include "model/state.hpp"
 #include "terminal/terminal_backend.hpp"
+#include "terminal/tty.hpp"
 
 namespace cellkit::console::detail {
 
 Backend& default_backend() { return terminal_backend(); }
+
+Backend* default_backend_at_hand() {
+    return terminal::tty::is_terminal() ? &terminal_backend() : nullptr;
+}
 
 }  // namespace cellkit::console::detail

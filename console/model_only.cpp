@@ -12,4 +12,6 @@ Backend& default_backend() {
     std::abort();
 }
 
+Backend* default_backend_at_hand() { return nullptr; }
+
 }  // namespace cellkit::console::detail

@@ -14,10 +14,9 @@ Key next_key(bool mouse) {
         s.pending_second = -1;
         return k;
     }
-    detail::present();
     for (;;) {
         backend().want_mouse(mouse);
-        const Key k = backend().read_key();
+        const Key k = backend().await_key(s.frame);
         if (k.origin == KeyOrigin::mouse && !mouse) continue;
         s.origin = k.origin;
         if (k.pasted && s.paste == 0 && ++s.pastes == 0) s.pastes = 1;  // 0 names no paste

@@ -32,12 +32,14 @@ void line_feed() {
 extern "C" {
 
 void window(int left, int top, int right, int bottom) {
+    detail::screen_in_use();
     if (!detail::on_screen(left, top, right, bottom)) return;
     state().view = {left, top, right, bottom};
     put_cursor(left, top);
 }
 
 void gotoxy(int x, int y) {
+    detail::screen_in_use();
     const auto& v = state().view;
     // Checked against the viewport's size, so that no x or y can overflow.
     if (x < 1 || y < 1 || x > v.right - v.left + 1 || y > v.bottom - v.top + 1) return;
@@ -45,6 +47,7 @@ void gotoxy(int x, int y) {
 }
 
 void putch(int c) {
+    detail::screen_in_use();
     auto& s = state();
     const auto& v = s.view;
     c &= 0xFF;

@@ -12,6 +12,7 @@ using detail::on_screen;
 extern "C" {
 
 int gettext(int left, int top, int right, int bottom, void* buf) {
+    detail::screen_in_use();
     if (buf == nullptr || !on_screen(left, top, right, bottom)) return 0;
     auto* out = static_cast<unsigned char*>(buf);
     const std::size_t row_bytes = static_cast<std::size_t>(right - left + 1) * 2;
@@ -21,6 +22,7 @@ int gettext(int left, int top, int right, int bottom, void* buf) {
 }
 
 int puttext(int left, int top, int right, int bottom, const void* buf) {
+    detail::screen_in_use();
     if (buf == nullptr || !on_screen(left, top, right, bottom)) return 0;
     const auto* in = static_cast<const unsigned char*>(buf);
     const std::size_t row_bytes = static_cast<std::size_t>(right - left + 1) * 2;
@@ -29,6 +31,7 @@ int puttext(int left, int top, int right, int bottom, const void* buf) {
 }
 
 int movetext(int left, int top, int right, int bottom, int destleft, int desttop) {
+    detail::screen_in_use();
     if (!on_screen(left, top, right, bottom)) return 0;
     // The target's far corner is not worked out by adding to destleft and
     // desttop, which any int may be: the sum could overflow.
@@ -48,9 +51,13 @@ int movetext(int left, int top, int right, int bottom, int destleft, int desttop
     return 1;
 }
 
-uint16_t* _VPTR(int x, int y) { return &cell(std::clamp(x, 1, cols), std::clamp(y, 1, rows)); }
+uint16_t* _VPTR(int x, int y) {
+    detail::screen_in_use();
+    return &cell(std::clamp(x, 1, cols), std::clamp(y, 1, rows));
+}
 
 void _VRAM(uint16_t* dst, const uint16_t* src, int n) {
+    detail::screen_in_use();
     if (dst == nullptr || src == nullptr || n <= 0) return;
     auto& vram = detail::state().frame.cells;
     const auto begin = reinterpret_cast<std::uintptr_t>(vram.data());

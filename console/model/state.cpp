@@ -12,6 +12,7 @@ namespace detail {
 namespace {
 
 Backend* installed = nullptr;
+bool screen_used = false;  // screen_in_use has looked for the default backend
 
 // The state at program start: a blank light grey screen, the rest as State has it.
 State start_state() {
@@ -33,6 +34,12 @@ int& live_blocks() {
 }
 
 void present() { backend().present(state().frame); }
+
+void screen_in_use() {
+    if (screen_used) return;
+    screen_used = true;
+    if (installed == nullptr) installed = default_backend_at_hand();
+}
 
 void scroll(int left, int top, int right, int bottom, int n, int attr) {
     const int height = bottom - top + 1;

@@ -49,9 +49,21 @@ void scroll(int left, int top, int right, int bottom, int n, int attr);
 // Shows the frame through the backend (before a read or the bell).
 void present();
 
+// Called by every call of the program's that reads or writes the screen.
+// The first, when no backend is installed, takes the default backend if it
+// is at hand (see default_backend_at_hand), so that what the program draws
+// shows before its first key read too. Later calls cost a test of a flag.
+void screen_in_use();
+
 // The backend taken when none is installed. The model does not choose it:
 // each library built from the model defines it once (the terminal for
 // applications, a refusal for the model alone).
 Backend& default_backend();
+
+// The default backend if it can be taken without a fault, else null (it is
+// then taken, with its complaint, at the first key read or frame as before):
+// the terminal when standard input and output are one; never the model
+// alone's refusal.
+Backend* default_backend_at_hand();
 
 }  // namespace cellkit::console::detail

@@ -44,6 +44,7 @@ extern "C" int int86(int intno, union REGS* in, union REGS* out) {
     if (in == nullptr) return 0;
     union REGS r = *in;
     if (intno == 0x10) {
+        detail::screen_in_use();
         auto& f = state().frame;
         switch (r.h.ah) {
             case 0x01:

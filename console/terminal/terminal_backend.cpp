@@ -11,6 +11,7 @@
 #include <string>
 
 #include "terminal/keys.hpp"
+#include "terminal/presenter.hpp"
 #include "terminal/render.hpp"
 #include "terminal/tty.hpp"
 
@@ -58,18 +59,59 @@ public:
     TerminalBackend()
         : decoder_(esc_delay_from_environment()),
           options_(options_from_environment()),
-          mouse_allowed_(!env_is("CELLKIT_MOUSE", "off")) {
+          mouse_allowed_(!env_is("CELLKIT_MOUSE", "off")),
+          presenter_([this] { draw_changes(); }) {
         tty::require_terminal();
         tty::take();
         size_ = tty::size();  // from here on asked again only after a resize or resume
         if (options_.cursor_shape) tty::cursor_shape_changed();  // every first frame sets it
+        presenter_.start();
     }
 
     // No frame at exit: leaving the alternate screen throws it away (and the
-    // Linux console, which has none, is cleared).
-    ~TerminalBackend() override { tty::exiting(); }
+    // Linux console, which has none, is cleared). The presenter ends first.
+    ~TerminalBackend() override {
+        presenter_.stop();
+        tty::exiting();
+    }
 
     void present(const Frame& frame) override {
+        const std::lock_guard lock(presenter_.lock());
+        show(frame);
+    }
+
+    // A key already there goes to the program at once, with no frame and no
+    // hand-over: to the presenter the program is still computing, so a long
+    // paste is shown as it goes, a frame a period.
+    Key await_key(const Frame& frame) override {
+        if (key_waiting()) return take_pending();
+        const ReadTurn turn(presenter_);
+        show(frame);
+        return wait_key();
+    }
+
+    Key read_key() override {
+        if (pending_) return take_pending();
+        const ReadTurn turn(presenter_);
+        return wait_key();
+    }
+
+    void bell() override {
+        const std::lock_guard lock(presenter_.lock());
+        tty::write_all("\a");
+    }
+
+    // The terminal reports the mouse only while the reads want it, so that
+    // its own text selection works the rest of the time.
+    void want_mouse(bool on) override {
+        const std::lock_guard lock(presenter_.lock());
+        tty::report_mouse(on && mouse_allowed_);
+    }
+
+private:
+    // Renders the frame and writes it. Only by the terminal's owner: the key
+    // reader in its turn, or a holder of the presenter's lock.
+    void show(const Frame& frame) {
         last_ = frame;
         take_events();
         out_.clear();
@@ -80,7 +122,57 @@ public:
         if (unshown_) shown_.invalidate();
     }
 
-    Key read_key() override {
+    // The presenter's turn, under its lock: what the program has drawn
+    // since the last frame. When video memory is as the terminal shows it,
+    // a copy and a comparison are all it costs.
+    void draw_changes() {
+        if (!tty::begin_background_write()) return;
+        copy_video(snapshot_, current_frame());
+        take_events();
+        if (!shown_.known || snapshot_ != shown_.frame) show(snapshot_);
+        tty::end_background_write();
+    }
+
+    // Whether a key is there for the program already: decoded, in the bytes
+    // read and not yet decoded, or sent by the terminal and not yet read
+    // (one look, no wait). The key found waits in pending_.
+    bool key_waiting() {
+        if (pending_) return true;
+        // As in wait_key: held bytes are decided by time only after a look.
+        const bool looked = decoder_.due(now_ms());
+        if (looked) look_at_terminal();
+        if (decode_pending()) return true;
+        return !looked && look_at_terminal() && decode_pending();
+    }
+
+    // Feeds the decoder what the terminal has sent, without waiting; false
+    // when it has sent nothing.
+    bool look_at_terminal() {
+        in_.clear();
+        if (tty::wait(0, in_) != tty::Wait::input) return false;
+        decoder_.feed(in_, now_ms());
+        return true;
+    }
+
+    // The next key for the program from the bytes fed so far, into pending_.
+    bool decode_pending() {
+        while (const auto input = decoder_.next(now_ms())) {
+            if ((pending_ = act_on(*input))) {
+                pending_->pasted = decoder_.in_paste();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    Key take_pending() {
+        const Key k = *pending_;
+        pending_.reset();
+        return k;
+    }
+
+    // Blocks until the next key; the key reader's turn.
+    Key wait_key() {
         for (;;) {
             // Held bytes are decided by time only when the terminal has
             // nothing more for them: bytes that arrived while the program
@@ -94,7 +186,7 @@ public:
                     key->pasted = decoder_.in_paste();
                     return *key;
                 }
-            if (take_events()) present(last_);
+            if (take_events()) show(last_);
             in_.clear();
             int wait = decoder_.wait_ms(now_ms());
             if (unshown_ && (wait < 0 || wait > retry_ms)) wait = retry_ms;
@@ -104,22 +196,15 @@ public:
                     break;
                 case tty::Wait::event:
                     shown_.invalidate();
-                    present(last_);
+                    show(last_);
                     break;
                 case tty::Wait::timeout:
-                    if (unshown_) present(last_);
+                    if (unshown_) show(last_);
                     break;
             }
         }
     }
 
-    // The terminal reports the mouse only while the reads want it, so that
-    // its own text selection works the rest of the time.
-    void want_mouse(bool on) override { tty::report_mouse(on && mouse_allowed_); }
-
-    void bell() override { tty::write_all("\a"); }
-
-private:
     // A key for the program, or nothing when the input was for us.
     std::optional<Key> act_on(const Input& in) {
         switch (in.kind) {
@@ -145,19 +230,27 @@ private:
             case Input::Kind::suspend:
                 return signal_or_key(SIGTSTP, 0x1A);
             case Input::Kind::kitty_flags:
-                if (!protocol_decided_) tty::use_kitty_keyboard();
+                if (!protocol_decided_) {
+                    const std::lock_guard lock(presenter_.lock());
+                    tty::use_kitty_keyboard();
+                }
                 protocol_decided_ = true;
                 return std::nullopt;
             case Input::Kind::device_attrs:
-                if (!protocol_decided_) tty::use_modify_other_keys();
+                if (!protocol_decided_) {
+                    const std::lock_guard lock(presenter_.lock());
+                    tty::use_modify_other_keys();
+                }
                 protocol_decided_ = true;
                 return std::nullopt;
             case Input::Kind::cursor_style:
                 tty::user_cursor_style(in.value);
                 return std::nullopt;
-            case Input::Kind::synchronized_output:
+            case Input::Kind::synchronized_output: {
+                const std::lock_guard lock(presenter_.lock());  // the presenter renders with it
                 options_.synchronized = in.value == 1 || in.value == 2;
                 return std::nullopt;
+            }
         }
         return std::nullopt;
     }
@@ -184,12 +277,15 @@ private:
     Size size_;
     Shown shown_;
     Frame last_;
+    Frame snapshot_;              // the presenter's copy of video memory
+    std::optional<Key> pending_;  // found by key_waiting, not yet handed out
     std::string out_, in_;
     bool protocol_decided_ = false;
     bool mouse_allowed_;    // CELLKIT_MOUSE=off: never reported, never acted on
     bool unshown_ = false;  // the last frame did not reach the terminal whole
     // How often a frame that did not go out is tried again while no key comes.
     static constexpr int retry_ms = 200;
+    Presenter presenter_;  // last: its thread uses the members above
 };
 
 }  // namespace

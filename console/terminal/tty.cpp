@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,16 +32,22 @@ struct Sequence {
     }
 };
 
-termios saved{};                    // the user's settings
-termios raw_mode{};                 // ours
-volatile sig_atomic_t taken = 0;    // raw mode and our modes are on now
-volatile sig_atomic_t leaving = 0;  // on the way out: a late SIGCONT must not take it again
+termios saved{};     // the user's settings
+termios raw_mode{};  // ours
+
+// Atomics, not volatile flags: the presenter's thread reads them too.
+// Lock-free, so that the signal handlers may use them.
+std::atomic<int> taken = 0;               // raw mode and our modes are on now
+std::atomic<int> leaving = 0;             // on the way out: a late SIGCONT must not take it again
+std::atomic<int> background_writing = 0;  // the presenter's thread is writing a frame
+static_assert(std::atomic<int>::is_always_lock_free);
+
 bool ever_taken = false;
 // Two copies of each sequence so that a handler never reads one half-built.
 Sequence enter_seq[2], leave_seq[2];
 volatile sig_atomic_t current = 0;
 int event_pipe[2] = {-1, -1};
-volatile sig_atomic_t events = 0;
+std::atomic<int> events = 0;
 
 bool kitty = false, modify_other_keys = false, mouse = false;
 
@@ -150,10 +157,21 @@ void rebuild() {
     current = next;
 }
 
+// A frame the presenter thread has begun goes out whole before the
+// terminal changes hands; bounded, so that a terminal that takes no more
+// cannot hold up the way out. Async-signal-safe.
+void wait_for_background_write() {
+    for (int ms = 0; ms < 200 && background_writing; ++ms) {
+        timespec one_ms{0, 1000000};
+        nanosleep(&one_ms, nullptr);
+    }
+}
+
 // Async-signal-safe: gives the terminal back.
 void release() {
     if (!taken) return;
     taken = 0;
+    wait_for_background_write();
     const Sequence& s = leave_seq[current];
     write_raw(s.bytes.data(), s.size);
     // The settings go back even when the modes could not be written:
@@ -372,14 +390,26 @@ void at_exit() {
 
 }  // namespace
 
-void require_terminal() {
-    if (!isatty(STDIN_FILENO)) refuse("standard input is not a terminal");
-    if (!isatty(STDOUT_FILENO)) refuse("standard output is not a terminal");
+namespace {
+
+// What keeps the program from using the terminal, or null.
+const char* missing_terminal() {
+    if (!isatty(STDIN_FILENO)) return "standard input is not a terminal";
+    if (!isatty(STDOUT_FILENO)) return "standard output is not a terminal";
     const char* term = std::getenv("TERM");
-    if (term == nullptr || *term == '\0') refuse("TERM is not set, so the terminal is unknown");
+    if (term == nullptr || *term == '\0') return "TERM is not set, so the terminal is unknown";
     if (std::strcmp(term, "dumb") == 0)
-        refuse("TERM is dumb: this terminal cannot place the cursor or show colours");
+        return "TERM is dumb: this terminal cannot place the cursor or show colours";
+    return nullptr;
 }
+
+}  // namespace
+
+void require_terminal() {
+    if (const char* what = missing_terminal()) refuse(what);
+}
+
+bool is_terminal() { return missing_terminal() == nullptr; }
 
 bool linux_console() {
     const char* term = std::getenv("TERM");
@@ -474,11 +504,19 @@ Wait wait(int timeout_ms, std::string& in) {
     return Wait::input;
 }
 
-bool take_events() {
-    if (!events) return false;
-    events = 0;
-    return true;
+bool take_events() { return events.exchange(0) != 0; }
+
+bool begin_background_write() {
+    // Paired with release(): it clears `taken` (after `leaving`, on the way
+    // out), then waits for this flag; here the flag is set, then both read.
+    // All sequentially consistent, so at least one side sees the other.
+    background_writing = 1;
+    if (taken && !leaving) return true;
+    background_writing = 0;
+    return false;
 }
+
+void end_background_write() { background_writing = 0; }
 
 void use_kitty_keyboard() {
     if (kitty || modify_other_keys) return;

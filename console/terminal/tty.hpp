@@ -14,6 +14,8 @@ namespace cellkit::console::terminal::tty {
 // that can address its cursor, prints one line naming what is missing to
 // standard error and exits with status 1 (nothing reaches standard output).
 void require_terminal();
+// Whether require_terminal would let the program go on; no message.
+bool is_terminal();
 
 // Takes the terminal (once; later calls do nothing): saves its settings,
 // raw mode, alternate screen, bracketed paste, and asks (without waiting
@@ -52,6 +54,15 @@ Wait wait(int timeout_ms, std::string& in);
 // Resizes and resumes since the last call; either means the terminal's
 // contents are no longer known.
 bool take_events();
+
+// For the one writer on a thread of its own (the presenter): brackets a
+// write to the terminal. False, and nothing may be written, while the
+// terminal is not the program's (on the way out, suspended, being given
+// back). Giving the terminal back (exit, suspend, a terminating or fatal
+// signal) waits for a bracketed write to end, at most 200 ms, so that its
+// bytes never land inside the frame.
+bool begin_background_write();
+void end_background_write();
 
 // The keyboard protocol the terminal turned out to have, switched on now
 // and switched off on the way out: the kitty protocol's first level, or

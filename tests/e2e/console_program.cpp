@@ -3,6 +3,7 @@
 #include <cellkit/console.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cellkit/backend.hpp>
@@ -24,6 +25,44 @@ int overflow(int depth) {
     return overflow(depth + 1) + pad[0];
 }
 
+volatile sig_atomic_t usr1_count = 0;
+void count_usr1(int) { usr1_count = usr1_count + 1; }
+
+int64_t now_ms() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+// Computes without reading a key, sleeping a millisecond at a time as a
+// program waiting for a disk does, until three SIGUSR1 have come: row 5
+// shows how many so far, written through a pointer into video memory, and
+// nothing else on the screen changes meanwhile.
+void compute_until_signalled() {
+    show(5, "WAITING 0");
+    gotoxy(5, 10);
+    uint16_t* const digit = _VPTR(9, 5);
+    usr1_count = 0;
+    for (int seen = 0; seen < 3;) {
+        if (usr1_count != seen) {
+            seen = usr1_count;
+            *digit = static_cast<uint16_t>((*digit & 0xFF00) | ('0' + seen));
+        }
+        const timespec one_ms{0, 1000000};
+        nanosleep(&one_ms, nullptr);
+    }
+}
+
+// Rewrites the first cell of row 6 as fast as it can for a second, then
+// says FINISHED on row 7.
+void tight_loop() {
+    volatile uint16_t* const cell = _VPTR(1, 6);
+    const int64_t end = now_ms() + 1000;
+    for (unsigned n = 0; now_ms() < end;)
+        for (int i = 0; i < 1000; ++i, ++n) *cell = static_cast<uint16_t>(0x0700 | ('A' + n % 26));
+    show(7, "FINISHED");
+}
+
 // A crash reporter of the program's own, installed before the console
 // takes the terminal, as programs (and sanitizers) have them.
 void report_crash(int) {
@@ -35,6 +74,9 @@ void report_crash(int) {
 }  // namespace
 
 int main() {
+    struct sigaction usr1 {};
+    usr1.sa_handler = count_usr1;
+    sigaction(SIGUSR1, &usr1, nullptr);
     if (std::getenv("CELLKIT_E2E_CRASH_REPORTER") != nullptr) {
         signal(SIGSEGV, report_crash);
         signal(SIGABRT, report_crash);
@@ -114,6 +156,12 @@ int main() {
                 break;
             case 'e':  // the bell, then back to reading
                 putch(7);
+                break;
+            case 'w':  // compute, showing each SIGUSR1, then read keys again
+                compute_until_signalled();
+                break;
+            case 't':  // write in a tight loop for a second
+                tight_loop();
                 break;
             case 'p':  // park the cursor below the screen
             {

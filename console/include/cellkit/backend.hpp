@@ -71,7 +71,8 @@ struct Key {
 class Backend {
 public:
     virtual ~Backend() = default;
-    // Show the frame. Called before every blocking read and before the bell.
+    // Show the frame: before a key read that waits (see await_key), and
+    // before the bell.
     virtual void present(const Frame& frame) = 0;
     // Block until the next key. Mouse events may come only after
     // want_mouse(true), but one already on its way when the mouse was
@@ -80,6 +81,15 @@ public:
     // Whether the reads from now on want mouse events: the terminal reports
     // the mouse only while they do. Called before every read_key.
     virtual void want_mouse(bool on) { (void)on; }
+    // The next key, the frame shown first unless a key is already waiting:
+    // keys received and not yet handled (type-ahead) go to the program
+    // before the screen is drawn again, so a paste or a fast typist costs
+    // one frame per batch of keys, not one per key. The console's key reads
+    // come through here. This default shows the frame before every read.
+    virtual Key await_key(const Frame& frame) {
+        present(frame);
+        return read_key();
+    }
     // Sound the bell (the frame has just been presented).
     virtual void bell() = 0;
 };

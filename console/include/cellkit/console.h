@@ -7,9 +7,11 @@
  * in the high byte (so in memory: character, then attribute). Attribute:
  * foreground in bits 0-3, background in bits 4-6, blink in bit 7.
  *
- * Everything here acts on the in-memory screen only. The screen reaches the
- * real terminal before every blocking key read and with the bell; nothing is
- * sent per write. */
+ * Everything here acts on the in-memory screen only; nothing is sent per
+ * write. The screen reaches the real terminal when a key read would wait
+ * (keys already typed are handed out first), with the bell, and, while the
+ * program computes without reading keys, within about 20 ms of any change
+ * to video memory, however it was made. */
 #ifndef CELLKIT_CONSOLE_H
 #define CELLKIT_CONSOLE_H
 
@@ -103,7 +105,8 @@ int movetext(int left, int top, int right, int bottom, int destleft, int desttop
 
 /* Wait for a key, without echo. A key with a character code gives that
  * code; a key without one gives 0, then its second code at the next call.
- * The screen is shown on the terminal before the wait. */
+ * The screen is shown on the terminal before the wait, unless a key is
+ * already there (type-ahead): then it is handed out at once. */
 int getch(void);
 
 /* PC video services (interrupt 0x10) on the in-memory screen, registers in

@@ -1,0 +1,143 @@
+// The presenter thread: when it wakes, when it sleeps, and how it reads video
+// memory that the program is writing.
+#include "terminal/presenter.hpp"
+
+#include <signal.h>
+#include <sys/timerfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+
+namespace cellkit::console::terminal {
+namespace {
+
+Presenter* the_presenter = nullptr;  // for the fork handlers, which take no argument
+
+}  // namespace
+
+void Presenter::start() {
+    if (running_ || the_presenter != nullptr) return;
+    timer_ = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC);
+    if (timer_ < 0) return;
+    // Signals stay with the program's threads: a handler that gives the
+    // terminal back must not run here, in the middle of a frame. The faults
+    // stay open, so that a crash here still reaches the crash handler.
+    sigset_t all, old;
+    sigfillset(&all);
+    for (const int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigdelset(&all, sig);
+    pthread_sigmask(SIG_BLOCK, &all, &old);
+    running_ = pthread_create(&thread_, nullptr, thread_main, this) == 0;
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    if (!running_) {
+        close(timer_);
+        timer_ = -1;
+        return;
+    }
+    pthread_setname_np(thread_, "cellkit-present");
+    the_presenter = this;
+    // A fork copies only the thread that calls it: the child must not wait
+    // for a presenter it does not have, nor set the parent's timer, which
+    // it shares. Forking under the lock keeps a frame from being cut in two.
+    pthread_atfork([] { the_presenter->mutex_.lock(); }, [] { the_presenter->mutex_.unlock(); },
+                   [] { the_presenter->forget_after_fork(); });
+    const std::lock_guard lock(mutex_);
+    arm(period, period);
+    ticking_ = true;
+}
+
+void Presenter::forget_after_fork() {
+    mutex_.unlock();
+    if (timer_ >= 0) close(timer_);
+    timer_ = -1;
+    running_ = false;
+}
+
+void Presenter::stop() {
+    if (!running_) return;
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+        arm(std::chrono::nanoseconds(1), {});
+    }
+    pthread_join(thread_, nullptr);
+    running_ = false;
+    close(timer_);
+    timer_ = -1;
+}
+
+void Presenter::begin_read() {
+    const std::lock_guard lock(mutex_);
+    reading_ = true;
+    read_since_ = std::chrono::steady_clock::now();
+}
+
+void Presenter::end_read() {
+    const std::lock_guard lock(mutex_);
+    reading_ = false;
+    if (!ticking_) {
+        arm(period, period);
+        ticking_ = true;
+    }
+}
+
+namespace {
+
+timespec to_timespec(std::chrono::nanoseconds t) {
+    return {static_cast<time_t>(t.count() / 1'000'000'000),
+            static_cast<long>(t.count() % 1'000'000'000)};
+}
+
+}  // namespace
+
+void Presenter::arm(std::chrono::nanoseconds first, std::chrono::nanoseconds every) {
+    if (timer_ < 0) return;
+    const itimerspec when{to_timespec(every), to_timespec(first)};
+    timerfd_settime(timer_, 0, &when, nullptr);
+}
+
+void* Presenter::thread_main(void* self) {
+    static_cast<Presenter*>(self)->run();
+    return nullptr;
+}
+
+void Presenter::run() {
+    for (;;) {
+        uint64_t expirations = 0;
+        if (read(timer_, &expirations, sizeof expirations) < 0 && errno != EINTR && errno != EAGAIN)
+            return;
+        const std::lock_guard lock(mutex_);
+        if (stopping_) return;
+        if (reading_) {
+            if (std::chrono::steady_clock::now() - read_since_ >= rest) {
+                arm({}, {});
+                ticking_ = false;
+            }
+            continue;
+        }
+        draw_();
+    }
+}
+
+// The program writes video memory whenever it likes, through the console's
+// calls and through pointers from _VPTR that call nothing, so this copy
+// races with those writes: a deliberate data race, the only one in the
+// toolkit. It is harmless on the machines we run on: each cell is read with
+// one 16-bit load (volatile, so the compiler neither splits nor merges nor
+// drops them), and the copy is only ever shown, never written back. A copy
+// taken in the middle of an update (half a window drawn, a cell whose
+// character is new and attribute old when the program writes bytes) shows
+// that state for one period: the next draw compares video memory with what
+// the terminal got and sends the rest, and the frame before the next key
+// read is exact. Only this function reads the cells from the presenter's
+// thread; it is kept out of the thread sanitizer's instrumentation, which
+// would report the race it is built to take.
+__attribute__((no_sanitize("thread"))) void copy_video(Frame& to, const Frame& video) {
+    const volatile uint16_t* from = video.cells.data();
+    for (std::size_t i = 0; i < to.cells.size(); ++i) to.cells[i] = from[i];
+    to.cursor_col = *static_cast<const volatile int*>(&video.cursor_col);
+    to.cursor_row = *static_cast<const volatile int*>(&video.cursor_row);
+    to.cursor_shape = *static_cast<const volatile uint16_t*>(&video.cursor_shape);
+}
+
+}  // namespace cellkit::console::terminal

@@ -1,0 +1,103 @@
+// The presenter: a thread that shows video memory on the terminal while the
+// program computes without reading keys, as a PC shows every write at once.
+#pragma once
+
+#include <pthread.h>
+
+#include <cellkit/backend.hpp>
+#include <chrono>
+#include <functional>
+#include <mutex>
+
+namespace cellkit::console::terminal {
+
+// Hands the terminal between the program's thread and the presenter's.
+//
+// The program's thread owns the terminal while it waits for a key (from
+// begin_read to end_read): the frame before the wait, the repaints after a
+// resize or resume. Otherwise the program computes, and the presenter
+// calls draw once a period; draw compares video memory with what the
+// terminal shows and sends the difference, nothing when nothing changed.
+// While the program waits for a key the presenter does nothing; once a
+// wait has lasted `rest`, it stops its timer and sleeps until the program
+// has its key: a program at rest costs nothing. The timer runs on through
+// shorter waits, so that a typist's keys cost the program's thread no
+// system call.
+//
+// The lock serializes every write to the terminal and every change of what
+// the renderer believes the terminal shows: draw runs under it, the key
+// reader takes the terminal under it, and every other writer (the bell, the
+// mouse reports switched on and off, the keyboard protocol chosen from the
+// terminal's answer) writes under it. Signal handlers cannot take a lock;
+// tty's background-write bracket, which draw keeps, holds them and the
+// presenter apart. A change of the renderer's options (the terminal's
+// answer about synchronized output) is made under the lock too.
+class Presenter {
+public:
+    // The presenter's tick: the longest a change waits for the terminal,
+    // and the least time between two frames of the presenter.
+    static constexpr std::chrono::milliseconds period{20};
+    // How long a wait for a key lasts before the timer stops.
+    static constexpr std::chrono::milliseconds rest{250};
+
+    explicit Presenter(std::function<void()> draw) : draw_(std::move(draw)) {}
+    ~Presenter() { stop(); }
+    Presenter(const Presenter&) = delete;
+    Presenter& operator=(const Presenter&) = delete;
+
+    // Starts the thread (once) with its timer armed: a program that
+    // computes from its start is shown too. All asynchronous signals are
+    // blocked in the thread, so that their handlers run on the program's
+    // threads. Without a timer or a thread (the system refuses them) there
+    // is no presenter, and frames go out only before key reads. A child made
+    // by fork has no presenter either.
+    void start();
+    // Ends the thread and waits for it; no draw runs after this returns.
+    void stop();
+
+    // The key reader takes the terminal: waits for a draw in progress, and
+    // none starts before end_read. No system call.
+    void begin_read();
+    // The program computes again. A system call (the timer set again) only
+    // after a wait of `rest` or longer.
+    void end_read();
+
+    // The lock, for writers outside the key reader's turn.
+    std::mutex& lock() { return mutex_; }
+
+private:
+    static void* thread_main(void* self);
+    void run();
+    void arm(std::chrono::nanoseconds first, std::chrono::nanoseconds every);  // zero: stop
+    void forget_after_fork();
+
+    std::function<void()> draw_;
+    std::mutex mutex_;
+    int timer_ = -1;  // a timerfd: the presenter's only wake-up
+    pthread_t thread_{};
+    bool running_ = false;  // thread_ is ours to join
+    // Under mutex_.
+    bool stopping_ = false;
+    bool reading_ = false;
+    bool ticking_ = false;  // the timer is set
+    std::chrono::steady_clock::time_point read_since_;
+};
+
+// The key reader's turn, for the length of a scope.
+class ReadTurn {
+public:
+    explicit ReadTurn(Presenter& p) : p_(p) { p_.begin_read(); }
+    ~ReadTurn() { p_.end_read(); }
+    ReadTurn(const ReadTurn&) = delete;
+    ReadTurn& operator=(const ReadTurn&) = delete;
+
+private:
+    Presenter& p_;
+};
+
+// Copies video memory and the cursor from `video`, which the program's
+// thread may be writing meanwhile. See presenter.cpp for why that race is
+// taken and how a torn copy is repaired.
+void copy_video(Frame& to, const Frame& video);
+
+}  // namespace cellkit::console::terminal

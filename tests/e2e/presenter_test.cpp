@@ -1,0 +1,138 @@
+// The console program while it computes without reading keys: what it
+// writes to video memory reaches the terminal by itself, nothing is sent
+// while nothing changes, a tight loop gets a frame a period at most, and
+// suspending, resuming and ending still hand the terminal over whole.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <string>
+
+#include "pty_program.hpp"
+
+namespace {
+
+using cellkit::e2e::ExitStatus;
+using cellkit::e2e::PtyOptions;
+using cellkit::e2e::PtyProgram;
+
+const std::string program = CELLKIT_E2E_CONSOLE_PROGRAM;
+
+// Started, the first screen shown and the start-up queries answered.
+void ready(PtyProgram& p) {
+    ASSERT_TRUE(p.wait_for_text(0, "CELLKIT E2E READY")) << p.screen_text();
+    ASSERT_TRUE(p.wait_for([&] {
+        return p.screen().modify_other_keys() == 2 || p.screen().keyboard_flags_pushed() == 1;
+    })) << "no keyboard protocol chosen";
+    p.settle();
+}
+
+// Sends 'w' and waits until the program computes: row 4 says WAITING 0.
+void start_computing(PtyProgram& p) {
+    p.send("w");
+    ASSERT_TRUE(p.wait_for_text(4, "WAITING 0")) << p.screen_text();
+    p.settle();
+}
+
+void expect_given_back(const PtyProgram& p) {
+    EXPECT_TRUE(p.settings_restored()) << "before " << cellkit::e2e::describe(p.termios_before())
+                                       << "\nafter  " << cellkit::e2e::describe(p.termios_after());
+    EXPECT_FALSE(p.screen().alternate_screen());
+    EXPECT_TRUE(p.screen().cursor().visible);
+    EXPECT_EQ(p.row_text(0).substr(0, 12), "user$ ls -l ") << "the main screen's contents";
+}
+
+TEST(Presenter, ShowsWritesThroughVideoMemoryPointersWhileNoKeyIsRead) {
+    PtyProgram p(program);
+    ready(p);
+    start_computing(p);
+    // The program computes and changes nothing: nothing is sent.
+    const std::size_t quiet = p.output().size();
+    p.pump(300);
+    EXPECT_EQ(p.output().size(), quiet) << "bytes sent while video memory stayed the same";
+    // Each signal changes one cell through a pointer from _VPTR; the program
+    // reads no key, and the terminal shows the change all the same.
+    for (const char* shown : {"WAITING 1", "WAITING 2"}) {
+        p.signal(SIGUSR1);
+        EXPECT_TRUE(p.wait_for_text(4, shown)) << shown << "\n" << p.screen_text();
+    }
+    EXPECT_EQ(p.cursor().row, 9);
+    EXPECT_EQ(p.cursor().col, 4);
+    p.signal(SIGUSR1);  // the third ends the computation: keys are read again
+    p.send("z");
+    EXPECT_TRUE(p.wait_for_text(1, "KEY 122 0 COUNT 2")) << p.screen_text();
+    p.send("q");
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+}
+
+TEST(Presenter, ATightLoopGetsAFrameAPeriodAtMost) {
+    PtyProgram p(program);
+    ready(p);
+    // What one frame that changes one cell costs: the signal's change.
+    start_computing(p);
+    const std::size_t before_one = p.output().size();
+    p.signal(SIGUSR1);
+    ASSERT_TRUE(p.wait_for_text(4, "WAITING 1")) << p.screen_text();
+    p.settle();
+    const std::size_t one_frame = p.output().size() - before_one;
+    ASSERT_GT(one_frame, 0u);
+    for (const char* shown : {"WAITING 2", "WAITING 3"}) {  // one at a time: signals do not queue
+        p.signal(SIGUSR1);
+        ASSERT_TRUE(p.wait_for_text(4, shown)) << p.screen_text();
+    }
+    p.settle();
+
+    // A second of a cell rewritten as fast as the program can: one frame
+    // each 20 ms is 50 frames, a frame per write would be millions. The
+    // bound leaves room for a slow machine's late timer and for the first
+    // frame, which carries the key's line too.
+    const std::size_t start = p.output().size();
+    p.send("t");
+    ASSERT_TRUE(p.wait_for_text(6, "FINISHED", 10000)) << p.screen_text();
+    const std::size_t end = p.output().find("FINISHED", start);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_LE(end - start, one_frame * 75 + 200)
+        << (end - start) << " bytes for frames of about " << one_frame;
+    p.send("q");
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+}
+
+TEST(Presenter, SuspendedWhileComputingGivesTheTerminalBackAndResumeRepaints) {
+    PtyProgram p(program);
+    p.screen().feed("user$ ls -l ");
+    ready(p);
+    start_computing(p);
+    p.signal(SIGTSTP);
+    ASSERT_TRUE(p.wait_stopped()) << "the program did not stop";
+    EXPECT_TRUE(cellkit::e2e::same_settings(p.termios_before(), p.termios_stopped()));
+    p.settle();
+    EXPECT_FALSE(p.screen().alternate_screen());
+    EXPECT_EQ(p.row_text(0).substr(0, 12), "user$ ls -l ");
+
+    // The alternate screen comes back blank; the program still reads no key,
+    // and its screen is drawn again whole.
+    p.resume();
+    ASSERT_TRUE(p.wait_for([&] { return p.screen().alternate_screen(); }));
+    EXPECT_TRUE(p.wait_for_text(0, "CELLKIT E2E READY")) << p.screen_text();
+    EXPECT_TRUE(p.wait_for_text(4, "WAITING 0")) << p.screen_text();
+    EXPECT_TRUE(p.wait_for_text(24, "BOTTOM ROW")) << p.screen_text();
+    p.signal(SIGUSR1);
+    EXPECT_TRUE(p.wait_for_text(4, "WAITING 1")) << p.screen_text();
+    p.signal(SIGTERM);
+    EXPECT_EQ(p.exit_status(), (ExitStatus{false, -1, true, SIGTERM}));
+    expect_given_back(p);
+}
+
+TEST(Presenter, EndedWhileWritingInATightLoopGivesTheTerminalBack) {
+    for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        PtyProgram p(program);
+        p.screen().feed("user$ ls -l ");
+        ready(p);
+        p.send("t");
+        p.pump(200);  // frames going out
+        p.signal(sig);
+        EXPECT_EQ(p.exit_status(), (ExitStatus{false, -1, true, sig})) << sig;
+        expect_given_back(p);
+    }
+}
+
+}  // namespace
