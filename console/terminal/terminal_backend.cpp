@@ -63,6 +63,7 @@ public:
           presenter_([this] { draw_changes(); }) {
         tty::require_terminal();
         tty::take();
+        size_ = tty::size();  // from here on asked again only after a resize or resume
         if (options_.cursor_shape) tty::cursor_shape_changed();  // every first frame sets it
         presenter_.start();
     }
@@ -273,7 +274,7 @@ private:
 
     KeyDecoder decoder_;
     RenderOptions options_;
-    Size size_ = tty::size();
+    Size size_;
     Shown shown_;
     Frame last_;
     Frame snapshot_;              // the presenter's copy of video memory

@@ -1,14 +1,17 @@
 // Smoke test in a real terminal multiplexer: the console program in a tmux
 // pane, keys sent as tmux sends them, the pane given back at the end.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "tmux_session.hpp"
 
 namespace {
 
 const std::string program = CELLKIT_E2E_CONSOLE_PROGRAM;
+const std::string showcase = CELLKIT_E2E_SHOWCASE;
 
 TEST(Tmux, ShowsTheScreenReadsTmuxKeysAndGivesThePaneBack) {
     if (!cellkit::e2e::TmuxSession::available()) GTEST_SKIP() << "tmux not installed";
@@ -42,6 +45,40 @@ TEST(Tmux, ShowsTheScreenReadsTmuxKeysAndGivesThePaneBack) {
     ASSERT_TRUE(tmux.wait_for("EXIT=0")) << tmux.pane();
     EXPECT_TRUE(tmux.wait_display("#{alternate_on} #{cursor_flag}", "0 1"));
     EXPECT_NE(tmux.pane().find("SAME"), std::string::npos) << "stty -g before and after differ";
+}
+
+// Rows the renderer moves with line deletes and inserts end up as tmux
+// would show them drawn afresh: a list scrolled down a page and more, then
+// back up to where it started, shows its first page as before.
+TEST(Tmux, AListScrolledDownAndBackShowsItsFirstPageAsBefore) {
+    if (!cellkit::e2e::TmuxSession::available()) GTEST_SKIP() << "tmux not installed";
+    const cellkit::e2e::TmuxSession tmux("scroll");
+    ASSERT_TRUE(tmux.start(showcase)) << "tmux did not start";
+    ASSERT_TRUE(tmux.wait_for("Long scrolling list")) << tmux.pane();
+    tmux.literal("4");
+    ASSERT_TRUE(tmux.wait_for("3000 lines") && tmux.wait_for("  18  ")) << tmux.pane();
+    const std::string first_page = tmux.pane();
+    const std::vector<std::string> downs(40, "Down"), ups(40, "Up");
+    tmux.keys(downs);
+    // The bar on line 41 at the bottom: lines 24 to 41 shown, in order.
+    ASSERT_TRUE(tmux.wait_for("  41  ")) << tmux.pane();
+    const std::string scrolled = tmux.pane();
+    std::size_t at = 0;
+    for (int line = 24; line <= 41; ++line) {
+        const std::string number = "  " + std::to_string(line) + "  ";
+        const std::size_t next = scrolled.find(number, at);
+        ASSERT_NE(next, std::string::npos) << "line " << line << "\n" << scrolled;
+        at = next;
+    }
+    EXPECT_EQ(scrolled.find("  23  "), std::string::npos) << scrolled;
+    tmux.keys(ups);
+    EXPECT_TRUE(tmux.wait_for("   1  ")) << tmux.pane();
+    bool same = false;
+    for (int i = 0; i < 100 && !same; ++i) {
+        same = tmux.pane() == first_page;
+        if (!same) usleep(20000);
+    }
+    EXPECT_TRUE(same) << "before:\n" << first_page << "after:\n" << tmux.pane();
 }
 
 }  // namespace
