@@ -45,7 +45,7 @@ static_assert(std::atomic<int>::is_always_lock_free);
 bool ever_taken = false;
 // Two copies of each sequence so that a handler never reads one half-built.
 Sequence enter_seq[2], leave_seq[2];
-volatile sig_atomic_t current = 0;
+std::atomic<int> current = 0;  // written on either thread (under the presenter's lock)
 int event_pipe[2] = {-1, -1};
 std::atomic<int> events = 0;
 
@@ -504,6 +504,23 @@ Wait wait(int timeout_ms, std::string& in) {
     return Wait::input;
 }
 
+bool read_available(std::string& in) {
+    pollfd fd{STDIN_FILENO, POLLIN, 0};
+    int n;
+    do {
+        n = poll(&fd, 1, 0);
+    } while (n < 0 && errno == EINTR);
+    if (n <= 0 || !(fd.revents & POLLIN)) return false;
+    char buf[4096];
+    ssize_t r;
+    do {
+        r = ::read(STDIN_FILENO, buf, sizeof buf);
+    } while (r < 0 && errno == EINTR);
+    if (r <= 0) return false;
+    in.append(buf, static_cast<std::size_t>(r));
+    return true;
+}
+
 bool take_events() { return events.exchange(0) != 0; }
 
 bool begin_background_write() {
@@ -567,11 +584,15 @@ void send_signal(int sig) {
         return;
     }
     // To the whole foreground job, as the terminal's driver does, so that a
-    // wrapper script stops or ends with the program.
+    // wrapper script stops or ends with the program. Else to the process,
+    // not to the calling thread as raise would: the presenter's thread
+    // blocks the signal, which would stay pending there for good. Either
+    // way the kernel hands it to a thread that takes it (the caller, when
+    // that is the program's thread, before kill returns).
     if (tcgetpgrp(STDIN_FILENO) == getpgrp())
         kill(0, sig);
     else
-        raise(sig);
+        kill(getpid(), sig);
 }
 
 }  // namespace cellkit::console::terminal::tty
