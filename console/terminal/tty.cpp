@@ -32,19 +32,21 @@ struct Sequence {
     }
 };
 
-termios saved{};     // the user's settings
-termios raw_mode{};  // ours
+termios saved{};      // the user's settings
+termios raw_mode{};   // ours
+termios lent_mode{};  // ours with the user's signal keys, while the keyboard is lent
 
 // Atomics, not volatile flags: the presenter's thread reads them too.
 // Lock-free, so that the signal handlers may use them.
 std::atomic<int> taken = 0;               // raw mode and our modes are on now
 std::atomic<int> leaving = 0;             // on the way out: a late SIGCONT must not take it again
 std::atomic<int> background_writing = 0;  // the presenter's thread is writing a frame
+std::atomic<int> lent = 0;                // the keyboard is the driver's while the program computes
 static_assert(std::atomic<int>::is_always_lock_free);
 
 bool ever_taken = false;
 // Two copies of each sequence so that a handler never reads one half-built.
-Sequence enter_seq[2], leave_seq[2];
+Sequence enter_seq[2], leave_seq[2], leave_lent_seq[2];
 volatile sig_atomic_t current = 0;
 int event_pipe[2] = {-1, -1};
 std::atomic<int> events = 0;
@@ -155,23 +157,17 @@ void drain_events() {
     }
 }
 
-void rebuild() {
-    const int next = 1 - current;
-    Sequence& in = enter_seq[next];
-    in = Sequence{};
-    in.add("\x1b[?1049h\x1b[?2004h");
-    // kitty keeps a keyboard-flags stack per screen: push after switching
-    // to the alternate one, pop before leaving it.
-    if (kitty) in.add("\x1b[>1u");
-    if (modify_other_keys) in.add("\x1b[>4;2m");
-    if (mouse) in.add(mouse_on);
-
-    Sequence& out = leave_seq[next];
+// What gives the terminal back. While the keyboard is lent (see
+// lend_keyboard) the keyboard protocol and the mouse are off already, and
+// popping kitty's flags a second time would pop the shell's.
+void build_leave(Sequence& out, bool keyboard_modes) {
     out = Sequence{};
     out.add("\x1b[?2026l");
-    if (mouse) out.add(mouse_off);
-    if (kitty) out.add("\x1b[<u");
-    if (modify_other_keys) out.add("\x1b[>4m");
+    if (keyboard_modes) {
+        if (mouse) out.add(mouse_off);
+        if (kitty) out.add("\x1b[<u");
+        if (modify_other_keys) out.add("\x1b[>4m");
+    }
     out.add("\x1b[?2004l\x1b[0m");
     if (shape_changed) {
         char buf[16];
@@ -182,6 +178,36 @@ void rebuild() {
     // would stay under the shell's prompt. Clear it and start at the top.
     if (linux_console()) out.add("\x1b[H\x1b[2J");
     out.add("\x1b[?25h\x1b[?1049l");
+}
+
+// The keyboard modes that lending the keyboard switches off and taking it
+// back switches on again.
+Sequence keyboard_modes(bool on) {
+    Sequence s;
+    if (on) {
+        if (kitty) s.add("\x1b[>1u");
+        if (modify_other_keys) s.add("\x1b[>4;2m");
+        if (mouse) s.add(mouse_on);
+    } else {
+        if (mouse) s.add(mouse_off);
+        if (kitty) s.add("\x1b[<u");
+        if (modify_other_keys) s.add("\x1b[>4m");
+    }
+    return s;
+}
+
+void rebuild() {
+    const int next = 1 - current;
+    Sequence& in = enter_seq[next];
+    in = Sequence{};
+    in.add("\x1b[?1049h\x1b[?2004h");
+    // kitty keeps a keyboard-flags stack per screen: push after switching
+    // to the alternate one, pop before leaving it.
+    if (kitty) in.add("\x1b[>1u");
+    if (modify_other_keys) in.add("\x1b[>4;2m");
+    if (mouse) in.add(mouse_on);
+    build_leave(leave_seq[next], true);
+    build_leave(leave_lent_seq[next], false);
     current = next;
 }
 
@@ -221,7 +247,7 @@ void release() {
     if (!taken) return;
     taken = 0;
     wait_for_background_write();
-    const Sequence& s = leave_seq[current];
+    const Sequence& s = lent ? leave_lent_seq[current] : leave_seq[current];
     write_raw(s.bytes.data(), s.size);
     drop_unread_answers();
     // The settings go back even when the modes could not be written:
@@ -235,7 +261,7 @@ void retake() {
     if (taken) {
         // Stopped by SIGSTOP, which no handler sees: the shell may have put
         // its own settings in place meanwhile.
-        tcsetattr(STDIN_FILENO, TCSANOW, &raw_mode);
+        tcsetattr(STDIN_FILENO, TCSANOW, lent ? &lent_mode : &raw_mode);
         return;
     }
     // The user may have changed the settings while the program was stopped.
@@ -245,6 +271,9 @@ void retake() {
     raw_mode.c_cc[VMIN] = 1;
     raw_mode.c_cc[VTIME] = 0;
     tcsetattr(STDIN_FILENO, TCSANOW, &raw_mode);
+    // Every mode goes on again, the keyboard's too: the key reader finds
+    // the keyboard its own, and a computing program lends it anew.
+    lent = 0;
     const Sequence& s = enter_seq[current];
     write_raw(s.bytes.data(), s.size);
     taken = 1;
@@ -570,25 +599,55 @@ bool begin_background_write() {
 
 void end_background_write() { background_writing = 0; }
 
+// While the keyboard is lent, a mode chosen is only noted: taking the
+// keyboard back switches it on.
 void use_kitty_keyboard() {
     if (kitty || modify_other_keys) return;
     kitty = true;
     rebuild();
-    write_all("\x1b[>1u");
+    if (!lent) write_all("\x1b[>1u");
 }
 
 void use_modify_other_keys() {
     if (kitty || modify_other_keys) return;
     modify_other_keys = true;
     rebuild();
-    write_all("\x1b[>4;2m");
+    if (!lent) write_all("\x1b[>4;2m");
 }
 
 void report_mouse(bool on) {
     if (on == mouse) return;
     mouse = on;
     rebuild();
-    write_all(on ? mouse_on : mouse_off);
+    if (!lent) write_all(on ? mouse_on : mouse_off);
+}
+
+void lend_keyboard() {
+    if (lent || !taken || leaving) return;
+    lent = 1;
+    const Sequence off = keyboard_modes(false);
+    write_raw(off.bytes.data(), off.size);
+    lent_mode = raw_mode;
+    if (keys_signal()) {
+        lent_mode.c_lflag |= ISIG;
+        tcsetattr(STDIN_FILENO, TCSANOW, &lent_mode);
+    }
+}
+
+void reclaim_keyboard() {
+    if (!lent) return;
+    // No handler may give the terminal back halfway: it would pop kitty's
+    // flags that were not pushed again yet, or leave them pushed.
+    sigset_t all, old;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &old);
+    if (lent && taken && !leaving) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &raw_mode);
+        const Sequence on = keyboard_modes(true);
+        write_raw(on.bytes.data(), on.size);
+        lent = 0;
+    }
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
 }
 
 void user_cursor_style(int style) {
