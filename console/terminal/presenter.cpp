@@ -12,7 +12,11 @@
 namespace cellkit::console::terminal {
 namespace {
 
-Presenter* the_presenter = nullptr;  // for the fork handlers, which take no argument
+// For the fork handlers, which take no argument: the running presenter, and
+// the one whose lock the fork is made under.
+Presenter* the_presenter = nullptr;
+Presenter* forking = nullptr;
+bool fork_handlers = false;
 
 }  // namespace
 
@@ -39,8 +43,21 @@ void Presenter::start() {
     // A fork copies only the thread that calls it: the child must not wait
     // for a presenter it does not have, nor set the parent's timer, which
     // it shares. Forking under the lock keeps a frame from being cut in two.
-    pthread_atfork([] { the_presenter->mutex_.lock(); }, [] { the_presenter->mutex_.unlock(); },
-                   [] { the_presenter->forget_after_fork(); });
+    if (!fork_handlers) {
+        fork_handlers = true;
+        pthread_atfork(
+            [] {
+                forking = the_presenter;
+                if (forking != nullptr) forking->mutex_.lock();
+            },
+            [] {
+                if (forking != nullptr) forking->mutex_.unlock();
+            },
+            [] {
+                if (forking != nullptr) forking->forget_after_fork();
+                the_presenter = nullptr;
+            });
+    }
     const std::lock_guard lock(mutex_);
     arm(period, period);
     ticking_ = true;
@@ -64,6 +81,7 @@ void Presenter::stop() {
     running_ = false;
     close(timer_);
     timer_ = -1;
+    the_presenter = nullptr;
 }
 
 void Presenter::begin_read() {

@@ -1,0 +1,80 @@
+// The presenter on its own, with a draw that counts: it draws while the
+// program computes, never while the key reader owns the terminal, never
+// after stop, and a child made by fork can read keys and end without it.
+#include "terminal/presenter.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using cellkit::console::terminal::Presenter;
+using namespace std::chrono_literals;
+
+// Waits (at most two seconds) until pred holds.
+template <class Pred>
+bool eventually(Pred pred) {
+    const auto end = std::chrono::steady_clock::now() + 2s;
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+TEST(Presenter, DrawsWhileTheProgramComputesAndNeverWhileAKeyIsAwaited) {
+    std::atomic<int> draws = 0;
+    Presenter p([&] { ++draws; });
+    p.start();
+    // A program that computes from its start is drawn for, a period at a time.
+    ASSERT_TRUE(eventually([&] { return draws >= 3; }));
+
+    // The key reader's turn: no draw at all, also past the timer's rest.
+    p.begin_read();
+    const int at_read = draws;
+    std::this_thread::sleep_for(Presenter::rest + 4 * Presenter::period);
+    EXPECT_EQ(draws, at_read);
+    // The program has its key and computes again: the stopped timer starts.
+    p.end_read();
+    EXPECT_TRUE(eventually([&] { return draws > at_read; }));
+
+    p.stop();
+    const int at_stop = draws;
+    std::this_thread::sleep_for(3 * Presenter::period);
+    EXPECT_EQ(draws, at_stop);
+}
+
+TEST(Presenter, AForkedChildHasNoPresenterAndStillReadsAndEnds) {
+    std::atomic<int> draws = 0;
+    Presenter p([&] { ++draws; });
+    p.start();
+    ASSERT_TRUE(eventually([&] { return draws >= 1; }));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Neither the lock nor a join may wait for the parent's thread.
+        p.begin_read();
+        p.end_read();
+        p.stop();
+        _exit(0);
+    }
+    int status = 0;
+    pid_t done = 0;
+    for (int ms = 0; ms < 5000 && done == 0; ++ms) {
+        done = waitpid(child, &status, WNOHANG);
+        if (done == 0) std::this_thread::sleep_for(1ms);
+    }
+    if (done == 0) kill(child, SIGKILL);
+    ASSERT_EQ(done, child) << "the child hung";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // The parent's presenter goes on.
+    const int before = draws;
+    EXPECT_TRUE(eventually([&] { return draws > before; }));
+}
+
+}  // namespace
