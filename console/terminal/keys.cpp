@@ -608,7 +608,9 @@ std::optional<Input> KeyDecoder::next(int64_t now_ms) {
         if (const uint8_t b = byte(rest, 0); b >= 0x20 && b < 0x7F) {
             held_since_ms_.reset();
             ++head_;
-            return text(b);
+            Input in = text(b);
+            in.key.pasted = in_paste_;
+            return in;
         }
         Step st = scan_input(rest, in_paste_);
         if (!st.complete) {
@@ -633,7 +635,11 @@ std::optional<Input> KeyDecoder::next(int64_t now_ms) {
             case Step::Effect::none:
                 break;
         }
-        if (!st.input || (in_paste_ && !is_text(st.input))) continue;
+        if (!st.input) continue;
+        if (in_paste_) {
+            if (!is_text(st.input)) continue;  // a paste is text alone
+            st.input->key.pasted = true;
+        }
         return st.input;
     }
 }
