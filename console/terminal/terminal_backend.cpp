@@ -6,6 +6,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -85,19 +86,19 @@ public:
     // hand-over: to the presenter the program is still computing, so a long
     // paste is shown as it goes, a frame a period.
     Key await_key(const Frame& frame) override {
-        if (const auto key = key_waiting()) return *key;
+        if (const auto key = key_waiting()) return handed(*key);
         const ReadTurn turn(presenter_);
         show(frame);
-        return wait_key();
+        return handed(wait_key());
     }
 
     Key read_key() override {
         {
             const std::lock_guard lock(presenter_.lock());
-            if (const auto key = queued_.pop()) return *key;
+            if (const auto key = queued_.pop()) return handed(*key);
         }
         const ReadTurn turn(presenter_);
-        return wait_key();
+        return handed(wait_key());
     }
 
     void bell() override {
@@ -106,7 +107,9 @@ public:
     }
 
     // The terminal reports the mouse only while the reads want it, so that
-    // its own text selection works the rest of the time.
+    // its own text selection works the rest of the time: called before
+    // every read, and switched off by the presenter once the program has
+    // computed for a while (see mouse_rest_ms).
     void want_mouse(bool on) override {
         const std::lock_guard lock(presenter_.lock());
         tty::report_mouse(on && mouse_allowed_);
@@ -135,7 +138,10 @@ private:
     // program's: giving it back (a signal, the exit) waits for this turn.
     void presenter_turn() {
         if (!tty::begin_background_write()) return;
-        if (!take_typed_ahead()) draw_changes();
+        if (!take_typed_ahead()) {
+            if (now_ms() - key_handed_ms_ >= mouse_rest_ms) tty::report_mouse(false);
+            draw_changes();
+        }
         tty::end_background_write();
     }
 
@@ -215,10 +221,15 @@ private:
         for (;;) {
             const auto input = by_time ? decoder_.next(now_ms()) : decoder_.next_complete();
             if (!input) return std::nullopt;
-            Found found = act_on(*input);
-            if (found.key) found.key->pasted = decoder_.in_paste();
+            const Found found = act_on(*input);
             if (found.key || found.signal != 0) return found;
         }
+    }
+
+    // The program has a key: it computes from now on.
+    Key handed(const Key& k) {
+        key_handed_ms_ = now_ms();
+        return k;
     }
 
     // Blocks until the next key; the key reader's turn.
@@ -330,6 +341,13 @@ private:
     // long paste arriving while the program computes is taken in (and a
     // signal key behind it found) within a few turns, and a turn stays short.
     static constexpr int max_reads_a_turn = 16;
+    // How long the program computes without taking a key before the mouse
+    // is no longer reported: longer than a program takes to handle a key,
+    // so that reading with the mouse costs a typist nothing, short enough
+    // that the terminal's own selection works while it computes.
+    static constexpr int64_t mouse_rest_ms = 250;
+    // When the program last got a key (or started): the presenter reads it.
+    std::atomic<int64_t> key_handed_ms_ = now_ms();
     Presenter presenter_;  // last: its thread uses the members above
 };
 

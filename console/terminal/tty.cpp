@@ -68,6 +68,34 @@ alignas(16) std::array<char, 64 * 1024> alt_stack;
 constexpr int exit_budget_ms = 1000;
 // How long a frame may wait on a non-blocking terminal that takes nothing.
 constexpr int stall_ms = 1000;
+// How long giving the terminal back waits for the answers to the start-up
+// queries when the program has not read them yet.
+constexpr int answers_wait_ms = 250;
+
+// The start-up queries end with the device attributes, which every terminal
+// answers, and a terminal answers in order: once the answer to that one
+// (CSI ? ... c, a shape no key has) has been read, no answer is on its way.
+// Until then, one would reach the shell if the program gave the terminal
+// back now, and the shell would take it for typing (`1;2c` at its prompt).
+std::atomic<int> answers_due = 0;
+int answer_scan = 0;  // how much of CSI ? <digits;> c the last bytes read were
+
+// Async-signal-safe: follows the bytes read for the end of the last answer.
+void watch_answers(const char* p, std::size_t n) {
+    for (std::size_t i = 0; i < n && answers_due; ++i) {
+        const char c = p[i];
+        if (c == '\x1b') {
+            answer_scan = 1;
+        } else if (answer_scan == 1) {
+            answer_scan = c == '[' ? 2 : 0;
+        } else if (answer_scan == 2) {
+            answer_scan = c == '?' ? 3 : 0;
+        } else if (answer_scan == 3) {
+            if (c == 'c') answers_due = 0;
+            if (!((c >= '0' && c <= '9') || c == ';')) answer_scan = 0;
+        }
+    }
+}
 
 int64_t monotonic_ms() {  // async-signal-safe
     timespec ts{};
@@ -167,6 +195,27 @@ void wait_for_background_write() {
     }
 }
 
+// Async-signal-safe: reads and drops what the terminal has sent up to the
+// end of its answers, bounded; keys typed meanwhile go with them (they were
+// typed for the program). Only in raw mode, where a read returns what has
+// come.
+void drop_unread_answers() {
+    const int64_t end = monotonic_ms() + answers_wait_ms;
+    char buf[64];
+    while (answers_due) {
+        const int64_t left = end - monotonic_ms();
+        if (left <= 0) return;
+        pollfd in{STDIN_FILENO, POLLIN, 0};
+        const int n = poll(&in, 1, static_cast<int>(left));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0 || !(in.revents & POLLIN)) return;
+        const ssize_t r = ::read(STDIN_FILENO, buf, sizeof buf);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return;
+        watch_answers(buf, static_cast<std::size_t>(r));
+    }
+}
+
 // Async-signal-safe: gives the terminal back.
 void release() {
     if (!taken) return;
@@ -174,6 +223,7 @@ void release() {
     wait_for_background_write();
     const Sequence& s = leave_seq[current];
     write_raw(s.bytes.data(), s.size);
+    drop_unread_answers();
     // The settings go back even when the modes could not be written:
     // TCSANOW does not wait for the output to drain.
     tcsetattr(STDIN_FILENO, TCSANOW, &saved);
@@ -459,6 +509,7 @@ void take() {
     // the mode gets its marks.
     if (!linux_console()) probe += "\x1b[?2026$p";
     probe += "\x1b[c";
+    answers_due = 1;
     write_all(probe);
 }
 
@@ -501,6 +552,7 @@ Wait wait(int timeout_ms, std::string& in) {
         std::exit(1);
     }
     in.append(buf, static_cast<std::size_t>(r));
+    watch_answers(buf, static_cast<std::size_t>(r));
     return Wait::input;
 }
 
@@ -518,6 +570,7 @@ bool read_available(std::string& in) {
     } while (r < 0 && errno == EINTR);
     if (r <= 0) return false;
     in.append(buf, static_cast<std::size_t>(r));
+    watch_answers(buf, static_cast<std::size_t>(r));
     return true;
 }
 

@@ -137,12 +137,14 @@ void end_computing(PtyProgram& p, int sent) {
 TEST(WhileComputing, KeysWaitInOrderAroundASignalKeyThatActsAtOnce) {
     PtyProgram p(program, options(false, {"CELLKIT_E2E_OWN_SIGINT=1"}));
     ASSERT_TRUE(p.wait_for_text(0, "CELLKIT E2E READY")) << p.screen_text();
-    p.send("m");  // reads with mouse events from now on, so the terminal reports clicks
+    p.send("m");  // reads with mouse events from now on
     ASSERT_TRUE(p.wait_for([&] { return p.screen().mouse_mode() == 1; })) << "no mouse reports";
     computing(p);
     p.send("g");
     p.send(cellkit::e2e::keys::up);
-    ASSERT_TRUE(p.click(11, 6));
+    // A click on its way as the mouse stops being reported (once the
+    // program has computed for a while): still a click for the next read.
+    p.send("\x1b[<0;12;7M\x1b[<0;12;7m");
     p.send("\xe2\x99\xa5\xe2\x86\x92");  // ♥ and →, the codes of Ctrl+C and Ctrl+Z
     p.send("\x03");
     p.send("\x1b[200~u\x03v\x1b[201~");  // Ctrl+C inside a paste is dropped, never a signal

@@ -4,6 +4,7 @@
 // suspending, resuming and ending still hand the terminal over whole.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <termios.h>
 
 #include <string>
 
@@ -121,6 +122,53 @@ TEST(Presenter, SuspendedWhileComputingGivesTheTerminalBackAndResumeRepaints) {
     EXPECT_EQ(p.exit_status(), (ExitStatus{false, -1, true, SIGTERM}));
     expect_given_back(p);
 }
+
+class MouseWhileComputing : public ::testing::TestWithParam<bool> {};
+
+// A program that computes for a while no longer has the mouse reported, so
+// that the terminal's own selection works; the keyboard stays the
+// program's (its protocol on, the driver's signal keys off: the presenter
+// acts on Ctrl+C and friends, and a pasted one is text). The next read
+// that wants the mouse has it reported again.
+TEST_P(MouseWhileComputing, RestsWhileTheProgramComputesAndComesBackForTheNextRead) {
+    const bool kitty = GetParam();
+    PtyOptions o;
+    o.kitty = kitty;
+    PtyProgram p(program, o);
+    p.screen().feed("user$ ls -l ");
+    ready(p);
+    const auto keyboard_protocol = [&] {
+        return kitty ? p.screen().keyboard_flags_pushed() : p.screen().modify_other_keys();
+    };
+    const int protocol_on = keyboard_protocol();
+    ASSERT_NE(protocol_on, 0);
+    p.send("m");  // reads want the mouse from now on
+    ASSERT_TRUE(p.wait_for([&] { return p.screen().mouse_mode() != 0; })) << "no mouse reports";
+    start_computing(p);
+    EXPECT_TRUE(p.wait_for([&] { return p.screen().mouse_mode() == 0; }, 2000))
+        << "mouse reported while the program computes";
+    EXPECT_EQ(keyboard_protocol(), protocol_on) << "keyboard protocol switched while computing";
+    EXPECT_EQ(p.settings_now().c_lflag & ISIG, 0u) << "the driver takes the signal keys";
+
+    for (const char* shown : {"WAITING 1", "WAITING 2", "WAITING 3"}) {
+        p.signal(SIGUSR1);  // one at a time: signals do not queue
+        ASSERT_TRUE(p.wait_for_text(4, shown)) << p.screen_text();
+    }
+    p.send("z");  // the computation is over: keys are read again
+    ASSERT_TRUE(p.wait_for_text(1, "KEY 122 0")) << p.screen_text();
+    EXPECT_TRUE(p.wait_for([&] { return p.screen().mouse_mode() != 0; }))
+        << "no mouse reports for the read";
+    EXPECT_EQ(keyboard_protocol(), protocol_on);
+    p.send("q");
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+    expect_given_back(p);
+    EXPECT_EQ(p.screen().keyboard_flags_pushed(), 0);
+    EXPECT_EQ(p.screen().modify_other_keys(), 0);
+    EXPECT_EQ(p.screen().mouse_mode(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Presenter, MouseWhileComputing, ::testing::Bool(),
+                         [](const auto& p) { return p.param ? "kitty" : "xterm"; });
 
 TEST(Presenter, EndedWhileWritingInATightLoopGivesTheTerminalBack) {
     for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
