@@ -5,36 +5,15 @@
 #include <benchmark/benchmark.h>
 #include <cellkit/entry.h>
 
-#include <atomic>
 #include <cellkit/backend.hpp>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "fields.hpp"
+#include "heap_count.hpp"
 
 namespace {
 
-std::atomic<long> news{0};
-
-}  // namespace
-
-// Every allocation through operator new in this program is counted, so a
-// keystroke that used the heap would show. g++ 12 at -O2 inlines the pair and
-// then warns that free meets a pointer from operator new, which is exactly
-// the pairing these replacements define.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    ++news;
-    if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
-
-namespace {
+using cellkit::bench::heap_allocations;
 
 using cellkit::console::Key;
 
@@ -114,10 +93,10 @@ void run(benchmark::State& state, int mode, Key k, bool checked = false) {
     const int cells = cells_written(s, 0x71);
     // Heap use over a thousand visits, outside the benchmark's own loop
     // (which allocates for itself once).
-    const long news_before = news.load();
+    const std::size_t news_before = heap_allocations();
     const int blocks_before = cellkit::console::live_allocations();
     for (int i = 0; i < 1000; ++i) s.visit();
-    const long news_used = news.load() - news_before;
+    const std::size_t news_used = heap_allocations() - news_before;
     const int blocks_used = cellkit::console::live_allocations() - blocks_before;
     for (auto _ : state) benchmark::DoNotOptimize(s.visit());
     state.counters["cells_per_key"] = cells;

@@ -2,29 +2,14 @@
 // reports and a long paste.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <new>
 #include <string>
 
+#include "heap_count.hpp"
 #include "terminal/keys.hpp"
 
 namespace {
 
-std::size_t allocations = 0;
-
-}  // namespace
-
-// Counts every heap allocation of the program, to show that decoding takes none per key.
-[[gnu::noinline]] void* operator new(std::size_t n) {
-    ++allocations;
-    if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
-namespace {
-
+using cellkit::bench::heap_allocations;
 using cellkit::console::terminal::KeyDecoder;
 
 // Decodes `bytes` fed in reads of `read` bytes, as a terminal's reads arrive.
@@ -38,12 +23,10 @@ void decode(benchmark::State& state, const std::string& bytes, std::size_t read)
             d.feed(std::string_view(bytes).substr(i, read), ++t);
             while (d.next(t)) ++keys;
         }
-        if (pass == 0) {
-            allocations = 0;
-            keys = 0;
-        }
+        if (pass == 0) keys = 0;
     }
-    const std::size_t before = allocations;
+    // Decoding should take no heap per key; the count shows if it does.
+    const std::size_t before = heap_allocations();
     for (auto _ : state) {
         for (std::size_t i = 0; i < bytes.size(); i += read) {
             d.feed(std::string_view(bytes).substr(i, read), ++t);
@@ -56,7 +39,8 @@ void decode(benchmark::State& state, const std::string& bytes, std::size_t read)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
     state.SetItemsProcessed(static_cast<int64_t>(keys));
     state.counters["allocs_per_1k_keys"] =
-        keys ? 1000.0 * static_cast<double>(allocations - before) / static_cast<double>(keys) : 0;
+        keys ? 1000.0 * static_cast<double>(heap_allocations() - before) / static_cast<double>(keys)
+             : 0;
 }
 
 std::string repeat(const std::string& s, int n) {

@@ -10,34 +10,17 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "heap_count.hpp"
 #include "sessions.hpp"
 #include "terminal/bound.hpp"
 #include "terminal/render.hpp"
 
 namespace {
-std::size_t allocations = 0;
-}  // namespace
 
-// Every allocation through operator new is counted, so that a key whose
-// handling used the heap would show. g++ at -O2 inlines the pair and then
-// warns that free meets a pointer from operator new, which is exactly the
-// pairing these replacements define.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    ++allocations;
-    if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
-
-namespace {
+using cellkit::bench::heap_allocations;
 
 using cellkit::console::Frame;
 using cellkit::console::Size;
@@ -190,11 +173,11 @@ int main() {
     std::size_t allocs = 0;
     for (int i = 0; i < runs; ++i) {
         shown.invalidate();
-        const std::size_t before = allocations;
+        const std::size_t before = heap_allocations();
         const double t0 = cpu_seconds();
         bench::run_demo(keys, present);
         best = std::min(best, cpu_seconds() - t0);
-        allocs = allocations - before;
+        allocs = heap_allocations() - before;
     }
     if (scratch) std::fclose(scratch);
     const double ours = best * 1e6 / static_cast<double>(keys.size());

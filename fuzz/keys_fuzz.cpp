@@ -90,6 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const auto drain = [&] {
         while (const auto in = d.next(t)) {
             require(valid(*in));
+            // Only text comes inside a paste, all of it marked, and only it.
+            require(in->key.pasted == KeyDecoderProbe::in_paste(d));
             require(++inputs <= fed);  // every input consumes at least one byte
         }
         const int w = d.wait_ms(t);

@@ -598,6 +598,20 @@ std::optional<Input> KeyDecoder::next(int64_t now_ms) {
             head_ = 0;
             return std::nullopt;
         }
+        // Printable ASCII, most of what is typed and pasted, is its own
+        // text key inside a paste or not, and is handed out here directly:
+        // since a Key carries a mouse event, an Input no longer fits in
+        // registers, and building one in a Step field by field and then
+        // copying it whole to the caller stalls each copy on the stores
+        // just made (the copy's wide loads cannot be forwarded from them),
+        // which cost more than decoding the byte.
+        if (const uint8_t b = byte(rest, 0); b >= 0x20 && b < 0x7F) {
+            held_since_ms_.reset();
+            ++head_;
+            Input in = text(b);
+            in.key.pasted = in_paste_;
+            return in;
+        }
         Step st = scan_input(rest, in_paste_);
         if (!st.complete) {
             if (!waited()) return std::nullopt;
@@ -621,7 +635,11 @@ std::optional<Input> KeyDecoder::next(int64_t now_ms) {
             case Step::Effect::none:
                 break;
         }
-        if (!st.input || (in_paste_ && !is_text(st.input))) continue;
+        if (!st.input) continue;
+        if (in_paste_) {
+            if (!is_text(st.input)) continue;  // a paste is text alone
+            st.input->key.pasted = true;
+        }
         return st.input;
     }
 }

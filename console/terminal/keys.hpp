@@ -75,7 +75,8 @@ struct Input {
 //   KeyOrigin::text, so a typed ♥ (3) is never Ctrl+C nor ─ (196) F10;
 //   control bytes (CR, Tab, Ctrl+letters) are keys.
 // - Bracketed paste: between CSI 200~ and CSI 201~ every printable
-//   character comes through as text, in order; control bytes are dropped.
+//   character comes through as text marked pasted, in order; control bytes
+//   are dropped.
 //   Inside a paste only CSI sequences are sequences: CSI 201~ ends it,
 //   every other one (CSI 200~, a colour code, a mouse report) is dropped
 //   whole; any other ESC is dropped alone and what follows it is text.
@@ -123,9 +124,6 @@ public:
 
     // How long a paste may go without a byte before it ends by itself.
     static constexpr int paste_pause_ms = 1000;
-
-    // Whether the input next() returned last came inside a bracketed paste.
-    bool in_paste() const { return in_paste_; }
 
 private:
     friend struct KeyDecoderProbe;  // lets the fuzz target check that held bytes stay bounded

@@ -161,10 +161,7 @@ private:
     // The next key for the program from the bytes fed so far, into pending_.
     bool decode_pending() {
         while (const auto input = decoder_.next(now_ms())) {
-            if ((pending_ = act_on(*input))) {
-                pending_->pasted = decoder_.in_paste();
-                return true;
-            }
+            if ((pending_ = act_on(*input))) return true;
         }
         return false;
     }
@@ -192,10 +189,7 @@ private:
                 in_.clear();
             }
             while (const auto input = decoder_.next(now_ms()))
-                if (auto key = act_on(*input)) {
-                    key->pasted = decoder_.in_paste();
-                    return *key;
-                }
+                if (auto key = act_on(*input)) return *key;
             if (take_events()) show(last_);
             in_.clear();
             int wait = decoder_.wait_ms(now_ms());

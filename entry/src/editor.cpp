@@ -185,21 +185,23 @@ int backspace() {
     return 1;
 }
 
+bool step_forward() {
+    // The triple moves together or not at all: a mask that ends with
+    // literals, or a buffer longer than the field, would otherwise leave mask
+    // and buff on different positions past the end.
+    char* const b = buff;
+    char* const m = mask;
+    const int16_t x = fld->fx;
+    forward();
+    if (!past_end()) return true;
+    buff = b;
+    mask = m;
+    fld->fx = x;
+    return false;
+}
+
 void end_cursor() {
-    // To the field's last input position, moving the triple together: a mask
-    // that ends with literals, or a buffer longer than the field, would
-    // otherwise leave mask and buff on different positions.
-    for (;;) {
-        char* const b = buff;
-        char* const m = mask;
-        const int16_t x = fld->fx;
-        forward();
-        if (past_end()) {
-            buff = b;
-            mask = m;
-            fld->fx = x;
-            break;
-        }
+    while (step_forward()) {
     }
     while (*buff == blank)
         if (backspace() == 0) break;
@@ -208,17 +210,7 @@ void end_cursor() {
 
 void cursor_to(int x) {
     home_cursor();
-    while (fld->fx < x) {
-        char* const b = buff;
-        char* const m = mask;
-        const int16_t at = fld->fx;
-        forward();
-        if (past_end()) {
-            buff = b;
-            mask = m;
-            fld->fx = at;
-            return;
-        }
+    while (fld->fx < x && step_forward()) {
     }
 }
 

@@ -60,6 +60,10 @@ void delete_char();  // removes the character under the cursor, a blank fills th
 void delete_word();  // removes a word and the blank after it, or a run of blanks; redraws
 int word_length();   // the number of characters that delete_word removes
 
+// Moves the cursor triple to the next input position and says true; on the
+// field's last input position leaves it there and says false.
+bool step_forward();
+
 // Whether the cursor has moved past the field's last input position.
 bool past_end();
 

@@ -153,17 +153,7 @@ void refuse() {
 // the field has.
 void cursor_to_position(int n) {
     home_cursor();
-    for (int i = 1; i < n; ++i) {
-        char* const b = buff;
-        char* const m = mask;
-        const int16_t x = fld->fx;
-        forward();
-        if (past_end()) {
-            buff = b;
-            mask = m;
-            fld->fx = x;
-            return;
-        }
+    for (int i = 1; i < n && step_forward(); ++i) {
     }
 }
 

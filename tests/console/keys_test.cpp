@@ -24,6 +24,12 @@ Input K(int code) { return Input{Input::Kind::key, Key{static_cast<uint8_t>(code
 Input T(int code) {
     return Input{Input::Kind::key, Key{static_cast<uint8_t>(code), 0, KeyOrigin::text}, 0};
 }
+// A character typed inside a bracketed paste.
+Input P(int code) {
+    Input in = T(code);
+    in.key.pasted = true;
+    return in;
+}
 Input S(int second) { return Input{Input::Kind::key, Key{0, static_cast<uint8_t>(second)}, 0}; }
 Input Sig(Input::Kind kind, int code) { return Input{kind, Key{static_cast<uint8_t>(code), 0}, 0}; }
 Input Reply(Input::Kind kind, int value) { return Input{kind, Key{}, value}; }
@@ -51,6 +57,7 @@ std::string show(const std::vector<Input>& v) {
         s += ',';
         s += std::to_string(in.key.second);
         if (in.key.origin == KeyOrigin::text) s += 't';
+        if (in.key.pasted) s += 'p';
         s += ',';
         s += std::to_string(in.value);
         if (in.key.origin == KeyOrigin::mouse) {
@@ -340,24 +347,24 @@ const std::vector<Case> mouse_cases = {
 };
 
 const std::vector<Case> paste_cases = {
-    {"pasted text is typed characters", {CSI "200~" "ab\xc3\xa9" CSI "201~"}, {T('a'), T('b'), T(0x82)}},
+    {"pasted text is typed characters", {CSI "200~" "ab\xc3\xa9" CSI "201~"}, {P('a'), P('b'), P(0x82)}},
     {"controls inside a paste are dropped",
-     {CSI "200~" "a\rb\n\t\x7f\x03\x1a\x1c\x08" "c" CSI "201~" "\r"}, {T('a'), T('b'), T('c'), K(13)}},
+     {CSI "200~" "a\rb\n\t\x7f\x03\x1a\x1c\x08" "c" CSI "201~" "\r"}, {P('a'), P('b'), P('c'), K(13)}},
     {"an ESC inside a paste is dropped alone",
      {CSI "200~" "li" ESC "ne2" ESC ESC "Ox" ESC "\xc3\xa9" ESC "[\x01" "y" CSI "201~" "\r"},
-     {T('l'), T('i'), T('n'), T('e'), T('2'), T('O'), T('x'), T(0x82), T('['), T('y'), K(13)}},
+     {P('l'), P('i'), P('n'), P('e'), P('2'), P('O'), P('x'), P(0x82), P('['), P('y'), K(13)}},
     {"CSI sequences inside a paste are dropped whole",
      {CSI "200~" "a" CSI "<0;10;5M" CSI "31m" CSI "A" CSI "27u" CSI "200~" "b" CSI "201~" "\r"},
-     {T('a'), T('b'), K(13)}},
+     {P('a'), P('b'), K(13)}},
     {"pasted characters that share a control's code are text",
      {CSI "200~" "\xe2\x99\xa5\xe2\x86\x92\xe2\x86\x90\xe2\x99\xaa\xe2\x94\x80" CSI "201~"},
-     {T(3), T(26), T(27), T(13), T(0xC4)}},
-    {"a paste end split across reads", {CSI "200~" "a" CSI "20", "1~" "\r"}, {T('a'), K(13)}, 10},
+     {P(3), P(26), P(27), P(13), P(0xC4)}},
+    {"a paste end split across reads", {CSI "200~" "a" CSI "20", "1~" "\r"}, {P('a'), K(13)}, 10},
     {"a paste start split across reads", {CSI "2", "00~" "\r" CSI "201~"}, {}, 10},
-    {"a paste end split across slow reads", {CSI "200~" "a" ESC "[20", "1~" "\r"}, {T('a'), K(13)}, 60},
-    {"a character split across slow reads in a paste", {CSI "200~" "\xc3", "\xa9" CSI "201~"}, {T(0x82)}, 60},
+    {"a paste end split across slow reads", {CSI "200~" "a" ESC "[20", "1~" "\r"}, {P('a'), K(13)}, 60},
+    {"a character split across slow reads in a paste", {CSI "200~" "\xc3", "\xa9" CSI "201~"}, {P(0x82)}, 60},
     {"a paste end without a start is dropped", {CSI "201~" "a"}, {T('a')}},
-    {"a paste start inside a paste", {CSI "200~" "a" CSI "200~" "b" CSI "201~" "\r"}, {T('a'), T('b'), K(13)}},
+    {"a paste start inside a paste", {CSI "200~" "a" CSI "200~" "b" CSI "201~" "\r"}, {P('a'), P('b'), K(13)}},
 };
 // clang-format on
 
@@ -461,12 +468,12 @@ TEST(KeyDecoderWait, APasteWaitsForItsEndUpToAPause) {
     constexpr int pause = KeyDecoder::paste_pause_ms;
     KeyDecoder d;
     d.feed(CSI "200~ab", 0);
-    EXPECT_EQ(d.next(0), T('a'));
-    EXPECT_EQ(d.next(0), T('b'));
+    EXPECT_EQ(d.next(0), P('a'));
+    EXPECT_EQ(d.next(0), P('b'));
     EXPECT_EQ(d.next(0), std::nullopt);
     EXPECT_EQ(d.wait_ms(0), pause);
     d.feed("c" ESC "[2", 900);  // a paste may come in slow reads (ssh)
-    EXPECT_EQ(d.next(900), T('c'));
+    EXPECT_EQ(d.next(900), P('c'));
     EXPECT_EQ(d.next(900 + 200), std::nullopt) << "a paste's end waits past the Esc delay";
     EXPECT_EQ(d.wait_ms(900 + 200), pause - 200);
     d.feed("01~\r", 900 + pause - 1);
@@ -479,7 +486,7 @@ TEST(KeyDecoderWait, APasteWithoutItsEndEndsAfterThePause) {
     for (const std::string& held : {std::string(), std::string(ESC "[20"), std::string("\xe2")}) {
         KeyDecoder d;
         d.feed(CSI "200~a" + held, 0);
-        EXPECT_EQ(d.next(0), T('a'));
+        EXPECT_EQ(d.next(0), P('a'));
         EXPECT_EQ(d.next(pause - 1), std::nullopt);
         EXPECT_FALSE(d.due(pause - 1));
         EXPECT_TRUE(d.due(pause));
@@ -516,7 +523,7 @@ TEST(KeyDecoderBounds, ALongPasteInOneReadArrivesWhole) {
                "\r",
            0);
     int xs = 0, others = 0;
-    while (auto in = d.next(0)) (*in == T('x') ? xs : others)++;
+    while (auto in = d.next(0)) (*in == P('x') ? xs : others)++;
     EXPECT_EQ(xs, 10000 - (10000 + 6) / 7);
     EXPECT_EQ(others, 1) << "only the Enter after the paste";
     EXPECT_EQ(KeyDecoderProbe::held(d), 0u);

@@ -1,7 +1,6 @@
 // Clicks into forms: the field and the input position a click lands on, and
 // a field entered by a click looking exactly as one entered by keys.
 #include <array>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,45 +12,12 @@ using cellkit::console::Frame;
 using cellkit::console::MouseButton;
 using namespace cellkit::test;
 
-// The personal-data form's layout: a window at 15..65 x 5..12, four fields
-// from window column 14 on rows 3..6, so absolute column 28 on rows 7..10.
-constexpr int first_col = 28;
-constexpr int name_row = 7, acct_row = 8, pass_row = 9, phone_row = 10;
-
-class FormMouseTest : public EntryTest {
+class FormMouseTest : public PersonalFormTest {
 protected:
-    void SetUp() override {
-        EntryTest::SetUp();
-        open();
-    }
-    void open() {
-        establish_window(15, 5, 65, 12, 15, 0, 1);
-        std::memset(txt, '_', 35);
-        txt[35] = '\0';
-        t = {{{3, 14, 1, name, txt, nullptr, 0},
-              {4, 14, 1, acct, txt + 15, nullptr, 0},
-              {5, 14, 1, pass, txt + 25, nullptr, 1},
-              {6, 14, 1, phone, ph, nullptr, 0},
-              {}}};
-    }
     void restart() {
         TearDown();
         SetUp();
     }
-    // Field (1..4) highlighted on a frame: the one whose first cell is black
-    // on light grey; 0 for none, -1 for more than one.
-    static int highlighted(const Frame& f) {
-        int found = 0;
-        for (int i = 0; i < 4; ++i) {
-            const auto cell = f.cells[static_cast<std::size_t>((name_row - 1 + i) * 80 + 27)];
-            if ((cell >> 8) == 0x70) found = found == 0 ? i + 1 : -1;
-        }
-        return found;
-    }
-    char txt[36]{};
-    char ph[24] = "(___) ___-____ ext.____";
-    char name[36]{}, acct[21]{}, pass[11]{}, phone[15]{};
-    std::array<FIELD, 5> t{};
 };
 
 // Where a click into the phone field puts the cursor, seen by typing a digit
@@ -140,7 +106,7 @@ TEST_F(FormMouseTest, ClicksThatDoNothing) {
         TearDown();
         EntryTest::SetUp();
         establish_window(1, 1, 80, 25, 7, 0, 1);  // the window beneath the form's
-        open();
+        open_form();
         press({'a'});
         term->mouse({c.button, false, static_cast<uint8_t>(c.col), static_cast<uint8_t>(c.row), 0});
         term->mouse({c.button, true, static_cast<uint8_t>(c.col), static_cast<uint8_t>(c.row), 1});

@@ -10,40 +10,14 @@ namespace {
 
 using namespace cellkit::test;
 
-// The personal-data form's layout: a window at 15..65 x 5..12, four fields
-// from window column 14 on rows 3..6 (absolute column 28, rows 7..10).
-class NavigationTest : public EntryTest {
+class NavigationTest : public PersonalFormTest {
 protected:
-    void SetUp() override {
-        EntryTest::SetUp();
-        establish_window(15, 5, 65, 12, 15, 0, 1);
-        std::memset(txt, '_', 35);
-        txt[35] = '\0';
-        t = {{{3, 14, 1, name, txt, nullptr, 0},
-              {4, 14, 1, acct, txt + 15, nullptr, 0},
-              {5, 14, 1, pass, txt + 25, nullptr, 1},
-              {6, 14, 1, phone, ph, nullptr, 0},
-              {}}};
-    }
-    // Field (1..4) highlighted on a presented frame: the one whose first
-    // cell is black on light grey.
-    static int highlighted(const cellkit::console::Frame& f) {
-        int found = 0;
-        for (int i = 0; i < 4; ++i) {
-            if (attr(f, 28, 7 + i) == 0x70) found = found == 0 ? i + 1 : -1;
-        }
-        return found;
-    }
     // The highlighted field at each key read.
     std::string visits() const {
         std::string s;
         for (const auto& f : term->frames()) s += static_cast<char>('0' + highlighted(f));
         return s;
     }
-    char txt[36]{};
-    char ph[24] = "(___) ___-____ ext.____";
-    char name[36]{}, acct[21]{}, pass[11]{}, phone[15]{};
-    std::array<FIELD, 5> t{};
 };
 
 TEST_F(NavigationTest, StartsBlankAllWhiteOnBlackWithTheFirstHighlighted) {

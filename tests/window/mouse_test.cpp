@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "list_window.hpp"
 #include "support/screen.hpp"
 
 namespace {
@@ -15,6 +16,7 @@ using cellkit::console::MouseButton;
 using cellkit::test::attr;
 using cellkit::test::ScreenTest;
 using cellkit::test::text;
+using namespace cellkit::test::list_window;
 
 constexpr Key enter{13, 0}, esc{27, 0}, up{0, 72};
 
@@ -123,47 +125,17 @@ TEST_F(MouseKeysTest, MouseWindowCellCountsFromTheTopWindowsFrameCorner) {
 
 // ---- The selection loop ---------------------------------------------------
 
-// The window of the selection tests: columns 10..40, rows 5..16, ten
-// interior rows; line n of the page in row tp + n.
-constexpr int lf = 10, tp = 5, rt = 40, bt = 16;
-constexpr uint8_t bar = 0x70;
-
-struct List {
-    std::vector<std::string> lines;
-    std::vector<char*> ptrs;
-    explicit List(int n) {
-        for (int i = 1; i <= n; ++i) lines.push_back("Line " + std::to_string(i));
-        for (auto& l : lines) ptrs.push_back(l.data());
-        ptrs.push_back(nullptr);
-    }
-    char** get() { return ptrs.data(); }
-};
-
-// The line number shown in interior row r, 0 when it shows none.
-int shown(int r) {
-    std::string s = text(tp + r, lf + 1, rt - 1);
-    return s.rfind("Line ", 0) == 0 ? std::stoi(s.substr(5)) : 0;
-}
-
-std::vector<int> bar_rows() {
-    std::vector<int> rows;
-    for (int r = 1; r <= 10; ++r)
-        if (attr(lf + 1, tp + r) == bar) rows.push_back(r);
-    return rows;
-}
-
 std::vector<int> routine_keys;
 int routine(int key, int) {
     routine_keys.push_back(key);
     return 0;
 }
 
-class SelectionMouseTest : public ScreenTest {
+class SelectionMouseTest : public ListWindowTest {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
+        ListWindowTest::SetUp();
         routine_keys.clear();
-        establish_window(lf, tp, rt, bt, 7, 1, 1);
     }
     // Interior row r's first cell, as the mouse sees it.
     static int row(int r) { return tp + r; }
@@ -242,8 +214,7 @@ TEST_F(SelectionMouseTest, WhatIsNoDoubleClick) {
     };
     for (const Case& c : cases) {
         ScreenTest::TearDown();
-        ScreenTest::SetUp();
-        establish_window(lf, tp, rt, bt, 7, 1, 1);
+        ListWindowTest::SetUp();
         term->click(lf + 3, row(7), 5000);
         if (c.key_between) term->key('x');
         term->click(lf + 3, row(c.second_row), c.second_ms);
@@ -321,8 +292,7 @@ TEST_F(SelectionMouseTest, TheWheelStopsAtTheEndsInsteadOfWrapping) {
     };
     for (const Case& c : cases) {
         ScreenTest::TearDown();
-        ScreenTest::SetUp();
-        establish_window(lf, tp, rt, bt, 7, 1, 1);
+        ListWindowTest::SetUp();
         text_window(list_for(c.lines).get(), 1);
         term->wheel(c.direction, lf + 5, row(1));
         term->keys({enter});
@@ -347,8 +317,7 @@ TEST_F(SelectionMouseTest, AWheelStepIsThreeUpKeys) {
     const auto by_keys = cellkit::test::vram();
 
     ScreenTest::TearDown();
-    ScreenTest::SetUp();
-    establish_window(lf, tp, rt, bt, 7, 1, 1);
+    ListWindowTest::SetUp();
     text_window(list_for(25).get(), 1);
     term->keys({{0, 81}});
     term->wheel(MouseButton::wheel_up, lf + 5, row(5));

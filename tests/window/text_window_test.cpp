@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "list_window.hpp"
 #include "support/screen.hpp"
 
 namespace {
@@ -15,52 +16,11 @@ using cellkit::test::ch;
 using cellkit::test::ScreenTest;
 using cellkit::test::text;
 using cellkit::test::vram;
+using namespace cellkit::test::list_window;
 
 constexpr Key up{0, SECOND_UP}, down{0, SECOND_DOWN}, home{0, SECOND_HOME}, end{0, SECOND_END},
     pgup{0, SECOND_PGUP}, pgdn{0, SECOND_PGDN}, ctrl_home{0, SECOND_CTRL_HOME},
     ctrl_end{0, SECOND_CTRL_END}, enter{13, 0}, esc{27, 0}, probe_key{'q', 0};
-
-// The window of these tests: columns 10..40, rows 5..16, ten interior rows
-// of 29 columns, light grey on blue; the bar is black on light grey.
-constexpr int lf = 10, tp = 5, rt = 40, bt = 16;
-constexpr uint8_t normal = 0x17, bar = 0x70;
-
-// A caller-owned list: the strings and the null-ended array of pointers.
-struct List {
-    std::vector<std::string> lines;
-    std::vector<char*> ptrs;
-    explicit List(int n) {
-        for (int i = 1; i <= n; ++i) lines.push_back("Line " + std::to_string(i));
-        build();
-    }
-    explicit List(std::vector<std::string> ls) : lines(std::move(ls)) { build(); }
-    void build() {
-        for (auto& l : lines) ptrs.push_back(l.data());
-        ptrs.push_back(nullptr);
-    }
-    char** get() { return ptrs.data(); }
-};
-
-// What the interior shows in row r (1..10), blanks at the end trimmed.
-std::string row_text(int r) {
-    std::string s = text(tp + r, lf + 1, rt - 1);
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
-
-// The line number shown in interior row r, 0 when it shows none.
-int shown(int r) {
-    const std::string s = row_text(r);
-    return s.rfind("Line ", 0) == 0 ? std::stoi(s.substr(5)) : 0;
-}
-
-// The interior rows drawn in the bar's colours.
-std::vector<int> bar_rows() {
-    std::vector<int> rows;
-    for (int r = 1; r <= 10; ++r)
-        if (attr(lf + 1, tp + r) == bar) rows.push_back(r);
-    return rows;
-}
 
 // What a routine sees at the moment it is called.
 struct Seen {
@@ -79,13 +39,12 @@ int routine(int key, int line) {
     return routine_body ? routine_body(key, line) : 0;
 }
 
-class TextWindowTest : public ScreenTest {
+class TextWindowTest : public ListWindowTest {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
+        ListWindowTest::SetUp();
         seen.clear();
         routine_body = nullptr;
-        establish_window(lf, tp, rt, bt, 7, 1, 1);
     }
     int select(int ln, std::initializer_list<Key> keys, int (*func)(int, int) = routine) {
         term->keys(keys);
