@@ -6,6 +6,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -84,16 +85,18 @@ public:
     // hand-over: to the presenter the program is still computing, so a long
     // paste is shown as it goes, a frame a period.
     Key await_key(const Frame& frame) override {
-        if (key_waiting()) return take_pending();
+        if (key_waiting()) return handed(take_pending());
         const ReadTurn turn(presenter_);
+        tty::reclaim_keyboard();
         show(frame);
-        return wait_key();
+        return handed(wait_key());
     }
 
     Key read_key() override {
-        if (pending_) return take_pending();
+        if (pending_) return handed(take_pending());
         const ReadTurn turn(presenter_);
-        return wait_key();
+        tty::reclaim_keyboard();
+        return handed(wait_key());
     }
 
     void bell() override {
@@ -127,6 +130,7 @@ private:
     // a copy and a comparison are all it costs.
     void draw_changes() {
         if (!tty::begin_background_write()) return;
+        if (now_ms() - key_handed_ms_ >= lend_after_ms) tty::lend_keyboard();
         copy_video(snapshot_, current_frame());
         take_events();
         if (!shown_.known || snapshot_ != shown_.frame) show(snapshot_);
@@ -160,6 +164,12 @@ private:
             if ((pending_ = act_on(*input))) return true;
         }
         return false;
+    }
+
+    // The program has a key: it computes from now on.
+    Key handed(const Key& k) {
+        key_handed_ms_ = now_ms();
+        return k;
     }
 
     Key take_pending() {
@@ -279,6 +289,13 @@ private:
     bool unshown_ = false;  // the last frame did not reach the terminal whole
     // How often a frame that did not go out is tried again while no key comes.
     static constexpr int retry_ms = 200;
+    // How long the program computes without taking a key before the
+    // keyboard is lent to the terminal's driver (see tty::lend_keyboard):
+    // longer than a program takes to handle a key, so that a typist's
+    // keys never switch modes, short enough that Ctrl+C is felt at once.
+    static constexpr int64_t lend_after_ms = 250;
+    // When the program last got a key (or started): the presenter reads it.
+    std::atomic<int64_t> key_handed_ms_ = now_ms();
     Presenter presenter_;  // last: its thread uses the members above
 };
 

@@ -32,19 +32,21 @@ struct Sequence {
     }
 };
 
-termios saved{};     // the user's settings
-termios raw_mode{};  // ours
+termios saved{};      // the user's settings
+termios raw_mode{};   // ours
+termios lent_mode{};  // ours with the user's signal keys, while the keyboard is lent
 
 // Atomics, not volatile flags: the presenter's thread reads them too.
 // Lock-free, so that the signal handlers may use them.
 std::atomic<int> taken = 0;               // raw mode and our modes are on now
 std::atomic<int> leaving = 0;             // on the way out: a late SIGCONT must not take it again
 std::atomic<int> background_writing = 0;  // the presenter's thread is writing a frame
+std::atomic<int> lent = 0;                // the keyboard is the driver's while the program computes
 static_assert(std::atomic<int>::is_always_lock_free);
 
 bool ever_taken = false;
 // Two copies of each sequence so that a handler never reads one half-built.
-Sequence enter_seq[2], leave_seq[2];
+Sequence enter_seq[2], leave_seq[2], leave_lent_seq[2];
 volatile sig_atomic_t current = 0;
 int event_pipe[2] = {-1, -1};
 std::atomic<int> events = 0;
@@ -68,6 +70,34 @@ alignas(16) std::array<char, 64 * 1024> alt_stack;
 constexpr int exit_budget_ms = 1000;
 // How long a frame may wait on a non-blocking terminal that takes nothing.
 constexpr int stall_ms = 1000;
+// How long giving the terminal back waits for the answers to the start-up
+// queries when the program has not read them yet.
+constexpr int answers_wait_ms = 250;
+
+// The start-up queries end with the device attributes, which every terminal
+// answers, and a terminal answers in order: once the answer to that one
+// (CSI ? ... c, a shape no key has) has been read, no answer is on its way.
+// Until then, one would reach the shell if the program gave the terminal
+// back now, and the shell would take it for typing (`1;2c` at its prompt).
+std::atomic<int> answers_due = 0;
+int answer_scan = 0;  // how much of CSI ? <digits;> c the last bytes read were
+
+// Async-signal-safe: follows the bytes read for the end of the last answer.
+void watch_answers(const char* p, std::size_t n) {
+    for (std::size_t i = 0; i < n && answers_due; ++i) {
+        const char c = p[i];
+        if (c == '\x1b') {
+            answer_scan = 1;
+        } else if (answer_scan == 1) {
+            answer_scan = c == '[' ? 2 : 0;
+        } else if (answer_scan == 2) {
+            answer_scan = c == '?' ? 3 : 0;
+        } else if (answer_scan == 3) {
+            if (c == 'c') answers_due = 0;
+            if (!((c >= '0' && c <= '9') || c == ';')) answer_scan = 0;
+        }
+    }
+}
 
 int64_t monotonic_ms() {  // async-signal-safe
     timespec ts{};
@@ -127,23 +157,17 @@ void drain_events() {
     }
 }
 
-void rebuild() {
-    const int next = 1 - current;
-    Sequence& in = enter_seq[next];
-    in = Sequence{};
-    in.add("\x1b[?1049h\x1b[?2004h");
-    // kitty keeps a keyboard-flags stack per screen: push after switching
-    // to the alternate one, pop before leaving it.
-    if (kitty) in.add("\x1b[>1u");
-    if (modify_other_keys) in.add("\x1b[>4;2m");
-    if (mouse) in.add(mouse_on);
-
-    Sequence& out = leave_seq[next];
+// What gives the terminal back. While the keyboard is lent (see
+// lend_keyboard) the keyboard protocol and the mouse are off already, and
+// popping kitty's flags a second time would pop the shell's.
+void build_leave(Sequence& out, bool keyboard_modes) {
     out = Sequence{};
     out.add("\x1b[?2026l");
-    if (mouse) out.add(mouse_off);
-    if (kitty) out.add("\x1b[<u");
-    if (modify_other_keys) out.add("\x1b[>4m");
+    if (keyboard_modes) {
+        if (mouse) out.add(mouse_off);
+        if (kitty) out.add("\x1b[<u");
+        if (modify_other_keys) out.add("\x1b[>4m");
+    }
     out.add("\x1b[?2004l\x1b[0m");
     if (shape_changed) {
         char buf[16];
@@ -154,6 +178,36 @@ void rebuild() {
     // would stay under the shell's prompt. Clear it and start at the top.
     if (linux_console()) out.add("\x1b[H\x1b[2J");
     out.add("\x1b[?25h\x1b[?1049l");
+}
+
+// The keyboard modes that lending the keyboard switches off and taking it
+// back switches on again.
+Sequence keyboard_modes(bool on) {
+    Sequence s;
+    if (on) {
+        if (kitty) s.add("\x1b[>1u");
+        if (modify_other_keys) s.add("\x1b[>4;2m");
+        if (mouse) s.add(mouse_on);
+    } else {
+        if (mouse) s.add(mouse_off);
+        if (kitty) s.add("\x1b[<u");
+        if (modify_other_keys) s.add("\x1b[>4m");
+    }
+    return s;
+}
+
+void rebuild() {
+    const int next = 1 - current;
+    Sequence& in = enter_seq[next];
+    in = Sequence{};
+    in.add("\x1b[?1049h\x1b[?2004h");
+    // kitty keeps a keyboard-flags stack per screen: push after switching
+    // to the alternate one, pop before leaving it.
+    if (kitty) in.add("\x1b[>1u");
+    if (modify_other_keys) in.add("\x1b[>4;2m");
+    if (mouse) in.add(mouse_on);
+    build_leave(leave_seq[next], true);
+    build_leave(leave_lent_seq[next], false);
     current = next;
 }
 
@@ -167,13 +221,35 @@ void wait_for_background_write() {
     }
 }
 
+// Async-signal-safe: reads and drops what the terminal has sent up to the
+// end of its answers, bounded; keys typed meanwhile go with them (they were
+// typed for the program). Only in raw mode, where a read returns what has
+// come.
+void drop_unread_answers() {
+    const int64_t end = monotonic_ms() + answers_wait_ms;
+    char buf[64];
+    while (answers_due) {
+        const int64_t left = end - monotonic_ms();
+        if (left <= 0) return;
+        pollfd in{STDIN_FILENO, POLLIN, 0};
+        const int n = poll(&in, 1, static_cast<int>(left));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0 || !(in.revents & POLLIN)) return;
+        const ssize_t r = ::read(STDIN_FILENO, buf, sizeof buf);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return;
+        watch_answers(buf, static_cast<std::size_t>(r));
+    }
+}
+
 // Async-signal-safe: gives the terminal back.
 void release() {
     if (!taken) return;
     taken = 0;
     wait_for_background_write();
-    const Sequence& s = leave_seq[current];
+    const Sequence& s = lent ? leave_lent_seq[current] : leave_seq[current];
     write_raw(s.bytes.data(), s.size);
+    drop_unread_answers();
     // The settings go back even when the modes could not be written:
     // TCSANOW does not wait for the output to drain.
     tcsetattr(STDIN_FILENO, TCSANOW, &saved);
@@ -185,7 +261,7 @@ void retake() {
     if (taken) {
         // Stopped by SIGSTOP, which no handler sees: the shell may have put
         // its own settings in place meanwhile.
-        tcsetattr(STDIN_FILENO, TCSANOW, &raw_mode);
+        tcsetattr(STDIN_FILENO, TCSANOW, lent ? &lent_mode : &raw_mode);
         return;
     }
     // The user may have changed the settings while the program was stopped.
@@ -195,6 +271,9 @@ void retake() {
     raw_mode.c_cc[VMIN] = 1;
     raw_mode.c_cc[VTIME] = 0;
     tcsetattr(STDIN_FILENO, TCSANOW, &raw_mode);
+    // Every mode goes on again, the keyboard's too: the key reader finds
+    // the keyboard its own, and a computing program lends it anew.
+    lent = 0;
     const Sequence& s = enter_seq[current];
     write_raw(s.bytes.data(), s.size);
     taken = 1;
@@ -459,6 +538,7 @@ void take() {
     // the mode gets its marks.
     if (!linux_console()) probe += "\x1b[?2026$p";
     probe += "\x1b[c";
+    answers_due = 1;
     write_all(probe);
 }
 
@@ -501,6 +581,7 @@ Wait wait(int timeout_ms, std::string& in) {
         std::exit(1);
     }
     in.append(buf, static_cast<std::size_t>(r));
+    watch_answers(buf, static_cast<std::size_t>(r));
     return Wait::input;
 }
 
@@ -518,25 +599,55 @@ bool begin_background_write() {
 
 void end_background_write() { background_writing = 0; }
 
+// While the keyboard is lent, a mode chosen is only noted: taking the
+// keyboard back switches it on.
 void use_kitty_keyboard() {
     if (kitty || modify_other_keys) return;
     kitty = true;
     rebuild();
-    write_all("\x1b[>1u");
+    if (!lent) write_all("\x1b[>1u");
 }
 
 void use_modify_other_keys() {
     if (kitty || modify_other_keys) return;
     modify_other_keys = true;
     rebuild();
-    write_all("\x1b[>4;2m");
+    if (!lent) write_all("\x1b[>4;2m");
 }
 
 void report_mouse(bool on) {
     if (on == mouse) return;
     mouse = on;
     rebuild();
-    write_all(on ? mouse_on : mouse_off);
+    if (!lent) write_all(on ? mouse_on : mouse_off);
+}
+
+void lend_keyboard() {
+    if (lent || !taken || leaving) return;
+    lent = 1;
+    const Sequence off = keyboard_modes(false);
+    write_raw(off.bytes.data(), off.size);
+    lent_mode = raw_mode;
+    if (keys_signal()) {
+        lent_mode.c_lflag |= ISIG;
+        tcsetattr(STDIN_FILENO, TCSANOW, &lent_mode);
+    }
+}
+
+void reclaim_keyboard() {
+    if (!lent) return;
+    // No handler may give the terminal back halfway: it would pop kitty's
+    // flags that were not pushed again yet, or leave them pushed.
+    sigset_t all, old;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &old);
+    if (lent && taken && !leaving) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &raw_mode);
+        const Sequence on = keyboard_modes(true);
+        write_raw(on.bytes.data(), on.size);
+        lent = 0;
+    }
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
 }
 
 void user_cursor_style(int style) {

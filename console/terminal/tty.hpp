@@ -75,6 +75,19 @@ void use_modify_other_keys();
 // stopped, on again after a resume when it was on.
 void report_mouse(bool on);
 
+// A program that computes for a while without reading a key lends the
+// keyboard to the terminal's driver: the user's signal keys (Ctrl+C,
+// Ctrl+\, Ctrl+Z under the user's settings, ISIG) act at once instead of
+// at the next key read, and the keyboard protocol and mouse reporting are
+// off, so that those keys come in their plain form and the terminal's own
+// text selection works. By the presenter, under its lock and inside a
+// background write; nothing while the terminal is not the program's.
+void lend_keyboard();
+// The key reader takes the keyboard back before it waits: raw mode, and the
+// keyboard protocol and mouse reporting as they were (or as chosen
+// meanwhile). Nothing when nothing was lent; a resume takes it back too.
+void reclaim_keyboard();
+
 // The user's cursor shape (DECSCUSR number) as the terminal reported it.
 void user_cursor_style(int style);
 // The cursor shape has been changed: give the user's back on the way out

@@ -1,6 +1,7 @@
 // The progress example in a pseudo-terminal: its count goes up on the
 // terminal while it reads no key, then it waits for one and ends.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <cstdlib>
 #include <set>
@@ -50,6 +51,30 @@ TEST(Progress, TheCountChangesOnTheTerminalWhileNoKeyIsRead) {
     EXPECT_TRUE(p.settings_restored());
     EXPECT_FALSE(p.screen().alternate_screen());
     EXPECT_EQ(p.row_text(0).substr(0, 14), "user$ progress");
+}
+
+// Ended or stopped while it computes, before it has read a single key: the
+// terminal's answers to the start-up queries are not left in the input for
+// the shell, which would take them for typing (`1;2c` at its prompt).
+TEST(Progress, StoppedOrEndedBeforeItsFirstKeyLeavesTheShellNoAnswerToRead) {
+    for (const int sig : {SIGTSTP, SIGTERM, SIGHUP, SIGINT}) {
+        PtyProgram p(CELLKIT_E2E_PROGRESS);
+        ASSERT_TRUE(p.wait_for_text_anywhere(counting)) << p.screen_text();
+        p.pump(300);  // the answers are in the terminal's input by now
+        p.signal(sig);
+        if (sig == SIGTSTP) {
+            ASSERT_TRUE(p.wait_stopped());
+            EXPECT_EQ(p.unread_input(), 0) << "bytes left for the shell at the stop";
+            p.resume();
+            ASSERT_TRUE(p.wait_for_text_anywhere(counting)) << p.screen_text();
+            p.signal(SIGTERM);
+        } else {
+            EXPECT_EQ(p.exit_status(), (ExitStatus{false, -1, true, sig})) << sig;
+            EXPECT_EQ(p.unread_input(), 0) << "bytes left for the shell after signal " << sig;
+        }
+        EXPECT_TRUE(p.exit_status().signaled);
+        EXPECT_TRUE(p.settings_restored()) << sig;
+    }
 }
 
 }  // namespace

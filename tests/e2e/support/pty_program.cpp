@@ -27,6 +27,7 @@ struct Record {
     char kind;      // 'B' settings before, 'P' program's pid, 'S' stopped, 'X' ended
     int32_t value;  // pid, stop signal, wait status
     termios settings;
+    int32_t unread;  // bytes in the terminal's input that nobody has read
 };
 
 int64_t now_ms() {
@@ -76,6 +77,9 @@ void send_record(int fd, char kind, int value) {
     r.kind = kind;
     r.value = value;
     tcgetattr(STDIN_FILENO, &r.settings);
+    int unread = 0;
+    ioctl(STDIN_FILENO, FIONREAD, &unread);
+    r.unread = unread;
     [[maybe_unused]] const ssize_t w = write(fd, &r, sizeof r);
 }
 
@@ -266,10 +270,12 @@ bool PtyProgram::read_status(int timeout_ms) {
             break;
         case 'S':
             stopped_ = r.settings;
+            unread_ = r.unread;
             stopped_flag_ = true;
             break;
         case 'X':
             after_ = r.settings;
+            unread_ = r.unread;
             wait_status_ = r.value;
             ended_ = true;
             break;
@@ -421,6 +427,12 @@ void PtyProgram::resume() {
     stopped_flag_ = false;
     const char c = 'c';
     [[maybe_unused]] const ssize_t w = write(control_fd_, &c, 1);
+}
+
+termios PtyProgram::settings_now() const {
+    termios t{};
+    tcgetattr(master_, &t);  // a pseudo-terminal's master reads its settings
+    return t;
 }
 
 bool PtyProgram::ended_within(int timeout_ms) {

@@ -121,6 +121,11 @@ public:
     const termios& termios_stopped() const { return stopped_; }
     const termios& termios_after() const { return after_; }
     bool settings_restored() const { return same_settings(before_, after_); }
+    // The terminal's settings as the program has them now.
+    termios settings_now() const;
+    // Bytes left in the terminal's input, for whoever reads it next (the
+    // shell), when the program last stopped or once it had ended.
+    int unread_input() const { return unread_; }
 
 private:
     void start(const std::string& path, const PtyOptions& options);
@@ -137,6 +142,7 @@ private:
     bool ended_ = false;
     bool reaped_ = false;
     int wait_status_ = 0;
+    int unread_ = 0;
     termios before_{}, stopped_{}, after_{};
     std::string output_;
 };
