@@ -32,22 +32,20 @@ struct Sequence {
     }
 };
 
-termios saved{};      // the user's settings
-termios raw_mode{};   // ours
-termios lent_mode{};  // ours with the user's signal keys, while the keyboard is lent
+termios saved{};     // the user's settings
+termios raw_mode{};  // ours
 
 // Atomics, not volatile flags: the presenter's thread reads them too.
 // Lock-free, so that the signal handlers may use them.
 std::atomic<int> taken = 0;               // raw mode and our modes are on now
 std::atomic<int> leaving = 0;             // on the way out: a late SIGCONT must not take it again
 std::atomic<int> background_writing = 0;  // the presenter's thread is writing a frame
-std::atomic<int> lent = 0;                // the keyboard is the driver's while the program computes
 static_assert(std::atomic<int>::is_always_lock_free);
 
 bool ever_taken = false;
 // Two copies of each sequence so that a handler never reads one half-built.
-Sequence enter_seq[2], leave_seq[2], leave_lent_seq[2];
-volatile sig_atomic_t current = 0;
+Sequence enter_seq[2], leave_seq[2];
+std::atomic<int> current = 0;  // written on either thread (under the presenter's lock)
 int event_pipe[2] = {-1, -1};
 std::atomic<int> events = 0;
 
@@ -157,45 +155,6 @@ void drain_events() {
     }
 }
 
-// What gives the terminal back. While the keyboard is lent (see
-// lend_keyboard) the keyboard protocol and the mouse are off already, and
-// popping kitty's flags a second time would pop the shell's.
-void build_leave(Sequence& out, bool keyboard_modes) {
-    out = Sequence{};
-    out.add("\x1b[?2026l");
-    if (keyboard_modes) {
-        if (mouse) out.add(mouse_off);
-        if (kitty) out.add("\x1b[<u");
-        if (modify_other_keys) out.add("\x1b[>4m");
-    }
-    out.add("\x1b[?2004l\x1b[0m");
-    if (shape_changed) {
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "\x1b[%d q", user_style >= 0 ? user_style : 0);
-        out.add(buf);
-    }
-    // The Linux console has no alternate screen: the program's last screen
-    // would stay under the shell's prompt. Clear it and start at the top.
-    if (linux_console()) out.add("\x1b[H\x1b[2J");
-    out.add("\x1b[?25h\x1b[?1049l");
-}
-
-// The keyboard modes that lending the keyboard switches off and taking it
-// back switches on again.
-Sequence keyboard_modes(bool on) {
-    Sequence s;
-    if (on) {
-        if (kitty) s.add("\x1b[>1u");
-        if (modify_other_keys) s.add("\x1b[>4;2m");
-        if (mouse) s.add(mouse_on);
-    } else {
-        if (mouse) s.add(mouse_off);
-        if (kitty) s.add("\x1b[<u");
-        if (modify_other_keys) s.add("\x1b[>4m");
-    }
-    return s;
-}
-
 void rebuild() {
     const int next = 1 - current;
     Sequence& in = enter_seq[next];
@@ -206,8 +165,23 @@ void rebuild() {
     if (kitty) in.add("\x1b[>1u");
     if (modify_other_keys) in.add("\x1b[>4;2m");
     if (mouse) in.add(mouse_on);
-    build_leave(leave_seq[next], true);
-    build_leave(leave_lent_seq[next], false);
+
+    Sequence& out = leave_seq[next];
+    out = Sequence{};
+    out.add("\x1b[?2026l");
+    if (mouse) out.add(mouse_off);
+    if (kitty) out.add("\x1b[<u");
+    if (modify_other_keys) out.add("\x1b[>4m");
+    out.add("\x1b[?2004l\x1b[0m");
+    if (shape_changed) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "\x1b[%d q", user_style >= 0 ? user_style : 0);
+        out.add(buf);
+    }
+    // The Linux console has no alternate screen: the program's last screen
+    // would stay under the shell's prompt. Clear it and start at the top.
+    if (linux_console()) out.add("\x1b[H\x1b[2J");
+    out.add("\x1b[?25h\x1b[?1049l");
     current = next;
 }
 
@@ -247,7 +221,7 @@ void release() {
     if (!taken) return;
     taken = 0;
     wait_for_background_write();
-    const Sequence& s = lent ? leave_lent_seq[current] : leave_seq[current];
+    const Sequence& s = leave_seq[current];
     write_raw(s.bytes.data(), s.size);
     drop_unread_answers();
     // The settings go back even when the modes could not be written:
@@ -261,7 +235,7 @@ void retake() {
     if (taken) {
         // Stopped by SIGSTOP, which no handler sees: the shell may have put
         // its own settings in place meanwhile.
-        tcsetattr(STDIN_FILENO, TCSANOW, lent ? &lent_mode : &raw_mode);
+        tcsetattr(STDIN_FILENO, TCSANOW, &raw_mode);
         return;
     }
     // The user may have changed the settings while the program was stopped.
@@ -271,9 +245,6 @@ void retake() {
     raw_mode.c_cc[VMIN] = 1;
     raw_mode.c_cc[VTIME] = 0;
     tcsetattr(STDIN_FILENO, TCSANOW, &raw_mode);
-    // Every mode goes on again, the keyboard's too: the key reader finds
-    // the keyboard its own, and a computing program lends it anew.
-    lent = 0;
     const Sequence& s = enter_seq[current];
     write_raw(s.bytes.data(), s.size);
     taken = 1;
@@ -585,6 +556,24 @@ Wait wait(int timeout_ms, std::string& in) {
     return Wait::input;
 }
 
+bool read_available(std::string& in) {
+    pollfd fd{STDIN_FILENO, POLLIN, 0};
+    int n;
+    do {
+        n = poll(&fd, 1, 0);
+    } while (n < 0 && errno == EINTR);
+    if (n <= 0 || !(fd.revents & POLLIN)) return false;
+    char buf[4096];
+    ssize_t r;
+    do {
+        r = ::read(STDIN_FILENO, buf, sizeof buf);
+    } while (r < 0 && errno == EINTR);
+    if (r <= 0) return false;
+    in.append(buf, static_cast<std::size_t>(r));
+    watch_answers(buf, static_cast<std::size_t>(r));
+    return true;
+}
+
 bool take_events() { return events.exchange(0) != 0; }
 
 bool begin_background_write() {
@@ -599,55 +588,25 @@ bool begin_background_write() {
 
 void end_background_write() { background_writing = 0; }
 
-// While the keyboard is lent, a mode chosen is only noted: taking the
-// keyboard back switches it on.
 void use_kitty_keyboard() {
     if (kitty || modify_other_keys) return;
     kitty = true;
     rebuild();
-    if (!lent) write_all("\x1b[>1u");
+    write_all("\x1b[>1u");
 }
 
 void use_modify_other_keys() {
     if (kitty || modify_other_keys) return;
     modify_other_keys = true;
     rebuild();
-    if (!lent) write_all("\x1b[>4;2m");
+    write_all("\x1b[>4;2m");
 }
 
 void report_mouse(bool on) {
     if (on == mouse) return;
     mouse = on;
     rebuild();
-    if (!lent) write_all(on ? mouse_on : mouse_off);
-}
-
-void lend_keyboard() {
-    if (lent || !taken || leaving) return;
-    lent = 1;
-    const Sequence off = keyboard_modes(false);
-    write_raw(off.bytes.data(), off.size);
-    lent_mode = raw_mode;
-    if (keys_signal()) {
-        lent_mode.c_lflag |= ISIG;
-        tcsetattr(STDIN_FILENO, TCSANOW, &lent_mode);
-    }
-}
-
-void reclaim_keyboard() {
-    if (!lent) return;
-    // No handler may give the terminal back halfway: it would pop kitty's
-    // flags that were not pushed again yet, or leave them pushed.
-    sigset_t all, old;
-    sigfillset(&all);
-    pthread_sigmask(SIG_BLOCK, &all, &old);
-    if (lent && taken && !leaving) {
-        tcsetattr(STDIN_FILENO, TCSANOW, &raw_mode);
-        const Sequence on = keyboard_modes(true);
-        write_raw(on.bytes.data(), on.size);
-        lent = 0;
-    }
-    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    write_all(on ? mouse_on : mouse_off);
 }
 
 void user_cursor_style(int style) {
@@ -678,11 +637,15 @@ void send_signal(int sig) {
         return;
     }
     // To the whole foreground job, as the terminal's driver does, so that a
-    // wrapper script stops or ends with the program.
+    // wrapper script stops or ends with the program. Else to the process,
+    // not to the calling thread as raise would: the presenter's thread
+    // blocks the signal, which would stay pending there for good. Either
+    // way the kernel hands it to a thread that takes it (the caller, when
+    // that is the program's thread, before kill returns).
     if (tcgetpgrp(STDIN_FILENO) == getpgrp())
         kill(0, sig);
     else
-        raise(sig);
+        kill(getpid(), sig);
 }
 
 }  // namespace cellkit::console::terminal::tty
