@@ -160,6 +160,8 @@ void cursor_to_position(int n) {
 }  // namespace
 
 bool typed_allowed(int& c) {
+    const unsigned paste = console::last_key_paste();
+    if (paste != 0 && paste == checks.paste_stopped) return false;
     const FIELD_CHECK* const k = checks_of(fld);
     if (k == nullptr) return true;
     const Judge judge(*k);
@@ -208,6 +210,7 @@ bool leave_allowed(int key) {
     _video.attribute = colours;
     insert_line();
     if (said == 0) return true;
+    checks.paste_stopped = console::last_key_paste();
     const int n = said == INT_MIN ? INT_MAX : std::abs(said);
     cursor_to_position(n);
     if (said > 0) ring();

@@ -12,6 +12,9 @@ namespace cellkit::entry {
 // raises it first, so c may change) and, in insert mode, every character
 // that it would push along fits the position it would land on. A refused
 // character rings the bell, once for a whole paste; nothing else changes.
+// The rest of a paste that a leave check has refused is refused quietly, in
+// any field: it would go in where the check put the cursor, over what the
+// user is to correct.
 bool typed_allowed(int& c);
 
 // Whether deleting count characters of fld's buffer, starting at offset
@@ -26,14 +29,16 @@ bool deletion_allowed(int offset, int count);
 // stands on the input position that the check named (the screen cursor goes
 // there at the key loop's next read) and the bell rang unless the check
 // asked for quiet. Any path that takes the user out of the field being
-// edited asks this first.
+// edited asks this first. A refused key that a paste brought (filling the
+// last position) stops that paste.
 bool leave_allowed(int key);
 
 // The checks in force and what a paste has rung; part of the library's
 // state (state.cpp), put back by reset.
 struct Checks {
     FIELD_CHECK* in_force = nullptr;
-    unsigned paste_rang = 0;  // the paste (console::last_key_paste) that has had its one bell
+    unsigned paste_rang = 0;     // the paste (console::last_key_paste) that has had its one bell
+    unsigned paste_stopped = 0;  // a paste whose rest is dropped: a leave check refused it
 };
 extern Checks checks;
 

@@ -355,6 +355,21 @@ TEST_F(LeaveTest, AClickIntoAnotherFieldIsAskedAndKeptLikeAKey) {
     EXPECT_EQ(term->bells(), 1);
 }
 
+TEST_F(LeaveTest, APasteStoppedByTheCheckLeavesTheRestOfItOut) {
+    // The paste fills the field, and filling its last position asks to
+    // leave: refused, the rest of that paste is dropped, not typed in where
+    // the check put the cursor. What is typed after it goes in as always.
+    term->paste("abcdexyz");
+    press({255});
+    term->type("q");
+    press({255, KEY_ESC});
+    EXPECT_EQ(data_entry(t.data(), 0, 1), KEY_ESC);
+    EXPECT_EQ(leave_log.keys, (std::vector<int>{KEY_RIGHT, KEY_ESC}));
+    EXPECT_EQ(probe, (std::vector<int>{2, 3}));
+    EXPECT_STREQ(a, "aqbcd");  // inserted where the check put the cursor
+    EXPECT_EQ(term->bells(), 1);
+}
+
 TEST_F(LeaveTest, ALetThroughKeyLeavesAsWithoutChecks) {
     leave_log.let_go = true;
     press({KEY_TAB, 255, KEY_ESC});
