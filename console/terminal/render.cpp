@@ -279,6 +279,14 @@ void render(Shown& shown, const Frame& want, Size size, const RenderOptions& opt
                                                           draw_cols, changed, scrolls)
                                       : 0;
     if (candidates > 0) {
+        // The sequences of a scroll moved the terminal's cursor: the pen follows.
+        const auto scroll_by = [&](const Scroll& s, RowSource& rows) {
+            seq::Place place = place_of(pen);
+            apply_scroll(s, size.rows, pen.bg, place, rows, &out);
+            pen.row = place.row;
+            pen.col = place.col;
+            pen.wrap = place.wrap;
+        };
         // Each way priced by drawing it, the cheapest kept.
         const Pen before = pen;
         const std::size_t mark = out.size();
@@ -289,12 +297,7 @@ void render(Shown& shown, const Frame& want, Size size, const RenderOptions& opt
             out.resize(mark);
             pen = before;
             RowSource moved = src;
-            seq::Place place = place_of(pen);
-            apply_scroll(scrolls[static_cast<std::size_t>(i)], size.rows, pen.bg, place, moved,
-                         &out);
-            pen.row = place.row;
-            pen.col = place.col;
-            pen.wrap = place.wrap;
+            scroll_by(scrolls[static_cast<std::size_t>(i)], moved);
             Painter(shown.frame, moved, want, size, options, pen, out, dirty_rows).cells();
             if (out.size() - mark < best) {
                 best = out.size() - mark;
@@ -303,14 +306,7 @@ void render(Shown& shown, const Frame& want, Size size, const RenderOptions& opt
         }
         out.resize(mark);
         pen = before;
-        if (choice >= 0) {
-            seq::Place place = place_of(pen);
-            apply_scroll(scrolls[static_cast<std::size_t>(choice)], size.rows, pen.bg, place, src,
-                         &out);
-            pen.row = place.row;
-            pen.col = place.col;
-            pen.wrap = place.wrap;
-        }
+        if (choice >= 0) scroll_by(scrolls[static_cast<std::size_t>(choice)], src);
     }
     Painter painter(shown.frame, src, want, size, options, pen, out, dirty_rows);
     painter.cells();

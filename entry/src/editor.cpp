@@ -85,15 +85,44 @@ void enter(int c, bool glyph = false) {
     forward();
 }
 
-// Where the key code c came from: the key reader's answer for a key it
-// read, and for a code handed in by the caller a key as the keyboard
-// reports it (128 and above folded from a two-code key).
-int origin_of(int c, bool handed_in) {
-    if (handed_in) {
-        if (c == KEY_MOUSE) return KEY_ORIGIN_MOUSE;  // the click read last
-        return c >= 128 ? KEY_ORIGIN_EXTENDED : KEY_ORIGIN_KEY;
+// The keys of one field's editing: first the code the caller handed in,
+// when not 0, then what the user presses; each with where it came from.
+class FieldKeys {
+public:
+    explicit FieldKeys(int handed_in) : handed_in_(handed_in) {}
+
+    // Puts the cursor on the field and takes the next key.
+    int next() {
+        cursor_to_field();
+        if (handed_in_ == 0) {
+            const int c = next_key();
+            origin_ = key_origin();
+            return c;
+        }
+        // A handed-in code is a key as the keyboard reports it (128 and
+        // above folded from a two-code key), or the click read last.
+        const int c = handed_in_;
+        handed_in_ = 0;
+        origin_ = c == KEY_MOUSE ? KEY_ORIGIN_MOUSE
+                  : c >= 128     ? KEY_ORIGIN_EXTENDED
+                                 : KEY_ORIGIN_KEY;
+        return c;
     }
-    return key_origin();
+    // Where the key that next() took last came from (KEY_ORIGIN_...).
+    int origin() const { return origin_; }
+
+private:
+    int handed_in_;
+    int origin_ = KEY_ORIGIN_KEY;
+};
+
+// Types the character c at the cursor if the field's checks take it (an
+// upper-case class may raise c); c becomes KEY_RIGHT when that filled the
+// last input position, which ends the field as the key would.
+void type(int& c, bool glyph) {
+    if (!typed_allowed(c)) return;
+    enter(c, glyph);
+    if (past_end()) c = KEY_RIGHT;
 }
 
 // Shift+Tab leaves the field backwards, as in every form.
@@ -126,14 +155,11 @@ bool clicked_elsewhere() {
 // A field without an input position stores nothing and has nowhere to move:
 // it waits for a key that would take the cursor out of a field, or a click
 // into another field.
-int16_t read_empty_field(int c) {
-    bool first = true;
+int16_t read_empty_field(int handed_in) {
+    FieldKeys keys(handed_in);
     for (;;) {
-        cursor_to_field();
-        const bool handed_in = c != 0 && first;
-        if (!handed_in) c = next_key();
-        first = false;
-        const int origin = origin_of(c, handed_in);
+        const int c = keys.next();
+        const int origin = keys.origin();
         if (origin == KEY_ORIGIN_TEXT) continue;  // nowhere to type it
         if (c == KEY_INS) {
             toggle_insert();
@@ -267,19 +293,15 @@ int16_t read_field(int c) {
         wkw.wx = static_cast<int16_t>(fld->fx + 1);
         return key;
     }
-    bool done = false, first = true;
+    FieldKeys keys(c);
+    bool done = false;
     do {
-        cursor_to_field();
-        const bool handed_in = c != 0 && first;
-        if (!handed_in) c = next_key();
-        first = false;
-        const int origin = origin_of(c, handed_in);
+        c = keys.next();
+        const int origin = keys.origin();
         if (origin == KEY_ORIGIN_TEXT) {
             // Typed or pasted text is a character, whatever key shares its
             // code: ─ goes in as ─ (not F10), ♪ as ♪ (not Enter).
-            if (!typed_allowed(c)) continue;
-            enter(c, true);
-            if (past_end()) c = KEY_RIGHT;
+            type(c, true);
             continue;
         }
         switch (c) {
@@ -333,9 +355,7 @@ int16_t read_field(int c) {
                 // An extended key the field has no use for types nothing
                 // (it would show as the glyph of its folded code: F11 as à).
                 if (origin == KEY_ORIGIN_EXTENDED) break;
-                if (!typed_allowed(c)) break;
-                enter(c);
-                if (past_end()) c = KEY_RIGHT;  // the last input position has just been filled
+                type(c, false);
                 break;
         }
     } while (goes_on(done, c));

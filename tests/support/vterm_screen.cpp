@@ -9,6 +9,10 @@
 namespace cellkit::e2e {
 namespace {
 
+// The PC colour of each ANSI colour and the VGA palette, written out here
+// again rather than taken from the renderer's tables: this screen is the
+// tests' independent reading of what the renderer sent, so a wrong entry
+// there must show as a wrong colour here, not be read back alike.
 constexpr std::array<uint8_t, 16> pc_of_ansi = {0, 4,  2,  6,  1, 5,  3,  7,
                                                 8, 12, 10, 14, 9, 13, 11, 15};
 constexpr std::array<std::array<uint8_t, 3>, 16> vga = {{

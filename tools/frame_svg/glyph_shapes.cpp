@@ -68,30 +68,28 @@ void box(std::string& out, std::string_view a, int x, int y) {
         // Each line of a double arm stops where it meets the perpendicular
         // arm's nearer line, or turns the corner into it when that side is open.
         const double in = gap - half_d, out_ = gap + half_d;
-        if (up) {
-            if (left) hline(out, x, y, cy - gap, dbl, 0, cx - in);
-            if (right) hline(out, x, y, cy - gap, dbl, cx + in, w);
-        } else {
-            hline(out, x, y, cy - gap, dbl, left ? 0 : cx - out_, right ? w : cx + out_);
-        }
-        if (down) {
-            if (left) hline(out, x, y, cy + gap, dbl, 0, cx - in);
-            if (right) hline(out, x, y, cy + gap, dbl, cx + in, w);
-        } else {
-            hline(out, x, y, cy + gap, dbl, left ? 0 : cx - out_, right ? w : cx + out_);
-        }
-        if (left) {
-            if (up) vline(out, x, y, cx - gap, dbl, 0, cy - in);
-            if (down) vline(out, x, y, cx - gap, dbl, cy + in, h);
-        } else {
-            vline(out, x, y, cx - gap, dbl, up ? 0 : cy - out_, down ? h : cy + out_);
-        }
-        if (right) {
-            if (up) vline(out, x, y, cx + gap, dbl, 0, cy - in);
-            if (down) vline(out, x, y, cx + gap, dbl, cy + in, h);
-        } else {
-            vline(out, x, y, cx + gap, dbl, up ? 0 : cy - out_, down ? h : cy + out_);
-        }
+        // The horizontal line at height at, on the side of the arm `open`.
+        const auto across = [&](double at, bool open) {
+            if (open) {
+                if (left) hline(out, x, y, at, dbl, 0, cx - in);
+                if (right) hline(out, x, y, at, dbl, cx + in, w);
+            } else {
+                hline(out, x, y, at, dbl, left ? 0 : cx - out_, right ? w : cx + out_);
+            }
+        };
+        // The vertical line at column at, likewise.
+        const auto along = [&](double at, bool open) {
+            if (open) {
+                if (up) vline(out, x, y, at, dbl, 0, cy - in);
+                if (down) vline(out, x, y, at, dbl, cy + in, h);
+            } else {
+                vline(out, x, y, at, dbl, up ? 0 : cy - out_, down ? h : cy + out_);
+            }
+        };
+        across(cy - gap, up);
+        across(cy + gap, down);
+        along(cx - gap, left);
+        along(cx + gap, right);
         return;
     }
     // A single line that crosses or ends at a double pair reaches its far line
