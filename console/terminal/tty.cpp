@@ -81,20 +81,43 @@ constexpr int answers_wait_ms = 250;
 // back now, and the shell would take it for typing (`1;2c` at its prompt).
 std::atomic<int> answers_due = 0;
 int answer_scan = 0;  // how much of CSI ? <digits;> c the last bytes read were
+// The answer about the cursor shape (DCS 1 $ r <style> SP q) among them,
+// for a way out that reads the answers instead of the key decoder.
+int style_scan = 0, style_seen = 0;
+volatile sig_atomic_t style_answered = -1;
 
-// Async-signal-safe: follows the bytes read for the end of the last answer.
+// Async-signal-safe: follows the bytes read for the end of the last answer,
+// and for the cursor shape's on the way.
 void watch_answers(const char* p, std::size_t n) {
     for (std::size_t i = 0; i < n && answers_due; ++i) {
         const char c = p[i];
         if (c == '\x1b') {
             answer_scan = 1;
-        } else if (answer_scan == 1) {
+            style_scan = 1;
+            continue;
+        }
+        if (answer_scan == 1) {
             answer_scan = c == '[' ? 2 : 0;
         } else if (answer_scan == 2) {
             answer_scan = c == '?' ? 3 : 0;
         } else if (answer_scan == 3) {
             if (c == 'c') answers_due = 0;
             if (!((c >= '0' && c <= '9') || c == ';')) answer_scan = 0;
+        }
+        // ESC P 1 $ r, the style's digits, SP q.
+        constexpr std::string_view intro = "\x1bP1$r";
+        if (style_scan >= 1 && style_scan < static_cast<int>(intro.size())) {
+            style_scan = c == intro[static_cast<std::size_t>(style_scan)] ? style_scan + 1 : 0;
+            style_seen = 0;
+        } else if (style_scan == static_cast<int>(intro.size())) {
+            if (c >= '0' && c <= '9' && style_seen < 100) {
+                style_seen = style_seen * 10 + (c - '0');
+            } else {
+                style_scan = c == ' ' ? style_scan + 1 : 0;
+            }
+        } else if (style_scan == static_cast<int>(intro.size()) + 1) {
+            if (c == 'q' && style_seen <= 6) style_answered = style_seen;
+            style_scan = 0;
         }
     }
 }
@@ -241,6 +264,12 @@ void drop_unread_answers() {
         if (r < 0 && errno == EINTR) continue;
         if (r <= 0) return;
         watch_answers(buf, static_cast<std::size_t>(r));
+    }
+    // The shape went back as the terminal's default, the user's being
+    // unknown then: now it is known.
+    if (shape_changed && user_style < 0 && style_answered >= 0) {
+        const char style[] = {'\x1b', '[', static_cast<char>('0' + style_answered), ' ', 'q'};
+        write_raw(style, sizeof style);
     }
 }
 
