@@ -660,7 +660,12 @@ void lend_keyboard() {
     write_raw(off.bytes.data(), off.size);
     lent_mode = raw_mode;
     if (keys_signal()) {
-        lent_mode.c_lflag |= ISIG;
+        // Without a flush at the signal key: what is queued stays, as when
+        // the program reads the key itself. A flushed output queue could
+        // cut a frame inside a sequence, and a flushed input queue would
+        // lose the terminal's answers, which the way out reads (the user's
+        // cursor shape among them).
+        lent_mode.c_lflag |= ISIG | NOFLSH;
         tcsetattr(STDIN_FILENO, TCSANOW, &lent_mode);
     }
 }

@@ -64,12 +64,22 @@ TEST(Progress, StoppedOrEndedBeforeItsFirstKeyLeavesTheShellNoAnswerToRead) {
         const auto at = out.rfind(" q");
         return at == std::string::npos || at < 3 ? std::string() : out.substr(at - 3, 5);
     };
-    for (const int sig : {SIGTSTP, SIGTERM, SIGHUP, SIGINT}) {
+    // From outside, or typed: Ctrl+C and Ctrl+Z, which the terminal's
+    // driver turns into signals while the program computes.
+    const struct {
+        int sig;
+        const char* typed;
+    } ways[] = {{SIGTSTP, nullptr}, {SIGTERM, nullptr}, {SIGHUP, nullptr},
+                {SIGINT, nullptr},  {SIGINT, "\x03"},   {SIGTSTP, "\x1a"}};
+    for (const auto& [sig, typed] : ways) {
         PtyProgram p(CELLKIT_E2E_PROGRESS);
         p.screen().feed("\x1b[4 q");
         ASSERT_TRUE(p.wait_for_text_anywhere(counting)) << p.screen_text();
         p.pump(300);  // the answers are in the terminal's input by now
-        p.signal(sig);
+        if (typed != nullptr)
+            p.send(typed);
+        else
+            p.signal(sig);
         if (sig == SIGTSTP) {
             ASSERT_TRUE(p.wait_stopped());
             EXPECT_EQ(p.unread_input(), 0) << "bytes left for the shell at the stop";
