@@ -48,8 +48,10 @@ TEST(Presenter, ShowsWritesThroughVideoMemoryPointersWhileNoKeyIsRead) {
     ready(p);
     start_computing(p);
     // The program computes and changes nothing: nothing is sent, once the
-    // keyboard has been lent to the terminal's driver (a quarter second in).
-    p.pump(400);
+    // keyboard has been left to the terminal's driver (a quarter second in,
+    // its protocol switched off).
+    ASSERT_TRUE(p.wait_for([&] { return p.screen().modify_other_keys() == 0; }));
+    p.settle();
     const std::size_t quiet = p.output().size();
     p.pump(300);
     EXPECT_EQ(p.output().size(), quiet) << "bytes sent while video memory stayed the same";
@@ -156,11 +158,18 @@ TEST_P(KeyboardWhileComputing, SignalKeysActAtOnceAndTheNextReadTakesTheModesBac
     const int protocol_on = keyboard_protocol();
     p.send("m");  // reads want the mouse from now on
     ASSERT_TRUE(p.wait_for([&] { return p.screen().mouse_mode() != 0; })) << "no mouse reports";
+    // A quarter of a second into the computation (the bound leaves room for
+    // a loaded machine).
+    const auto lent = [&] {
+        return p.wait_for([&] {
+            return p.screen().mouse_mode() == 0 && keyboard_protocol() == 0 &&
+                   (p.settings_now().c_lflag & ISIG) != 0;
+        });
+    };
     start_computing(p);
-    p.pump(500);
-    EXPECT_EQ(p.screen().mouse_mode(), 0) << "mouse reported while the program computes";
-    EXPECT_EQ(keyboard_protocol(), 0) << "keyboard protocol on while the program computes";
-    EXPECT_NE(p.settings_now().c_lflag & ISIG, 0u) << "signal keys off while it computes";
+    EXPECT_TRUE(lent()) << "mouse " << p.screen().mouse_mode() << ", keyboard protocol "
+                        << keyboard_protocol() << ", signal keys "
+                        << (p.settings_now().c_lflag & ISIG) << " while the program computes";
 
     p.send("\x1a");  // Ctrl+Z
     ASSERT_TRUE(p.wait_stopped(2000)) << "Ctrl+Z did not stop the computing program";
@@ -180,7 +189,7 @@ TEST_P(KeyboardWhileComputing, SignalKeysActAtOnceAndTheNextReadTakesTheModesBac
     EXPECT_EQ(p.settings_now().c_lflag & ISIG, 0u) << "the driver still takes the signal keys";
 
     start_computing(p);
-    p.pump(500);
+    ASSERT_TRUE(lent());
     p.send(c.key);
     ASSERT_TRUE(p.ended_within(2000)) << "the key did not end the computing program";
     EXPECT_EQ(p.exit_status(), (ExitStatus{false, -1, true, c.sig}));

@@ -2,6 +2,7 @@
 // terminal while it reads no key, then it waits for one and ends.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <termios.h>
 
 #include <cstdlib>
 #include <set>
@@ -76,9 +77,11 @@ TEST(Progress, StoppedOrEndedBeforeItsFirstKeyLeavesTheShellNoAnswerToRead) {
         p.screen().feed("\x1b[4 q");
         ASSERT_TRUE(p.wait_for_text_anywhere(counting)) << p.screen_text();
         p.pump(300);  // the answers are in the terminal's input by now
-        if (typed != nullptr)
+        if (typed != nullptr) {
+            // Once the terminal's driver takes the signal keys.
+            ASSERT_TRUE(p.wait_for([&] { return (p.settings_now().c_lflag & ISIG) != 0; }));
             p.send(typed);
-        else
+        } else
             p.signal(sig);
         if (sig == SIGTSTP) {
             ASSERT_TRUE(p.wait_stopped());
