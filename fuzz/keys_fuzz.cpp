@@ -1,5 +1,6 @@
 // Fuzz target of the key decoder: random bytes in random reads at random
-// times, keys and mouse reports alike.
+// times, keys and mouse reports alike, decoded as read and also with the
+// complete inputs taken early.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -85,10 +86,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     FuzzedDataProvider fdp(data, size);
     const int delay = fdp.ConsumeIntegralInRange(0, 100);
     KeyDecoder d(delay);
+    // Fed alike, but after each feed its complete inputs are taken first,
+    // as the presenter takes them while the program computes: it must give
+    // the same inputs at the same moments.
+    KeyDecoder early(delay);
+    std::vector<Input> out, early_out;
     int64_t t = fdp.ConsumeIntegral<uint32_t>();
     std::size_t fed = 0, inputs = 0;
     const auto drain = [&] {
+        while (const auto in = early.next(t)) early_out.push_back(*in);
         while (const auto in = d.next(t)) {
+            out.push_back(*in);
             require(valid(*in));
             // Only text comes inside a paste, all of it marked, and only it.
             require(in->key.pasted == KeyDecoderProbe::in_paste(d));
@@ -106,6 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     while (fdp.remaining_bytes() > 0) {
         chunks.push_back(fdp.ConsumeBytesAsString(fdp.ConsumeIntegralInRange(1, 48)));
         d.feed(chunks.back(), t);
+        early.feed(chunks.back(), t);
+        while (const auto in = early.next_complete()) early_out.push_back(*in);
         fed += chunks.back().size();
         drain();
         t += fdp.ConsumeIntegralInRange(0, 120);
@@ -121,6 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     t += KeyDecoder::paste_pause_ms;  // a paste without its end has ended by now
     drain();
     require(d.wait_ms(t) == -1 && KeyDecoderProbe::held(d) == 0 && !KeyDecoderProbe::in_paste(d));
+    require(early_out == out);
 
     // Within the delay, how reads split the bytes changes nothing.
     std::string all;

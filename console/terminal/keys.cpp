@@ -562,18 +562,24 @@ bool KeyDecoder::held(std::string_view rest) const {
     return !scan_input(rest, in_paste_).complete;
 }
 
-std::optional<Input> KeyDecoder::next(int64_t now_ms) {
+std::optional<Input> KeyDecoder::next(int64_t now_ms) { return decode(now_ms, true); }
+
+std::optional<Input> KeyDecoder::next_complete() { return decode(0, false); }
+
+std::optional<Input> KeyDecoder::decode(int64_t now_ms, bool by_time) {
     // Whether held bytes have waited their time since decoding first
     // reached them (the wait starts then, not at their read: a slow
     // consumer must not turn a sequence cut at a read's end into a lone Esc
     // and text). Inside a paste only the paste's pause decides.
     const auto waited = [&] {
+        if (!by_time) return false;
         if (!held_since_ms_) held_since_ms_ = now_ms;
         return !in_paste_ && now_ms - *held_since_ms_ >= esc_delay_ms_;
     };
     for (;;) {
         std::string_view rest = std::string_view(pending_).substr(head_);
-        if (in_paste_ && now_ms - last_feed_ms_ >= paste_pause_ms && (rest.empty() || held(rest))) {
+        if (by_time && in_paste_ && now_ms - last_feed_ms_ >= paste_pause_ms &&
+            (rest.empty() || held(rest))) {
             // The paste's end never came: what is held of it is dropped,
             // and what comes next is typed again.
             in_paste_ = false;

@@ -109,6 +109,14 @@ public:
     // since this call first found them held; only then are they decided.
     std::optional<Input> next(int64_t now_ms);
 
+    // The next input whose bytes have all arrived, deciding nothing by
+    // time: held bytes stay held and their wait is not started (the next
+    // call of next() starts it), and a paste whose end has not come goes
+    // on. What it returns is what next() would have returned in its place,
+    // so a caller may take the complete inputs early (while the program
+    // computes) and leave the decisions to the program's next read.
+    std::optional<Input> next_complete();
+
     // How long the caller may wait for more bytes before calling next
     // again: -1 when nothing is held (wait as long as you like), else the
     // milliseconds until the held bytes are decided (or a paste given up).
@@ -130,6 +138,9 @@ private:
 
     // What the bytes after a sequence grown too long are skipped as.
     enum class Skip : uint8_t { none, control, string };
+
+    // next() when by_time, else next_complete().
+    std::optional<Input> decode(int64_t now_ms, bool by_time);
 
     // Whether rest (the undecoded bytes) ends inside something incomplete.
     bool held(std::string_view rest) const;

@@ -133,7 +133,7 @@ void Presenter::run() {
             }
             continue;
         }
-        draw_();
+        turn_();
     }
 }
 
@@ -145,7 +145,7 @@ void Presenter::run() {
 // drops them), and the copy is only ever shown, never written back. A copy
 // taken in the middle of an update (half a window drawn, a cell whose
 // character is new and attribute old when the program writes bytes) shows
-// that state for one period: the next draw compares video memory with what
+// that state for one period: the next turn compares video memory with what
 // the terminal got and sends the rest, and the frame before the next key
 // read is exact. Only this function reads the cells from the presenter's
 // thread; it is kept out of the thread sanitizer's instrumentation, which

@@ -1,5 +1,6 @@
 // The presenter: a thread that shows video memory on the terminal while the
-// program computes without reading keys, as a PC shows every write at once.
+// program computes without reading keys, as a PC shows every write at once,
+// and takes in the keys typed meanwhile, so that the signal keys act at once.
 #pragma once
 
 #include <pthread.h>
@@ -15,8 +16,10 @@ namespace cellkit::console::terminal {
 //
 // The program's thread owns the terminal while it waits for a key (from
 // begin_read to end_read): the frame before the wait, the repaints after a
-// resize or resume. Otherwise the program computes, and the presenter
-// calls draw once a period; draw compares video memory with what the
+// resize or resume, the keyboard. Otherwise the program computes, and the
+// presenter calls `turn` once a period: the terminal backend's turn reads
+// what the keyboard has sent (a signal key acts, the other keys wait for
+// the program's next read), then compares video memory with what the
 // terminal shows and sends the difference, nothing when nothing changed.
 // While the program waits for a key the presenter does nothing; once a
 // wait has lasted `rest`, it stops its timer and sleeps until the program
@@ -24,12 +27,13 @@ namespace cellkit::console::terminal {
 // shorter waits, so that a typist's keys cost the program's thread no
 // system call.
 //
-// The lock serializes every write to the terminal and every change of what
-// the renderer believes the terminal shows: draw runs under it, the key
-// reader takes the terminal under it, and every other writer (the bell, the
-// mouse reports switched on and off, the keyboard protocol chosen from the
-// terminal's answer) writes under it. Signal handlers cannot take a lock;
-// tty's background-write bracket, which draw keeps, holds them and the
+// The lock serializes every write to the terminal, every read of it and
+// every change of what the renderer believes the terminal shows or of the
+// keys decoded: the turn runs under it, the key reader takes the terminal
+// under it, and every other writer (the bell, the mouse reports switched
+// on and off) and the look for a key already there outside the key
+// reader's turn go under it. Signal handlers cannot take a lock; tty's
+// background-write bracket, which the turn keeps, holds them and the
 // presenter apart. A change of the renderer's options (the terminal's
 // answer about synchronized output) is made under the lock too.
 class Presenter {
@@ -40,7 +44,7 @@ public:
     // How long a wait for a key lasts before the timer stops.
     static constexpr std::chrono::milliseconds rest{250};
 
-    explicit Presenter(std::function<void()> draw) : draw_(std::move(draw)) {}
+    explicit Presenter(std::function<void()> turn) : turn_(std::move(turn)) {}
     ~Presenter() { stop(); }
     Presenter(const Presenter&) = delete;
     Presenter& operator=(const Presenter&) = delete;
@@ -48,14 +52,15 @@ public:
     // Starts the thread (once) with its timer armed: a program that
     // computes from its start is shown too. All asynchronous signals are
     // blocked in the thread, so that their handlers run on the program's
-    // threads. Without a timer or a thread (the system refuses them) there
-    // is no presenter, and frames go out only before key reads. A child made
-    // by fork has no presenter either.
+    // threads (a signal the turn sends to the process goes there too).
+    // Without a timer or a thread (the system refuses them) there is no
+    // presenter, and frames go out only before key reads. A child made by
+    // fork has no presenter either.
     void start();
-    // Ends the thread and waits for it; no draw runs after this returns.
+    // Ends the thread and waits for it; no turn runs after this returns.
     void stop();
 
-    // The key reader takes the terminal: waits for a draw in progress, and
+    // The key reader takes the terminal: waits for a turn in progress, and
     // none starts before end_read. No system call.
     void begin_read();
     // The program computes again. A system call (the timer set again) only
@@ -71,7 +76,7 @@ private:
     void arm(std::chrono::nanoseconds first, std::chrono::nanoseconds every);  // zero: stop
     void forget_after_fork();
 
-    std::function<void()> draw_;
+    std::function<void()> turn_;
     std::mutex mutex_;
     int timer_ = -1;  // a timerfd: the presenter's only wake-up
     pthread_t thread_{};

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "terminal/key_queue.hpp"
 #include "terminal/keys.hpp"
 #include "terminal/presenter.hpp"
 #include "terminal/render.hpp"
@@ -61,7 +62,7 @@ public:
         : decoder_(esc_delay_from_environment()),
           options_(options_from_environment()),
           mouse_allowed_(!env_is("CELLKIT_MOUSE", "off")),
-          presenter_([this] { draw_changes(); }) {
+          presenter_([this] { presenter_turn(); }) {
         tty::require_terminal();
         tty::take();
         size_ = tty::size();  // from here on asked again only after a resize or resume
@@ -85,17 +86,18 @@ public:
     // hand-over: to the presenter the program is still computing, so a long
     // paste is shown as it goes, a frame a period.
     Key await_key(const Frame& frame) override {
-        if (key_waiting()) return handed(take_pending());
+        if (const auto key = key_waiting()) return handed(*key);
         const ReadTurn turn(presenter_);
-        tty::reclaim_keyboard();
         show(frame);
         return handed(wait_key());
     }
 
     Key read_key() override {
-        if (pending_) return handed(take_pending());
+        {
+            const std::lock_guard lock(presenter_.lock());
+            if (const auto key = queued_.pop()) return handed(*key);
+        }
         const ReadTurn turn(presenter_);
-        tty::reclaim_keyboard();
         return handed(wait_key());
     }
 
@@ -105,7 +107,9 @@ public:
     }
 
     // The terminal reports the mouse only while the reads want it, so that
-    // its own text selection works the rest of the time.
+    // its own text selection works the rest of the time: called before
+    // every read, and switched off by the presenter once the program has
+    // computed for a while (see mouse_rest_ms).
     void want_mouse(bool on) override {
         const std::lock_guard lock(presenter_.lock());
         tty::report_mouse(on && mouse_allowed_);
@@ -125,45 +129,101 @@ private:
         if (unshown_) shown_.invalidate();
     }
 
-    // The presenter's turn, under its lock: what the program has drawn
-    // since the last frame. When video memory is as the terminal shows it,
-    // a copy and a comparison are all it costs.
-    void draw_changes() {
+    // The presenter's turn, under its lock, while the program computes
+    // between key reads: first the keyboard, so that Ctrl+C, Ctrl+\ and
+    // Ctrl+Z act within a period as they do in a key read, then what the
+    // program has drawn since the last frame. When nothing was typed and
+    // video memory is as the terminal shows it, a look, a copy and a
+    // comparison are all it costs. Only while the terminal is the
+    // program's: giving it back (a signal, the exit) waits for this turn.
+    void presenter_turn() {
         if (!tty::begin_background_write()) return;
-        if (now_ms() - key_handed_ms_ >= lend_after_ms) tty::lend_keyboard();
-        copy_video(snapshot_, current_frame());
-        take_events();
-        if (!shown_.known || snapshot_ != shown_.frame) show(snapshot_);
+        if (!take_typed_ahead()) {
+            if (now_ms() - key_handed_ms_ >= mouse_rest_ms) tty::report_mouse(false);
+            draw_changes();
+        }
         tty::end_background_write();
     }
 
-    // Whether a key is there for the program already: decoded, in the bytes
-    // read and not yet decoded, or sent by the terminal and not yet read
-    // (one look, no wait). The key found waits in pending_.
-    bool key_waiting() {
-        if (pending_) return true;
-        // As in wait_key: held bytes are decided by time only after a look.
-        const bool looked = decoder_.due(now_ms());
-        if (looked) look_at_terminal();
-        if (decode_pending()) return true;
-        return !looked && look_at_terminal() && decode_pending();
+    // Reads and decodes what the terminal has sent while the program
+    // computes: every key waits in queued_ for the program's next read, in
+    // order, and a signal key acts now. Nothing is decided by time (a lone
+    // Esc, a paste without its end): that is left to the next read, so
+    // that the keys it gets are the ones it would have got from the bytes
+    // left unread. True when a signal went out: the terminal may be
+    // changing hands, and the rest waits for the next turn.
+    bool take_typed_ahead() {
+        for (int reads = 0; reads < max_reads_a_turn && look_at_terminal(); ++reads) {
+        }
+        while (const auto found = find(false)) {
+            if (found->key) {
+                queued_.push(*found->key);
+                continue;
+            }
+            tty::send_signal(found->signal);
+            return true;
+        }
+        return false;
+    }
+
+    // What the program has drawn since the last frame.
+    void draw_changes() {
+        copy_video(snapshot_, current_frame());
+        take_events();
+        if (!shown_.known || snapshot_ != shown_.frame) show(snapshot_);
+    }
+
+    // A key there for the program already: queued, in the bytes read and
+    // not yet decoded, or sent by the terminal and not yet read (one look,
+    // no wait). A signal key found on the way acts first, as in a key read,
+    // but outside the lock: a handler of the program's own may end it with
+    // exit, and the exit stops the presenter, which takes the lock.
+    std::optional<Key> key_waiting() {
+        for (;;) {
+            int signal = 0;
+            {
+                const std::lock_guard lock(presenter_.lock());
+                if (auto key = queued_.pop()) return key;
+                // As in wait_key: held bytes are decided by time only after a look.
+                const bool looked = decoder_.due(now_ms());
+                if (looked) look_at_terminal();
+                auto found = find(true);
+                if (!found && !looked && look_at_terminal()) found = find(true);
+                if (!found) return std::nullopt;
+                if (found->key) return found->key;
+                signal = found->signal;
+            }
+            tty::send_signal(signal);
+        }
     }
 
     // Feeds the decoder what the terminal has sent, without waiting; false
-    // when it has sent nothing.
+    // when it has sent nothing. A terminal gone away is left to the key
+    // reader's wait, which ends the program.
     bool look_at_terminal() {
         in_.clear();
-        if (tty::wait(0, in_) != tty::Wait::input) return false;
+        if (!tty::read_available(in_)) return false;
         decoder_.feed(in_, now_ms());
         return true;
     }
 
-    // The next key for the program from the bytes fed so far, into pending_.
-    bool decode_pending() {
-        while (const auto input = decoder_.next(now_ms())) {
-            if ((pending_ = act_on(*input))) return true;
+    // What one input means for the program: a key for it, a signal to
+    // send, or neither (an answer of the terminal, handled here).
+    struct Found {
+        std::optional<Key> key;
+        int signal = 0;
+    };
+
+    // The next key or signal in the bytes fed so far, or nothing when they
+    // hold no more; by_time: deciding held bytes by time, as a key read
+    // does (see KeyDecoder::next and next_complete).
+    std::optional<Found> find(bool by_time) {
+        for (;;) {
+            const auto input = by_time ? decoder_.next(now_ms()) : decoder_.next_complete();
+            if (!input) return std::nullopt;
+            const Found found = act_on(*input);
+            if (found.key || found.signal != 0) return found;
         }
-        return false;
     }
 
     // The program has a key: it computes from now on.
@@ -172,24 +232,19 @@ private:
         return k;
     }
 
-    Key take_pending() {
-        const Key k = *pending_;
-        pending_.reset();
-        return k;
-    }
-
     // Blocks until the next key; the key reader's turn.
     Key wait_key() {
+        // Queued by the presenter after key_waiting looked, before this turn.
+        if (const auto key = queued_.pop()) return *key;
         for (;;) {
             // Held bytes are decided by time only when the terminal has
             // nothing more for them: bytes that arrived while the program
             // was busy belong to the sequence they complete.
-            if (decoder_.due(now_ms()) && tty::wait(0, in_) == tty::Wait::input) {
-                decoder_.feed(in_, now_ms());
-                in_.clear();
+            if (decoder_.due(now_ms())) look_at_terminal();
+            while (const auto found = find(true)) {
+                if (found->key) return *found->key;
+                tty::send_signal(found->signal);
             }
-            while (const auto input = decoder_.next(now_ms()))
-                if (auto key = act_on(*input)) return *key;
             if (take_events()) show(last_);
             in_.clear();
             int wait = decoder_.wait_ms(now_ms());
@@ -209,24 +264,24 @@ private:
         }
     }
 
-    // A key for the program, or nothing when the input was for us.
-    std::optional<Key> act_on(const Input& in) {
+    // What an input means; the signal is the caller's to send. Only by the
+    // owner of the terminal and the decoder: the key reader in its turn, or
+    // a holder of the presenter's lock (the answers write to the terminal,
+    // and the presenter renders with the options).
+    Found act_on(const Input& in) {
         switch (in.kind) {
             case Input::Kind::key:
                 if (in.key.origin == KeyOrigin::mouse) {
-                    if (!mouse_allowed_) return std::nullopt;
+                    if (!mouse_allowed_) return {};
                     Key k = in.key;
                     k.mouse.ms = static_cast<uint32_t>(now_ms());
-                    return k;
+                    return {k};
                 }
                 // A typed character is its glyph, whatever control shares its code.
                 if (in.key.code != 0 && in.key.origin == KeyOrigin::key) {
-                    if (const int sig = tty::signal_for(in.key.code)) {
-                        tty::send_signal(sig);
-                        return std::nullopt;
-                    }
+                    if (const int sig = tty::signal_for(in.key.code)) return {std::nullopt, sig};
                 }
-                return in.key;
+                return {in.key};
             case Input::Kind::interrupt:
                 return signal_or_key(SIGINT, 3);
             case Input::Kind::quit:
@@ -234,37 +289,28 @@ private:
             case Input::Kind::suspend:
                 return signal_or_key(SIGTSTP, 0x1A);
             case Input::Kind::kitty_flags:
-                if (!protocol_decided_) {
-                    const std::lock_guard lock(presenter_.lock());
-                    tty::use_kitty_keyboard();
-                }
+                if (!protocol_decided_) tty::use_kitty_keyboard();
                 protocol_decided_ = true;
-                return std::nullopt;
+                return {};
             case Input::Kind::device_attrs:
-                if (!protocol_decided_) {
-                    const std::lock_guard lock(presenter_.lock());
-                    tty::use_modify_other_keys();
-                }
+                if (!protocol_decided_) tty::use_modify_other_keys();
                 protocol_decided_ = true;
-                return std::nullopt;
+                return {};
             case Input::Kind::cursor_style:
                 tty::user_cursor_style(in.value);
-                return std::nullopt;
-            case Input::Kind::synchronized_output: {
-                const std::lock_guard lock(presenter_.lock());  // the presenter renders with it
+                return {};
+            case Input::Kind::synchronized_output:
                 options_.synchronized = in.value == 1 || in.value == 2;
-                return std::nullopt;
-            }
+                return {};
         }
-        return std::nullopt;
+        return {};
     }
 
     // With the user's signal keys switched off (stty -isig), Ctrl+C and
     // friends are plain control characters.
-    static std::optional<Key> signal_or_key(int sig, uint8_t code) {
-        if (!tty::keys_signal()) return Key{code, 0};
-        tty::send_signal(sig);
-        return std::nullopt;
+    static Found signal_or_key(int sig, uint8_t code) {
+        if (!tty::keys_signal()) return {Key{code, 0}};
+        return {std::nullopt, sig};
     }
 
     // A resize or a resume since the last call: the terminal's contents are
@@ -281,19 +327,25 @@ private:
     Size size_;
     Shown shown_;
     Frame last_;
-    Frame snapshot_;              // the presenter's copy of video memory
-    std::optional<Key> pending_;  // found by key_waiting, not yet handed out
+    Frame snapshot_;  // the presenter's copy of video memory
+    // Keys decoded before the program asked for them. With the decoder and
+    // in_, under the presenter's lock or in the key reader's turn.
+    KeyQueue queued_;
     std::string out_, in_;
     bool protocol_decided_ = false;
     bool mouse_allowed_;    // CELLKIT_MOUSE=off: never reported, never acted on
     bool unshown_ = false;  // the last frame did not reach the terminal whole
     // How often a frame that did not go out is tried again while no key comes.
     static constexpr int retry_ms = 200;
-    // How long the program computes without taking a key before the
-    // keyboard is lent to the terminal's driver (see tty::lend_keyboard):
-    // longer than a program takes to handle a key, so that a typist's
-    // keys never switch modes, short enough that Ctrl+C is felt at once.
-    static constexpr int64_t lend_after_ms = 250;
+    // How many reads of the terminal a presenter's turn makes at most: a
+    // long paste arriving while the program computes is taken in (and a
+    // signal key behind it found) within a few turns, and a turn stays short.
+    static constexpr int max_reads_a_turn = 16;
+    // How long the program computes without taking a key before the mouse
+    // is no longer reported: longer than a program takes to handle a key,
+    // so that reading with the mouse costs a typist nothing, short enough
+    // that the terminal's own selection works while it computes.
+    static constexpr int64_t mouse_rest_ms = 250;
     // When the program last got a key (or started): the presenter reads it.
     std::atomic<int64_t> key_handed_ms_ = now_ms();
     Presenter presenter_;  // last: its thread uses the members above

@@ -32,22 +32,20 @@ struct Sequence {
     }
 };
 
-termios saved{};      // the user's settings
-termios raw_mode{};   // ours
-termios lent_mode{};  // ours with the user's signal keys, while the keyboard is lent
+termios saved{};     // the user's settings
+termios raw_mode{};  // ours
 
 // Atomics, not volatile flags: the presenter's thread reads them too.
 // Lock-free, so that the signal handlers may use them.
 std::atomic<int> taken = 0;               // raw mode and our modes are on now
 std::atomic<int> leaving = 0;             // on the way out: a late SIGCONT must not take it again
 std::atomic<int> background_writing = 0;  // the presenter's thread is writing a frame
-std::atomic<int> lent = 0;                // the keyboard is the driver's while the program computes
 static_assert(std::atomic<int>::is_always_lock_free);
 
 bool ever_taken = false;
 // Two copies of each sequence so that a handler never reads one half-built.
-Sequence enter_seq[2], leave_seq[2], leave_lent_seq[2];
-volatile sig_atomic_t current = 0;
+Sequence enter_seq[2], leave_seq[2];
+std::atomic<int> current = 0;  // written on either thread (under the presenter's lock)
 int event_pipe[2] = {-1, -1};
 std::atomic<int> events = 0;
 
@@ -81,43 +79,20 @@ constexpr int answers_wait_ms = 250;
 // back now, and the shell would take it for typing (`1;2c` at its prompt).
 std::atomic<int> answers_due = 0;
 int answer_scan = 0;  // how much of CSI ? <digits;> c the last bytes read were
-// The answer about the cursor shape (DCS 1 $ r <style> SP q) among them,
-// for a way out that reads the answers instead of the key decoder.
-int style_scan = 0, style_seen = 0;
-volatile sig_atomic_t style_answered = -1;
 
-// Async-signal-safe: follows the bytes read for the end of the last answer,
-// and for the cursor shape's on the way.
+// Async-signal-safe: follows the bytes read for the end of the last answer.
 void watch_answers(const char* p, std::size_t n) {
     for (std::size_t i = 0; i < n && answers_due; ++i) {
         const char c = p[i];
         if (c == '\x1b') {
             answer_scan = 1;
-            style_scan = 1;
-            continue;
-        }
-        if (answer_scan == 1) {
+        } else if (answer_scan == 1) {
             answer_scan = c == '[' ? 2 : 0;
         } else if (answer_scan == 2) {
             answer_scan = c == '?' ? 3 : 0;
         } else if (answer_scan == 3) {
             if (c == 'c') answers_due = 0;
             if (!((c >= '0' && c <= '9') || c == ';')) answer_scan = 0;
-        }
-        // ESC P 1 $ r, the style's digits, SP q.
-        constexpr std::string_view intro = "\x1bP1$r";
-        if (style_scan >= 1 && style_scan < static_cast<int>(intro.size())) {
-            style_scan = c == intro[static_cast<std::size_t>(style_scan)] ? style_scan + 1 : 0;
-            style_seen = 0;
-        } else if (style_scan == static_cast<int>(intro.size())) {
-            if (c >= '0' && c <= '9' && style_seen < 100) {
-                style_seen = style_seen * 10 + (c - '0');
-            } else {
-                style_scan = c == ' ' ? style_scan + 1 : 0;
-            }
-        } else if (style_scan == static_cast<int>(intro.size()) + 1) {
-            if (c == 'q' && style_seen <= 6) style_answered = style_seen;
-            style_scan = 0;
         }
     }
 }
@@ -180,45 +155,6 @@ void drain_events() {
     }
 }
 
-// What gives the terminal back. While the keyboard is lent (see
-// lend_keyboard) the keyboard protocol and the mouse are off already, and
-// popping kitty's flags a second time would pop the shell's.
-void build_leave(Sequence& out, bool keyboard_modes) {
-    out = Sequence{};
-    out.add("\x1b[?2026l");
-    if (keyboard_modes) {
-        if (mouse) out.add(mouse_off);
-        if (kitty) out.add("\x1b[<u");
-        if (modify_other_keys) out.add("\x1b[>4m");
-    }
-    out.add("\x1b[?2004l\x1b[0m");
-    if (shape_changed) {
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "\x1b[%d q", user_style >= 0 ? user_style : 0);
-        out.add(buf);
-    }
-    // The Linux console has no alternate screen: the program's last screen
-    // would stay under the shell's prompt. Clear it and start at the top.
-    if (linux_console()) out.add("\x1b[H\x1b[2J");
-    out.add("\x1b[?25h\x1b[?1049l");
-}
-
-// The keyboard modes that lending the keyboard switches off and taking it
-// back switches on again.
-Sequence keyboard_modes(bool on) {
-    Sequence s;
-    if (on) {
-        if (kitty) s.add("\x1b[>1u");
-        if (modify_other_keys) s.add("\x1b[>4;2m");
-        if (mouse) s.add(mouse_on);
-    } else {
-        if (mouse) s.add(mouse_off);
-        if (kitty) s.add("\x1b[<u");
-        if (modify_other_keys) s.add("\x1b[>4m");
-    }
-    return s;
-}
-
 void rebuild() {
     const int next = 1 - current;
     Sequence& in = enter_seq[next];
@@ -229,8 +165,23 @@ void rebuild() {
     if (kitty) in.add("\x1b[>1u");
     if (modify_other_keys) in.add("\x1b[>4;2m");
     if (mouse) in.add(mouse_on);
-    build_leave(leave_seq[next], true);
-    build_leave(leave_lent_seq[next], false);
+
+    Sequence& out = leave_seq[next];
+    out = Sequence{};
+    out.add("\x1b[?2026l");
+    if (mouse) out.add(mouse_off);
+    if (kitty) out.add("\x1b[<u");
+    if (modify_other_keys) out.add("\x1b[>4m");
+    out.add("\x1b[?2004l\x1b[0m");
+    if (shape_changed) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "\x1b[%d q", user_style >= 0 ? user_style : 0);
+        out.add(buf);
+    }
+    // The Linux console has no alternate screen: the program's last screen
+    // would stay under the shell's prompt. Clear it and start at the top.
+    if (linux_console()) out.add("\x1b[H\x1b[2J");
+    out.add("\x1b[?25h\x1b[?1049l");
     current = next;
 }
 
@@ -265,12 +216,6 @@ void drop_unread_answers() {
         if (r <= 0) return;
         watch_answers(buf, static_cast<std::size_t>(r));
     }
-    // The shape went back as the terminal's default, the user's being
-    // unknown then: now it is known.
-    if (shape_changed && user_style < 0 && style_answered >= 0) {
-        const char style[] = {'\x1b', '[', static_cast<char>('0' + style_answered), ' ', 'q'};
-        write_raw(style, sizeof style);
-    }
 }
 
 // Async-signal-safe: gives the terminal back.
@@ -278,7 +223,7 @@ void release() {
     if (!taken) return;
     taken = 0;
     wait_for_background_write();
-    const Sequence& s = lent ? leave_lent_seq[current] : leave_seq[current];
+    const Sequence& s = leave_seq[current];
     write_raw(s.bytes.data(), s.size);
     drop_unread_answers();
     // The settings go back even when the modes could not be written:
@@ -292,7 +237,7 @@ void retake() {
     if (taken) {
         // Stopped by SIGSTOP, which no handler sees: the shell may have put
         // its own settings in place meanwhile.
-        tcsetattr(STDIN_FILENO, TCSANOW, lent ? &lent_mode : &raw_mode);
+        tcsetattr(STDIN_FILENO, TCSANOW, &raw_mode);
         return;
     }
     // The user may have changed the settings while the program was stopped.
@@ -302,9 +247,6 @@ void retake() {
     raw_mode.c_cc[VMIN] = 1;
     raw_mode.c_cc[VTIME] = 0;
     tcsetattr(STDIN_FILENO, TCSANOW, &raw_mode);
-    // Every mode goes on again, the keyboard's too: the key reader finds
-    // the keyboard its own, and a computing program lends it anew.
-    lent = 0;
     const Sequence& s = enter_seq[current];
     write_raw(s.bytes.data(), s.size);
     taken = 1;
@@ -616,6 +558,24 @@ Wait wait(int timeout_ms, std::string& in) {
     return Wait::input;
 }
 
+bool read_available(std::string& in) {
+    pollfd fd{STDIN_FILENO, POLLIN, 0};
+    int n;
+    do {
+        n = poll(&fd, 1, 0);
+    } while (n < 0 && errno == EINTR);
+    if (n <= 0 || !(fd.revents & POLLIN)) return false;
+    char buf[4096];
+    ssize_t r;
+    do {
+        r = ::read(STDIN_FILENO, buf, sizeof buf);
+    } while (r < 0 && errno == EINTR);
+    if (r <= 0) return false;
+    in.append(buf, static_cast<std::size_t>(r));
+    watch_answers(buf, static_cast<std::size_t>(r));
+    return true;
+}
+
 bool take_events() { return events.exchange(0) != 0; }
 
 bool begin_background_write() {
@@ -630,60 +590,25 @@ bool begin_background_write() {
 
 void end_background_write() { background_writing = 0; }
 
-// While the keyboard is lent, a mode chosen is only noted: taking the
-// keyboard back switches it on.
 void use_kitty_keyboard() {
     if (kitty || modify_other_keys) return;
     kitty = true;
     rebuild();
-    if (!lent) write_all("\x1b[>1u");
+    write_all("\x1b[>1u");
 }
 
 void use_modify_other_keys() {
     if (kitty || modify_other_keys) return;
     modify_other_keys = true;
     rebuild();
-    if (!lent) write_all("\x1b[>4;2m");
+    write_all("\x1b[>4;2m");
 }
 
 void report_mouse(bool on) {
     if (on == mouse) return;
     mouse = on;
     rebuild();
-    if (!lent) write_all(on ? mouse_on : mouse_off);
-}
-
-void lend_keyboard() {
-    if (lent || !taken || leaving) return;
-    lent = 1;
-    const Sequence off = keyboard_modes(false);
-    write_raw(off.bytes.data(), off.size);
-    lent_mode = raw_mode;
-    if (keys_signal()) {
-        // Without a flush at the signal key: what is queued stays, as when
-        // the program reads the key itself. A flushed output queue could
-        // cut a frame inside a sequence, and a flushed input queue would
-        // lose the terminal's answers, which the way out reads (the user's
-        // cursor shape among them).
-        lent_mode.c_lflag |= ISIG | NOFLSH;
-        tcsetattr(STDIN_FILENO, TCSANOW, &lent_mode);
-    }
-}
-
-void reclaim_keyboard() {
-    if (!lent) return;
-    // No handler may give the terminal back halfway: it would pop kitty's
-    // flags that were not pushed again yet, or leave them pushed.
-    sigset_t all, old;
-    sigfillset(&all);
-    pthread_sigmask(SIG_BLOCK, &all, &old);
-    if (lent && taken && !leaving) {
-        tcsetattr(STDIN_FILENO, TCSANOW, &raw_mode);
-        const Sequence on = keyboard_modes(true);
-        write_raw(on.bytes.data(), on.size);
-        lent = 0;
-    }
-    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    write_all(on ? mouse_on : mouse_off);
 }
 
 void user_cursor_style(int style) {
@@ -714,11 +639,15 @@ void send_signal(int sig) {
         return;
     }
     // To the whole foreground job, as the terminal's driver does, so that a
-    // wrapper script stops or ends with the program.
+    // wrapper script stops or ends with the program. Else to the process,
+    // not to the calling thread as raise would: the presenter's thread
+    // blocks the signal, which would stay pending there for good. Either
+    // way the kernel hands it to a thread that takes it (the caller, when
+    // that is the program's thread, before kill returns).
     if (tcgetpgrp(STDIN_FILENO) == getpgrp())
         kill(0, sig);
     else
-        raise(sig);
+        kill(getpid(), sig);
 }
 
 }  // namespace cellkit::console::terminal::tty

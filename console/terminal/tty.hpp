@@ -51,6 +51,13 @@ enum class Wait { input, event, timeout };
 // ignored.
 Wait wait(int timeout_ms, std::string& in);
 
+// Appends to in what the keyboard has sent and the program has not read
+// yet (one read, up to 4 KB), without waiting. False when there is
+// nothing, and when the terminal has gone away: unlike wait it never ends
+// the program, so that it may be called under a lock and from the
+// presenter's thread (the next wait finds the terminal gone).
+bool read_available(std::string& in);
+
 // Resizes and resumes since the last call; either means the terminal's
 // contents are no longer known.
 bool take_events();
@@ -75,19 +82,6 @@ void use_modify_other_keys();
 // stopped, on again after a resume when it was on.
 void report_mouse(bool on);
 
-// A program that computes for a while without reading a key lends the
-// keyboard to the terminal's driver: the user's signal keys (Ctrl+C,
-// Ctrl+\, Ctrl+Z under the user's settings, ISIG) act at once instead of
-// at the next key read, and the keyboard protocol and mouse reporting are
-// off, so that those keys come in their plain form and the terminal's own
-// text selection works. By the presenter, under its lock and inside a
-// background write; nothing while the terminal is not the program's.
-void lend_keyboard();
-// The key reader takes the keyboard back before it waits: raw mode, and the
-// keyboard protocol and mouse reporting as they were (or as chosen
-// meanwhile). Nothing when nothing was lent; a resume takes it back too.
-void reclaim_keyboard();
-
 // The user's cursor shape (DECSCUSR number) as the terminal reported it.
 void user_cursor_style(int style);
 // The cursor shape has been changed: give the user's back on the way out
@@ -100,11 +94,15 @@ void cursor_shape_changed();
 int signal_for(unsigned char c);
 // Whether the user's settings let keys raise signals at all (ISIG).
 bool keys_signal();
-// Sends sig to the foreground job as the terminal's driver would, and
-// returns when the program goes on (after a resume, or when it ignores it).
+// Sends sig to the foreground job as the terminal's driver would. Called on
+// the program's thread, it returns when the program goes on (after a
+// resume, or when it ignores or handles the signal); called on the
+// presenter's thread, at once, the program's thread taking the signal
+// meanwhile: its handlers run there as for any signal from outside.
 // SIGTSTP where nothing could continue the program (its process group is
 // orphaned: no job-control shell above it) only rings the bell, and the
-// terminal stays as it is; a SIGTSTP from outside is treated the same.
+// terminal stays as it is; a SIGTSTP from outside is treated the same. On
+// the presenter's thread, only inside its background-write bracket.
 void send_signal(int sig);
 
 // Whether TERM says this is the Linux console (no DECSCUSR there).

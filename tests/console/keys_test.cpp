@@ -84,8 +84,11 @@ struct Case {
 constexpr int64_t start_ms = 1'000'000;
 
 // Feeds the chunks gap_ms apart and, like the backend, decodes after every
-// read and whenever the decoder's wait runs out before the next read.
-std::vector<Input> run(const std::vector<std::string>& chunks, int gap_ms, int settle_ms) {
+// read and whenever the decoder's wait runs out before the next read. With
+// early, the complete inputs are also taken right after each feed, as the
+// presenter takes them while the program computes.
+std::vector<Input> run(const std::vector<std::string>& chunks, int gap_ms, int settle_ms,
+                       bool early = false) {
     KeyDecoder d;
     std::vector<Input> out;
     int64_t t = start_ms;
@@ -101,6 +104,8 @@ std::vector<Input> run(const std::vector<std::string>& chunks, int gap_ms, int s
     for (std::size_t i = 0; i < chunks.size(); ++i) {
         if (i > 0) until(t + gap_ms);
         d.feed(chunks[i], t);
+        if (early)
+            while (auto in = d.next_complete()) out.push_back(*in);
     }
     until(t + settle_ms);
     if (settle_ms >= d.esc_delay_ms()) {
@@ -112,6 +117,8 @@ std::vector<Input> run(const std::vector<std::string>& chunks, int gap_ms, int s
 void check(const Case& c) {
     const std::string want = show(c.expected);
     EXPECT_EQ(show(run(c.chunks, c.gap_ms, c.settle_ms)), want) << c.name;
+    EXPECT_EQ(show(run(c.chunks, c.gap_ms, c.settle_ms, true)), want)
+        << c.name << ", complete inputs taken early";
     if (c.gap_ms >= KeyDecoder().esc_delay_ms()) return;  // the gaps are the point: keep the chunks
     // Within the delay the result must not depend on how reads split the
     // bytes: every cut in two, and byte by byte. Only the first failing cut
@@ -128,6 +135,8 @@ void check(const Case& c) {
     std::vector<std::string> bytes;
     for (const char b : all) bytes.emplace_back(1, b);
     EXPECT_EQ(show(run(bytes, 1, c.settle_ms)), want) << c.name << ", byte by byte";
+    EXPECT_EQ(show(run(bytes, 1, c.settle_ms, true)), want)
+        << c.name << ", byte by byte, complete inputs taken early";
 }
 
 // Second codes under short names, for reading the tables.
@@ -497,6 +506,38 @@ TEST(KeyDecoderWait, APasteWithoutItsEndEndsAfterThePause) {
         EXPECT_EQ(d.next(pause + 5000), std::nullopt) << "a lone Esc waits its delay";
         EXPECT_EQ(d.next(pause + 5000 + 50), K(27));
     }
+}
+
+// What the presenter takes while the program computes: only inputs whose
+// bytes are all there. A lone Esc, a sequence cut at a read's end and a
+// paste without its end are left to next(), whose wait starts when it first
+// reaches them, as if nothing had been taken early.
+TEST(KeyDecoderComplete, DecidesNothingByTime) {
+    KeyDecoder d;
+    d.feed("a" ESC, 0);
+    EXPECT_EQ(d.next_complete(), T('a'));
+    EXPECT_EQ(d.next_complete(), std::nullopt);
+    EXPECT_FALSE(d.due(5000)) << "the Esc's wait has not started";
+    EXPECT_EQ(d.next(5000), std::nullopt);
+    EXPECT_EQ(d.next(5049), std::nullopt);
+    EXPECT_EQ(d.next(5050), K(27));
+
+    d.feed(ESC "[1;", 6000);  // the rest comes long after: still one key
+    EXPECT_EQ(d.next_complete(), std::nullopt);
+    d.feed("5C\x03", 9000);
+    EXPECT_EQ(d.next_complete(), S(CtrlRight));
+    EXPECT_EQ(d.next_complete(), interrupt);
+
+    constexpr int pause = KeyDecoder::paste_pause_ms;
+    d.feed(CSI "200~b", 10000);
+    EXPECT_EQ(d.next_complete(), P('b'));
+    // No end within the pause: the paste goes on, and Ctrl+C inside it is
+    // dropped.
+    d.feed(std::string("\x03") + "c", 10000 + 5 * pause);
+    EXPECT_EQ(d.next_complete(), P('c'));
+    EXPECT_EQ(d.next(10000 + 7 * pause), std::nullopt) << "next() ends it after the pause";
+    d.feed("e", 10000 + 7 * pause);
+    EXPECT_EQ(d.next_complete(), T('e'));
 }
 
 TEST(KeyDecoderBounds, GarbageNeverGrowsTheHeldBytes) {

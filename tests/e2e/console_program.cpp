@@ -1,5 +1,6 @@
 // A small console program for the end-to-end tests: shows a known screen,
-// reads keys, and leaves by whichever way the key it reads asks for.
+// reads keys (each one logged on row 12, in order), and leaves by whichever
+// way the key it reads asks for.
 #include <cellkit/console.h>
 #include <signal.h>
 #include <sys/mman.h>
@@ -9,6 +10,7 @@
 #include <cellkit/backend.hpp>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -28,6 +30,20 @@ int overflow(int depth) {
 volatile sig_atomic_t usr1_count = 0;
 void count_usr1(int) { usr1_count = usr1_count + 1; }
 
+// Every key read so far, oldest first, on row 12 ("LOG 97/0 0/72 ..."; a
+// mouse event as mD12,7 or mU12,7): what arrived and in what order. Only the
+// latest entries that fit are shown.
+char key_log[256] = "LOG";
+
+void log_key(const char* entry) {
+    std::size_t len = std::strlen(key_log), add = std::strlen(entry) + 1;
+    if (len + add >= sizeof key_log) return;
+    key_log[len] = ' ';
+    std::memcpy(key_log + len + 1, entry, add);
+    len += add;
+    show(12, key_log + (len > 79 ? len - 79 : 0));
+}
+
 int64_t now_ms() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -37,7 +53,9 @@ int64_t now_ms() {
 // Computes without reading a key, sleeping a millisecond at a time as a
 // program waiting for a disk does, until three SIGUSR1 have come: row 5
 // shows how many so far, written through a pointer into video memory, and
-// nothing else on the screen changes meanwhile.
+// nothing else on the screen changes meanwhile. With
+// CELLKIT_E2E_OWN_SIGINT set, the program handles SIGINT itself, and each
+// one counts as a SIGUSR1 does.
 void compute_until_signalled() {
     show(5, "WAITING 0");
     gotoxy(5, 10);
@@ -77,6 +95,7 @@ int main() {
     struct sigaction usr1 {};
     usr1.sa_handler = count_usr1;
     sigaction(SIGUSR1, &usr1, nullptr);
+    if (std::getenv("CELLKIT_E2E_OWN_SIGINT") != nullptr) sigaction(SIGINT, &usr1, nullptr);
     if (std::getenv("CELLKIT_E2E_CRASH_REPORTER") != nullptr) {
         signal(SIGSEGV, report_crash);
         signal(SIGABRT, report_crash);
@@ -109,6 +128,9 @@ int main() {
                               static_cast<int>(key.mouse.button), key.mouse.release ? "UP" : "DOWN",
                               key.mouse.col, key.mouse.row);
                 show(6, line);
+                std::snprintf(line, sizeof line, "m%s%d,%d", key.mouse.release ? "U" : "D",
+                              key.mouse.col, key.mouse.row);
+                log_key(line);
                 gotoxy(5, 10);
                 continue;
             }
@@ -121,6 +143,8 @@ int main() {
         ++keys;
         std::snprintf(line, sizeof line, "KEY %d %d COUNT %d   ", k, second, keys);
         show(2, line);
+        std::snprintf(line, sizeof line, "%d/%d", k, second);
+        log_key(line);
         gotoxy(5, 10);
         switch (k) {
             case 'q':

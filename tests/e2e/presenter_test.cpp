@@ -6,7 +6,6 @@
 #include <signal.h>
 #include <termios.h>
 
-#include <ostream>
 #include <string>
 
 #include "pty_program.hpp"
@@ -47,11 +46,7 @@ TEST(Presenter, ShowsWritesThroughVideoMemoryPointersWhileNoKeyIsRead) {
     PtyProgram p(program);
     ready(p);
     start_computing(p);
-    // The program computes and changes nothing: nothing is sent, once the
-    // keyboard has been left to the terminal's driver (a quarter second in,
-    // its protocol switched off).
-    ASSERT_TRUE(p.wait_for([&] { return p.screen().modify_other_keys() == 0; }));
-    p.settle();
+    // The program computes and changes nothing: nothing is sent.
     const std::size_t quiet = p.output().size();
     p.pump(300);
     EXPECT_EQ(p.output().size(), quiet) << "bytes sent while video memory stayed the same";
@@ -128,85 +123,52 @@ TEST(Presenter, SuspendedWhileComputingGivesTheTerminalBackAndResumeRepaints) {
     expect_given_back(p);
 }
 
-struct Computing {
-    bool kitty;
-    const char* key;  // typed while the program computes
-    int sig;          // what it must do at once
-};
+class MouseWhileComputing : public ::testing::TestWithParam<bool> {};
 
-void PrintTo(const Computing& c, std::ostream* os) {
-    *os << (c.kitty ? "kitty" : "xterm") << " key " << static_cast<int>(c.key[0]) << " signal "
-        << c.sig;
-}
-
-class KeyboardWhileComputing : public ::testing::TestWithParam<Computing> {};
-
-// A program that computes for a while leaves the keyboard to the terminal's
-// driver: Ctrl+Z, Ctrl+C and Ctrl+\ act at once, not at its next key read
-// (which may be minutes away), and the mouse is not reported, so that the
-// terminal's own selection works. The next key read takes everything back.
-TEST_P(KeyboardWhileComputing, SignalKeysActAtOnceAndTheNextReadTakesTheModesBack) {
-    const Computing c = GetParam();
+// A program that computes for a while no longer has the mouse reported, so
+// that the terminal's own selection works; the keyboard stays the
+// program's (its protocol on, the driver's signal keys off: the presenter
+// acts on Ctrl+C and friends, and a pasted one is text). The next read
+// that wants the mouse has it reported again.
+TEST_P(MouseWhileComputing, RestsWhileTheProgramComputesAndComesBackForTheNextRead) {
+    const bool kitty = GetParam();
     PtyOptions o;
-    o.kitty = c.kitty;
+    o.kitty = kitty;
     PtyProgram p(program, o);
     p.screen().feed("user$ ls -l ");
     ready(p);
     const auto keyboard_protocol = [&] {
-        return c.kitty ? p.screen().keyboard_flags_pushed() : p.screen().modify_other_keys();
+        return kitty ? p.screen().keyboard_flags_pushed() : p.screen().modify_other_keys();
     };
     const int protocol_on = keyboard_protocol();
+    ASSERT_NE(protocol_on, 0);
     p.send("m");  // reads want the mouse from now on
     ASSERT_TRUE(p.wait_for([&] { return p.screen().mouse_mode() != 0; })) << "no mouse reports";
-    // A quarter of a second into the computation (the bound leaves room for
-    // a loaded machine).
-    const auto lent = [&] {
-        return p.wait_for([&] {
-            return p.screen().mouse_mode() == 0 && keyboard_protocol() == 0 &&
-                   (p.settings_now().c_lflag & ISIG) != 0;
-        });
-    };
     start_computing(p);
-    EXPECT_TRUE(lent()) << "mouse " << p.screen().mouse_mode() << ", keyboard protocol "
-                        << keyboard_protocol() << ", signal keys "
-                        << (p.settings_now().c_lflag & ISIG) << " while the program computes";
+    EXPECT_TRUE(p.wait_for([&] { return p.screen().mouse_mode() == 0; }, 2000))
+        << "mouse reported while the program computes";
+    EXPECT_EQ(keyboard_protocol(), protocol_on) << "keyboard protocol switched while computing";
+    EXPECT_EQ(p.settings_now().c_lflag & ISIG, 0u) << "the driver takes the signal keys";
 
-    p.send("\x1a");  // Ctrl+Z
-    ASSERT_TRUE(p.wait_stopped(2000)) << "Ctrl+Z did not stop the computing program";
-    EXPECT_TRUE(cellkit::e2e::same_settings(p.termios_before(), p.termios_stopped()));
-    p.resume();
-    ASSERT_TRUE(p.wait_for_text(4, "WAITING 0")) << p.screen_text();
-    for (const char* shown : {"WAITING 1", "WAITING 2"}) {  // one at a time: signals do not queue
-        p.signal(SIGUSR1);
+    for (const char* shown : {"WAITING 1", "WAITING 2", "WAITING 3"}) {
+        p.signal(SIGUSR1);  // one at a time: signals do not queue
         ASSERT_TRUE(p.wait_for_text(4, shown)) << p.screen_text();
     }
-    p.signal(SIGUSR1);  // the third ends the computation: keys are read again
-    p.send("z");
+    p.send("z");  // the computation is over: keys are read again
     ASSERT_TRUE(p.wait_for_text(1, "KEY 122 0")) << p.screen_text();
-    p.settle();
-    EXPECT_NE(p.screen().mouse_mode(), 0) << "no mouse reports for the read";
-    EXPECT_EQ(keyboard_protocol(), protocol_on) << "keyboard protocol not back for the read";
-    EXPECT_EQ(p.settings_now().c_lflag & ISIG, 0u) << "the driver still takes the signal keys";
-
-    start_computing(p);
-    ASSERT_TRUE(lent());
-    p.send(c.key);
-    ASSERT_TRUE(p.ended_within(2000)) << "the key did not end the computing program";
-    EXPECT_EQ(p.exit_status(), (ExitStatus{false, -1, true, c.sig}));
+    EXPECT_TRUE(p.wait_for([&] { return p.screen().mouse_mode() != 0; }))
+        << "no mouse reports for the read";
+    EXPECT_EQ(keyboard_protocol(), protocol_on);
+    p.send("q");
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
     expect_given_back(p);
     EXPECT_EQ(p.screen().keyboard_flags_pushed(), 0);
     EXPECT_EQ(p.screen().modify_other_keys(), 0);
     EXPECT_EQ(p.screen().mouse_mode(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Presenter, KeyboardWhileComputing,
-                         ::testing::Values(Computing{false, "\x03", SIGINT},
-                                           Computing{true, "\x03", SIGINT},
-                                           Computing{false, "\x1c", SIGQUIT}),
-                         [](const auto& param_info) {
-                             return std::string(param_info.param.kitty ? "kitty_" : "xterm_") +
-                                    (param_info.param.sig == SIGINT ? "ctrl_c" : "ctrl_backslash");
-                         });
+INSTANTIATE_TEST_SUITE_P(Presenter, MouseWhileComputing, ::testing::Bool(),
+                         [](const auto& p) { return p.param ? "kitty" : "xterm"; });
 
 TEST(Presenter, EndedWhileWritingInATightLoopGivesTheTerminalBack) {
     for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {

@@ -2,7 +2,6 @@
 // terminal while it reads no key, then it waits for one and ends.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <termios.h>
 
 #include <cstdlib>
 #include <set>
@@ -65,8 +64,8 @@ TEST(Progress, StoppedOrEndedBeforeItsFirstKeyLeavesTheShellNoAnswerToRead) {
         const auto at = out.rfind(" q");
         return at == std::string::npos || at < 3 ? std::string() : out.substr(at - 3, 5);
     };
-    // From outside, or typed: Ctrl+C and Ctrl+Z, which the terminal's
-    // driver turns into signals while the program computes.
+    // From outside, or typed: Ctrl+C and Ctrl+Z act while the program
+    // computes too.
     const struct {
         int sig;
         const char* typed;
@@ -77,11 +76,9 @@ TEST(Progress, StoppedOrEndedBeforeItsFirstKeyLeavesTheShellNoAnswerToRead) {
         p.screen().feed("\x1b[4 q");
         ASSERT_TRUE(p.wait_for_text_anywhere(counting)) << p.screen_text();
         p.pump(300);  // the answers are in the terminal's input by now
-        if (typed != nullptr) {
-            // Once the terminal's driver takes the signal keys.
-            ASSERT_TRUE(p.wait_for([&] { return (p.settings_now().c_lflag & ISIG) != 0; }));
+        if (typed != nullptr)
             p.send(typed);
-        } else
+        else
             p.signal(sig);
         if (sig == SIGTSTP) {
             ASSERT_TRUE(p.wait_stopped());
