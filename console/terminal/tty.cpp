@@ -200,7 +200,9 @@ void wait_for_background_write() {
 // typed for the program). Only in raw mode, where a read returns what has
 // come.
 void drop_unread_answers() {
-    const int64_t end = monotonic_ms() + answers_wait_ms;
+    int64_t end = monotonic_ms() + answers_wait_ms;
+    // Within the exit's budget for a stalled terminal, not on top of it.
+    if (exit_deadline_set && exit_deadline_ms < end) end = exit_deadline_ms;
     char buf[64];
     while (answers_due) {
         const int64_t left = end - monotonic_ms();

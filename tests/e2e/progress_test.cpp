@@ -55,16 +55,35 @@ TEST(Progress, TheCountChangesOnTheTerminalWhileNoKeyIsRead) {
 
 // Ended or stopped while it computes, before it has read a single key: the
 // terminal's answers to the start-up queries are not left in the input for
-// the shell, which would take them for typing (`1;2c` at its prompt).
+// the shell, which would take them for typing (`1;2c` at its prompt); the
+// user's cursor shape, which one of them tells, is given back all the same.
 TEST(Progress, StoppedOrEndedBeforeItsFirstKeyLeavesTheShellNoAnswerToRead) {
-    for (const int sig : {SIGTSTP, SIGTERM, SIGHUP, SIGINT}) {
+    // The last cursor shape the program set: the user's steady underline.
+    const auto last_shape = [](const PtyProgram& p) {
+        const std::string& out = p.output();
+        const auto at = out.rfind(" q");
+        return at == std::string::npos || at < 3 ? std::string() : out.substr(at - 3, 5);
+    };
+    // From outside, or typed: Ctrl+C and Ctrl+Z act while the program
+    // computes too.
+    const struct {
+        int sig;
+        const char* typed;
+    } ways[] = {{SIGTSTP, nullptr}, {SIGTERM, nullptr}, {SIGHUP, nullptr},
+                {SIGINT, nullptr},  {SIGINT, "\x03"},   {SIGTSTP, "\x1a"}};
+    for (const auto& [sig, typed] : ways) {
         PtyProgram p(CELLKIT_E2E_PROGRESS);
+        p.screen().feed("\x1b[4 q");
         ASSERT_TRUE(p.wait_for_text_anywhere(counting)) << p.screen_text();
         p.pump(300);  // the answers are in the terminal's input by now
-        p.signal(sig);
+        if (typed != nullptr)
+            p.send(typed);
+        else
+            p.signal(sig);
         if (sig == SIGTSTP) {
             ASSERT_TRUE(p.wait_stopped());
             EXPECT_EQ(p.unread_input(), 0) << "bytes left for the shell at the stop";
+            EXPECT_EQ(last_shape(p), "\x1b[4 q") << "the user's cursor shape at the stop";
             p.resume();
             ASSERT_TRUE(p.wait_for_text_anywhere(counting)) << p.screen_text();
             p.signal(SIGTERM);
@@ -73,6 +92,7 @@ TEST(Progress, StoppedOrEndedBeforeItsFirstKeyLeavesTheShellNoAnswerToRead) {
             EXPECT_EQ(p.unread_input(), 0) << "bytes left for the shell after signal " << sig;
         }
         EXPECT_TRUE(p.exit_status().signaled);
+        EXPECT_EQ(last_shape(p), "\x1b[4 q") << "the user's cursor shape after " << sig;
         EXPECT_TRUE(p.settings_restored()) << sig;
     }
 }
