@@ -1,6 +1,6 @@
 // Key reads: getch hands on the backend's key reports, two-code keys in two
 // calls; next_key hands them on whole, mouse events included when asked for.
-// Both remember where the last one came from.
+// A second code still owed keeps the origin of its key.
 #include "state.hpp"
 
 using namespace cellkit::console;
@@ -24,8 +24,6 @@ Key next_key(bool mouse) {
         return k;
     }
 }
-
-KeyOrigin getch_origin() { return detail::state().origin; }
 
 }  // namespace cellkit::console
 

@@ -79,7 +79,8 @@ public:
     // switched off may still arrive.
     virtual Key read_key() = 0;
     // Whether the reads from now on want mouse events: the terminal reports
-    // the mouse only while they do. Called before every read_key.
+    // the mouse only while they do. The console calls it before every key
+    // read (await_key).
     virtual void want_mouse(bool on) { (void)on; }
     // The next key, the frame shown first unless a key is already waiting:
     // keys received and not yet handled (type-ahead) go to the program
@@ -101,32 +102,29 @@ Backend& backend();
 // Installs b (not owned; null goes back to the terminal backend at next use).
 void set_backend(Backend* b);
 
-// The next key as getch would hand it on, but whole: a second code that
-// getch still owes comes first, as a character key (as getch would give it);
-// otherwise the frame is presented and the backend read. Mouse events come
-// only when `mouse` is true; without it the terminal does not report the
-// mouse and any mouse event still arriving is dropped.
-Key next_key(bool mouse);
-
-// Where the key came from that getch or next_key read last from the backend
-// (both codes of a two-code key share it); KeyOrigin::key before the first
-// read.
-KeyOrigin getch_origin();
-
 // The frame the console would present now.
 const Frame& current_frame();
 
+// Key reads beneath getch, for the layers above and for tests.
+
+// The next key as getch would hand it on, but whole: a second code that
+// getch still owes comes first, as a character key (as getch would give it);
+// otherwise the frame is presented (unless a key is already waiting) and the
+// backend read. Mouse events come only when `mouse` is true; without it the
+// terminal does not report the mouse and any mouse event still arriving is
+// dropped. Changes what last_key_paste says.
+Key next_key(bool mouse);
+
 // 0 when the last key that getch or next_key took from the backend was not
-// pasted;
-// otherwise the number of its paste, the same for every key of a run of
-// pasted keys and new for the next run. Lets a loop that refuses characters
-// treat a paste as one act.
+// pasted; otherwise the number of its paste, the same for every key of a
+// run of pasted keys and new for the next run. Lets a loop that refuses
+// characters treat a paste as one act.
 unsigned last_key_paste();
 
 // Puts the whole console back to its state at program start: screen blank
 // light grey on black, viewport the whole screen, cursor at the top-left in
 // the underline shape, attribute 7, snow 0, no pending second key code, no
-// allocation set to fail. For tests and for programs that start over.
+// paste (last_key_paste 0), no allocation set to fail. For tests and for programs that start over.
 void reset();
 
 // Makes the next console_malloc return null (once).

@@ -11,7 +11,10 @@
  * write. The screen reaches the real terminal when a key read would wait
  * (keys already typed are handed out first), with the bell, and, while the
  * program computes without reading keys, within about 20 ms of any change
- * to video memory, however it was made. */
+ * to video memory, however it was made. The first call that reads or
+ * writes the screen or reads a key takes the terminal (when there is none,
+ * the first key read or frame says so on standard error and ends the
+ * program with status 1); it is given back on every way out. */
 #ifndef CELLKIT_CONSOLE_H
 #define CELLKIT_CONSOLE_H
 
@@ -105,8 +108,12 @@ int movetext(int left, int top, int right, int bottom, int destleft, int desttop
 
 /* Wait for a key, without echo. A key with a character code gives that
  * code; a key without one gives 0, then its second code at the next call.
+ * A typed character gives its code page 437 code (window.h's key_origin
+ * tells it from the key with that code); mouse events never come here.
  * The screen is shown on the terminal before the wait, unless a key is
- * already there (type-ahead): then it is handed out at once. */
+ * already there (type-ahead): then it is handed out at once. Ctrl+C, Ctrl+\
+ * and Ctrl+Z (as the user's stty settings name them) raise their signals
+ * instead of arriving, also while the program computes without reading. */
 int getch(void);
 
 /* PC video services (interrupt 0x10) on the in-memory screen, registers in

@@ -2,9 +2,10 @@
  * lengths, the code page 437 glyphs of a window frame, and the second codes
  * that the keyboard reports after a 0 for keys without a character. The
  * layers, the tests and the examples use these instead of the bare numbers.
- * Not part of the documented API (programs written to it use window.h's
- * KEY_ codes, which are these second codes | 128); installed with the other
- * headers so that the examples build outside the tree too. C and C++. */
+ * console.h includes this header, so every program sees these names;
+ * SCREEN_COLS and SCREEN_ROWS belong to its API, the rest are the toolkit's
+ * own (programs read keys with window.h's KEY_ codes, which are these
+ * second codes | 128). C and C++. */
 #ifndef CELLKIT_CONSTANTS_H
 #define CELLKIT_CONSTANTS_H
 

@@ -86,8 +86,13 @@ void clear_template(void);
  * first, End behind the last non-blank; Ctrl+Left and Ctrl+Right by words;
  * Backspace deletes left of the cursor, Del under it, Ctrl+D a word and the
  * blank after it or a run of blanks; Ins switches the mode. Deletions pull
- * the rest of the text left and put a blank in the last input position. A
- * bell character (7) typed into a plain field rings and is stored. */
+ * the rest of the text left and put a blank in the last input position.
+ * A typed or pasted character (key_origin KEY_ORIGIN_TEXT) always goes in
+ * as its glyph, whatever key shares its code: a typed ─ is not F10, a typed
+ * ♪ not Enter, a typed • shows and does not ring. A key with a character
+ * code that is none of the keys here goes in as that code: Ctrl+G (7) typed
+ * into a plain field rings and is stored. An extended key the field has no
+ * use for (F11, F12, Alt+letters) types nothing. */
 
 /* Insert mode: non-zero (the start value, 1) inserts typed characters, 0
  * overwrites. Ins flips its lowest bit; it holds from field to field and from
@@ -109,8 +114,8 @@ void insert_line(void);
  * visited field is drawn black on light grey (0x70) while it is edited and
  * bright white on black (0x0F) afterwards. Tab, Enter, Right (past the last
  * input position), Down and Ctrl+Right (past the last word) go to the next
- * field, after the last the first; Up and Ctrl+Left (on the first input
- * position) to the previous, before the first the last; Ctrl+Home to the
+ * field, after the last the first; Up, Shift+Tab and Ctrl+Left (on the
+ * first input position) to the previous, before the first the last; Ctrl+Home to the
  * first, Ctrl+End to the last. Filling the last input position goes to the
  * next field. The form ends on Ctrl+Enter, Esc, F1..F10, PgUp, PgDn, and End
  * in a field whose last input position is filled; in a template of one field
@@ -148,8 +153,9 @@ int16_t data_entry(FIELD* fldin, int init, int firstfld);
  *   FIELD_ANY   '_'   any character
  * and their upper-case forms, which raise a typed lower-case letter (the
  * code page's accented ones too, where it has an upper-case form) before
- * the class judges it, and take no lower-case letter that did not come
- * typed (one moved there by an insertion or a deletion):
+ * the class judges it, and refuse a lower-case letter with an upper-case
+ * form that was not typed there (one moved there by an insertion or a
+ * deletion):
  *   FIELD_UPPER_ALPHA 'A', FIELD_UPPER_ALNUM 'X', FIELD_UPPER 'U' (any).
  * A blank always fits: it is an empty position. */
 enum {
@@ -206,7 +212,10 @@ typedef struct field_check {
  *   - Del, Backspace and Ctrl+D are refused the same way when they would
  *     pull a character into a position that refuses it;
  *   - characters of a paste are offered one by one: the refused ones are
- *     dropped, and the bell rings once for the paste, not once for each;
+ *     dropped, and the bell rings once for the paste, not once for each; a
+ *     paste that fills the field's last position and whose leave check then
+ *     refuses is stopped: the rest of it is dropped, not typed where the
+ *     check put the cursor;
  *   - the leave check is asked before any key takes the cursor out of the
  *     field, as described above.
  * Characters that stood in the buffer before the form started are not

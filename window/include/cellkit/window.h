@@ -1,8 +1,8 @@
 /* The window manager: a stack of up to ten framed, titled pop-up windows
  * over a saved screen, direct line writes into the top window, cursor shape
- * and visibility, the key reader with its help hook, the error-message
- * pop-up, and scrollable text windows with a selection bar. Usable from C
- * and C++.
+ * and visibility, the key reader with its help hook (and, for a program that
+ * asks, mouse events), the error-message pop-up, and scrollable text windows
+ * with a selection bar. Usable from C and C++.
  *
  * Window-relative coordinates count from the top window's top-left frame
  * corner as (1, 1); its interior runs from (2, 2) to (wd - 1, ht + 1). */
@@ -113,7 +113,9 @@ void writeline(int16_t x, int16_t y, const char* str);
 /* ---- Keyboard reader and key codes ------------------------------------- */
 
 /* Key codes: a character key gives its code; a key reported as 0 and a
- * second code gives the second code | 128. */
+ * second code gives the second code | 128. These are the keys the
+ * toolkit's own loops act on; KEY_SHIFT_TAB (0, then 15) is the previous
+ * field in a form. */
 enum {
     KEY_CTRL_D = 4,
     KEY_BS = 8,
@@ -121,6 +123,7 @@ enum {
     KEY_LF = 10,
     KEY_ENTER = 13,
     KEY_ESC = 27,
+    KEY_SHIFT_TAB = 143,
     KEY_F1 = 187,
     KEY_F2 = 188,
     KEY_F3 = 189,
@@ -131,7 +134,6 @@ enum {
     KEY_F8 = 194,
     KEY_F9 = 195,
     KEY_F10 = 196,
-    KEY_SHIFT_TAB = 143,
     KEY_HOME = 199,
     KEY_UP = 200,
     KEY_PGUP = 201,
@@ -156,11 +158,18 @@ enum {
  * for F1. */
 int getkey(void);
 
+/* The help hook, set only by the application: the routine, and the key code
+ * that calls it (0, no key, at start). */
+extern void (*helpfunc)(void);
+extern int helpkey;
+
 /* Where the key code that getkey or getkey_mouse returned last came from,
- * for telling apart what getkey gives the same number: Enter and a typed ♪ are both 13, F10
- * and a typed ─ both 196.
+ * for telling apart what getkey gives the same number: Enter and a typed ♪
+ * are both 13, F10 and a typed ─ both 196.
  *   KEY_ORIGIN_KEY:      a key with a character code: Enter, Tab, Esc,
- *                        Backspace, Ctrl+D, a letter key;
+ *                        Backspace, Ctrl+D and the other Ctrl+letters
+ *                        (a terminal sends letters, digits and every other
+ *                        printable character as text);
  *   KEY_ORIGIN_TEXT:     a character the user typed or pasted, as its code
  *                        page 437 code: meant as that glyph, never as the
  *                        control or the key that shares the code;
@@ -174,20 +183,16 @@ int getkey(void);
 enum { KEY_ORIGIN_KEY = 0, KEY_ORIGIN_TEXT = 1, KEY_ORIGIN_EXTENDED = 2, KEY_ORIGIN_MOUSE = 3 };
 int key_origin(void);
 
-/* The help hook, set only by the application: the routine, and the key code
- * that calls it (0, no key, at start). */
-extern void (*helpfunc)(void);
-extern int helpkey;
-
 /* ---- Mouse ---------------------------------------------------------------
  * The toolkit's own loops take the mouse by themselves: data_entry (a click
  * into a field), select_window (clicks, double clicks and the wheel) and
  * error_message (any click closes it). getkey never hands on a mouse event,
  * so a program's own key loops behave as without a mouse; a program that
  * wants mouse events reads with getkey_mouse instead. The terminal reports
- * the mouse only while a read that wants it waits, so that the terminal's
- * own text selection works the rest of the time; with CELLKIT_MOUSE=off in
- * the environment it never does. Events on cells outside the 80x25 screen
+ * the mouse only while a read that wants it waits (and until the program
+ * has computed a quarter of a second after it), so that the terminal's own
+ * text selection works the rest of the time; with CELLKIT_MOUSE=off in the
+ * environment it never does. Events on cells outside the 80x25 screen
  * never arrive. */
 
 /* What getkey_mouse returns for a mouse event: no key code is this large. */
@@ -215,7 +220,8 @@ struct mouse_event {
 /* Waits for the next key or mouse event. A key is handled as getkey handles
  * it (the help key calls helpfunc, whose own getkey calls see no mouse) and
  * its key code returned; a mouse event is stored in *ev and KEY_MOUSE
- * returned. With a null ev it is getkey. */
+ * returned (key_origin then says KEY_ORIGIN_MOUSE). With a null ev it is
+ * getkey. */
 int getkey_mouse(struct mouse_event* ev);
 
 /* The cell of the top window under a mouse event: stores its window column
@@ -297,6 +303,8 @@ void text_window(char** txt, int ln);
  * first and last lines instead of wrapping round. Presses on the frame, on
  * rows below the last line or outside the window, releases and the other
  * buttons do nothing; no mouse event reaches func.
+ * A typed character is never one of these keys, whatever its code (a typed
+ * ♪ is not Enter, ╚ not Up): it goes to func as it stands.
  * Other keys go to func(key, selected line) when func is set: -1 sounds the
  * bell and goes on, 0 goes on, any other result r ends the loop with wy = r
  * and is returned. The routine, and the help routine that getkey calls
