@@ -24,7 +24,9 @@ int main(void) {
     for (;;) {
         hidecursor();
         const int c = getkey_mouse(&ev);
-        if (c == KEY_ESC || (c == KEY_MOUSE && on_ok(&ev))) break;
+        /* A typed ← shares Esc's code; key_origin tells them apart. */
+        if ((c == KEY_ESC && key_origin() != KEY_ORIGIN_TEXT) || (c == KEY_MOUSE && on_ok(&ev)))
+            break;
         if (c == KEY_MOUSE && ev.button >= MOUSE_LEFT && ev.button <= MOUSE_WHEEL_DOWN)
             snprintf(line, sizeof line, "%-10s %-4s at %2d,%2d        ", buttons[ev.button],
                      ev.released ? "up" : "down", ev.col, ev.row);

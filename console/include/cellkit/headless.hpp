@@ -20,6 +20,8 @@ struct KeysExhausted : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// No presenter and no type-ahead: the frame is presented before every key
+// read and every bell, so frames() holds one frame for each, in order.
 class Headless final : public Backend {
 public:
     // Installs itself as the console backend; the destructor puts back the
