@@ -180,7 +180,9 @@ enum {
  *   leave:   null, or called with the key when the user tries to leave the
  *            field by any key that ends its editing (next and previous
  *            field, Ctrl+Home, Ctrl+End, the keys that end the form, moves
- *            past its ends; a mouse click elsewhere). 0 lets the key leave.
+ *            past its ends, typing into its last position, which comes as
+ *            KEY_RIGHT; a click into another field, which comes as
+ *            KEY_MOUSE). 0 lets the key leave.
  *            A position n from 1 keeps the field: the key is dropped, the
  *            cursor goes to input position n (the last one for a larger n)
  *            and the bell rings; -n does the same without the bell, for a

@@ -236,8 +236,9 @@ int mouse_window_cell(const struct mouse_event* ev, int16_t* x, int16_t* y);
 /* Pops up ermsg with "(Press [Esc])" below it in a saving window at rows
  * 11..14, black on light grey, columns lf = (80 - len + 2) / 2 to
  * lf + max(len + 2, 15), the message from the first interior column. The
- * cursor is hidden and the bell sounds before every key read until Esc or
- * a click of any mouse button anywhere on the screen (the help key calls
+ * cursor is hidden and the bell sounds before every key read until Esc (a
+ * typed ←, which shares its code, is not Esc) or a click of any mouse
+ * button anywhere on the screen (the help key calls
  * helpfunc inside the key reader, without a bell; other mouse events, a
  * release or the wheel, are read on without a bell); then the window
  * closes, the screen beneath comes back and the window beneath, if any, is
@@ -248,8 +249,8 @@ int mouse_window_cell(const struct mouse_event* ev, int16_t* x, int16_t* y);
  *     neither beeps nor moves off its row.
  *   - When the window is refused (ten windows open, or no memory for the
  *     save buffer), nothing is written and nothing is closed: the bell still
- *     sounds before every key read until Esc, and the caller's window, the
- *     viewport and the cursor stay as they were. */
+ *     sounds before every key read until Esc or a click, and the caller's
+ *     window, the viewport and the cursor stay as they were. */
 void error_message(const char* ermsg);
 
 /* ---- Text windows and line selection ----------------------------------- */
