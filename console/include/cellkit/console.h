@@ -76,13 +76,14 @@ void gotoxy(int x, int y);
 /* Write at the cursor in _video.attribute and move it right. After the
  * viewport's right edge writing goes on at its left edge a row down; below
  * its bottom row the viewport scrolls up a line (the new row blank in the
- * current attribute). Control codes: 7 sounds the bell only (nothing
- * written, cursor still), 8 moves left within the viewport, 10 down a row
- * (scrolling at the bottom), 13 to the left edge. Every other code, 0
- * included, is written as its glyph.
+ * current attribute). Control codes: 7 shows the screen on the terminal
+ * and sounds the bell (nothing written, cursor still), 8 moves left within
+ * the viewport, 10 down a row (scrolling at the bottom), 13 to the left
+ * edge. Every other code, 0 included, is written as its glyph.
  * If the cursor stands outside the viewport when writing starts (parked by
  * the video service 02h, say), writing starts at the viewport's top-left
- * cell: output never lands outside the viewport. */
+ * cell: output never lands outside the viewport. cputs writes each
+ * character of s so; a null s writes nothing. */
 void putch(int c);
 void cputs(const char* s);
 
