@@ -124,7 +124,8 @@ unsigned last_key_paste();
 // Puts the whole console back to its state at program start: screen blank
 // light grey on black, viewport the whole screen, cursor at the top-left in
 // the underline shape, attribute 7, snow 0, no pending second key code, no
-// paste (last_key_paste 0), no allocation set to fail. For tests and for programs that start over.
+// paste (last_key_paste 0), no allocation set to fail. For tests and for
+// programs that start over.
 void reset();
 
 // Makes the next console_malloc return null (once).

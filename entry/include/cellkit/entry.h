@@ -115,9 +115,9 @@ void insert_line(void);
  * bright white on black (0x0F) afterwards. Tab, Enter, Right (past the last
  * input position), Down and Ctrl+Right (past the last word) go to the next
  * field, after the last the first; Up, Shift+Tab and Ctrl+Left (on the
- * first input position) to the previous, before the first the last; Ctrl+Home to the
- * first, Ctrl+End to the last. Filling the last input position goes to the
- * next field. The form ends on Ctrl+Enter, Esc, F1..F10, PgUp, PgDn, and End
+ * first input position) to the previous, before the first the last;
+ * Ctrl+Home to the first, Ctrl+End to the last. Filling the last input
+ * position goes to the next field. The form ends on Ctrl+Enter, Esc, F1..F10, PgUp, PgDn, and End
  * in a field whose last input position is filled; in a template of one field
  * the next-field keys end it too.
  * The mouse: a press of the left button on a cell that a field shows (its
