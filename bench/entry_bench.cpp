@@ -3,6 +3,7 @@
 // a 79-position field, without checks and with a class on every position
 // and a leave check.
 #include <benchmark/benchmark.h>
+#include <cellkit/constants.h>
 #include <cellkit/entry.h>
 
 #include <cellkit/backend.hpp>

@@ -1,6 +1,7 @@
 // Cost per key of the selection loop's page and line moves against the
 // length of the list, and the one-off cost of attaching a list.
 #include <benchmark/benchmark.h>
+#include <cellkit/constants.h>
 #include <cellkit/window.h>
 
 #include <cellkit/backend.hpp>

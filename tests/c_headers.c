@@ -3,6 +3,10 @@
 #include <cellkit/entry.h>
 #include <cellkit/window.h>
 
+/* A program's own names that the toolkit also uses inside: the public
+ * headers must not declare them, or such a program stops compiling. */
+enum { FRAME_VERTICAL = 1, SECOND_SHIFT_TAB = 2, WRITELINE_MAX = 3 };
+
 int cellkit_c_headers_compile(void) {
     struct wn w = wkw;
     union REGS r;
@@ -13,5 +17,5 @@ int cellkit_c_headers_compile(void) {
     k[0].field = &f;
     return w.wd + r.h.al + (int)sizeof wdo + KEY_ESC + f.fcol + inserting + (fld == 0) +
            (key_origin() == KEY_ORIGIN_TEXT) + KEY_SHIFT_TAB + (k[0].classes[0] == FIELD_DIGIT) +
-           (install != 0);
+           (install != 0) + FRAME_VERTICAL + SECOND_SHIFT_TAB + WRITELINE_MAX + SCREEN_COLS;
 }

@@ -1,6 +1,8 @@
 // The key decoder: terminal bytes to PC key reports, signals and terminal replies.
 #include "terminal/keys.hpp"
 
+#include <cellkit/constants.h>
+
 #include <algorithm>
 #include <array>
 #include <cellkit/cp437.hpp>

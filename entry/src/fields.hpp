@@ -2,6 +2,7 @@
 // and reachable from its tests; applications use <cellkit/entry.h> only.
 #pragma once
 
+#include <cellkit/constants.h>
 #include <cellkit/entry.h>
 
 namespace cellkit::entry {

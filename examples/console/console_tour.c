@@ -3,6 +3,7 @@
  * getkey folds it into. Written in C, as the programs it helps port were.
  * Esc twice, or q, quits. */
 #include <cellkit/console.h>
+#include <cellkit/constants.h>
 #include <stdio.h>
 #include <string.h>
 

@@ -1,6 +1,7 @@
 // The key decoder: every terminal's key bytes, split anywhere, to PC key reports.
 #include "terminal/keys.hpp"
 
+#include <cellkit/constants.h>
 #include <gtest/gtest.h>
 
 #include <string>

@@ -3,6 +3,8 @@
 // as it found it.
 #include "showcase.hpp"
 
+#include <cellkit/constants.h>
+
 #include <string>
 #include <vector>
 

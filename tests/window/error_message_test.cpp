@@ -1,5 +1,7 @@
 // Tests of the error-message pop-up: its place, its prompt, the bell, and
 // what it leaves behind.
+#include <cellkit/constants.h>
+
 #include <string>
 
 #include "support/screen.hpp"

@@ -1,5 +1,7 @@
 // Tests of text windows: drawing a list, scrolling, and the selection loop's
 // keys, results and redraws.
+#include <cellkit/constants.h>
+
 #include <functional>
 #include <memory>
 #include <string>

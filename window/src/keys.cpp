@@ -1,5 +1,6 @@
 // The key reader: one key code per key, where it came from, the help hook,
 // and mouse events for the readers that ask for them.
+#include <cellkit/constants.h>
 #include <cellkit/window.h>
 
 #include <cellkit/backend.hpp>

@@ -1,4 +1,5 @@
 // The window stack: opening, closing and framing windows, and direct line writes.
+#include <cellkit/constants.h>
 #include <cellkit/window.h>
 
 #include <algorithm>

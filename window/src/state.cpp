@@ -1,6 +1,8 @@
 // Every piece of the window manager's state, and the reset to the start state.
 #include "state.hpp"
 
+#include <cellkit/constants.h>
+
 #include <cstring>
 
 static_assert(sizeof spaces == FIELD_LINE_MAX + 1, "spaces: a field line of blanks and the zero");

@@ -1,5 +1,6 @@
 // Text windows: a list of lines shown in the top window, scrolled, and the
 // selection loop with its highlight bar.
+#include <cellkit/constants.h>
 #include <cellkit/window.h>
 
 #include <algorithm>

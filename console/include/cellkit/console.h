@@ -18,7 +18,6 @@
 #ifndef CELLKIT_CONSOLE_H
 #define CELLKIT_CONSOLE_H
 
-#include <cellkit/constants.h> /* SCREEN_COLS, SCREEN_ROWS */
 #include <stddef.h>
 #include <stdint.h>
 
@@ -35,6 +34,9 @@
 
 /* The shared libraries export what is declared here and nothing else. */
 #pragma GCC visibility push(default)
+
+/* The screen, in cells. */
+enum { SCREEN_COLS = 80, SCREEN_ROWS = 25 };
 
 #ifdef __cplusplus
 extern "C" {

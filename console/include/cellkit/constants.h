@@ -2,17 +2,17 @@
  * lengths, the code page 437 glyphs of a window frame, and the second codes
  * that the keyboard reports after a 0 for keys without a character. The
  * layers, the tests and the examples use these instead of the bare numbers.
- * console.h includes this header, so every program sees these names;
- * SCREEN_COLS and SCREEN_ROWS belong to its API, the rest are the toolkit's
- * own (programs read keys with window.h's KEY_ codes, which are these
- * second codes | 128). C and C++. */
+ * SCREEN_COLS and SCREEN_ROWS come from console.h, part of its API; the
+ * rest are the toolkit's own, seen only by code that includes this header
+ * (programs read keys with window.h's KEY_ codes, which are these second
+ * codes | 128), so a program's own names cannot collide with them. C and C++. */
 #ifndef CELLKIT_CONSTANTS_H
 #define CELLKIT_CONSTANTS_H
 
-/* The screen, in cells. */
+#include <cellkit/console.h>
+
+/* Line lengths, from the screen's width. */
 enum {
-    SCREEN_COLS = 80,
-    SCREEN_ROWS = 25,
     /* The longest direct line write: one screen row. */
     WRITELINE_MAX = SCREEN_COLS,
     /* The most mask characters a field line shows; the blanks of `spaces`. */
