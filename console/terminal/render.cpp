@@ -91,17 +91,20 @@ private:
             return;
         }
         if (pen_.row == r && pen_.col == c && !pen_.wrap) return;
-        const seq::Buf jump = seq::move(place_of(pen_), r, c);
+        const seq::Place from = place_of(pen_);
         if (pen_.row == r && !pen_.wrap && pen_.col >= 0 && pen_.col < c &&
             c - pen_.col <= max_bridge) {
             const Pen before = pen_;
             const std::size_t mark = out_.size();
             for (int x = pen_.col; x < c; ++x) put(r, x);
-            if (out_.size() - mark <= jump.size) return;
+            // A move along the row is never under 3 bytes: a bridge that
+            // short wins without pricing the move.
+            const std::size_t bridge = out_.size() - mark;
+            if (bridge <= 3 || bridge <= seq::move(from, r, c).size) return;
             out_.resize(mark);
             pen_ = before;
         }
-        append(out_, jump);
+        append(out_, seq::move(from, r, c));
         pen_.row = r;
         pen_.col = c;
         pen_.wrap = false;
