@@ -49,13 +49,6 @@ public:
         }
     }
 
-    void go_to(int r, int c) {
-        append(out_, seq::move(place_of(pen_), r, c));
-        pen_.row = r;
-        pen_.col = c;
-        pen_.wrap = false;
-    }
-
 private:
     uint16_t cell(int r, int c) const {
         return want_.cells[static_cast<std::size_t>(r * cols + c)];
@@ -290,11 +283,11 @@ void render(Shown& shown, const Frame& want, Size size, const RenderOptions& opt
             pen.col = place.col;
             pen.wrap = place.wrap;
         };
-        // Each way priced by drawing it, the cheapest kept.
+        // Each way priced by drawing it, the cheapest kept; the unscrolled
+        // one, which wins ties, last, so that when it wins its drawing stays.
         const Pen before = pen;
         const std::size_t mark = out.size();
-        Painter(shown.frame, src, want, size, options, pen, out, dirty_rows).cells();
-        std::size_t best = out.size() - mark;
+        std::size_t best = 0;
         int choice = -1;
         for (int i = 0; i < candidates; ++i) {
             out.resize(mark);
@@ -302,17 +295,23 @@ void render(Shown& shown, const Frame& want, Size size, const RenderOptions& opt
             RowSource moved = src;
             scroll_by(scrolls[static_cast<std::size_t>(i)], moved);
             Painter(shown.frame, moved, want, size, options, pen, out, dirty_rows).cells();
-            if (out.size() - mark < best) {
+            if (choice < 0 || out.size() - mark < best) {
                 best = out.size() - mark;
                 choice = i;
             }
         }
         out.resize(mark);
         pen = before;
-        if (choice >= 0) scroll_by(scrolls[static_cast<std::size_t>(choice)], src);
+        Painter(shown.frame, src, want, size, options, pen, out, dirty_rows).cells();
+        if (out.size() - mark > best) {
+            out.resize(mark);
+            pen = before;
+            scroll_by(scrolls[static_cast<std::size_t>(choice)], src);
+            Painter(shown.frame, src, want, size, options, pen, out, dirty_rows).cells();
+        }
+    } else {
+        Painter(shown.frame, src, want, size, options, pen, out, dirty_rows).cells();
     }
-    Painter painter(shown.frame, src, want, size, options, pen, out, dirty_rows);
-    painter.cells();
 
     if (options.cursor_shape &&
         (full || cursor_style(shown.frame.cursor_shape) != cursor_style(want.cursor_shape))) {
@@ -321,7 +320,10 @@ void render(Shown& shown, const Frame& want, Size size, const RenderOptions& opt
         out += " q";
     }
     if (will_show) {
-        painter.go_to(want.cursor_row, want.cursor_col);
+        append(out, seq::move(place_of(pen), want.cursor_row, want.cursor_col));
+        pen.row = want.cursor_row;
+        pen.col = want.cursor_col;
+        pen.wrap = false;
         if (full || !was_showing) out += "\x1b[?25h";
     }
 
