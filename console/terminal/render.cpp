@@ -143,18 +143,7 @@ private:
         if (to_end) {
             out_ += "\x1b[K";
         } else {
-            seq::Buf b;
-            b.bytes[0] = '\x1b';
-            b.bytes[1] = '[';
-            b.size = 2;
-            if (n > 1) {
-                char digits[4];
-                int k = 0;
-                for (int v = n; v > 0; v /= 10) digits[k++] = static_cast<char>('0' + v % 10);
-                while (k > 0) b.bytes[b.size++] = digits[--k];
-            }
-            b.bytes[b.size++] = 'X';
-            append(out_, b);
+            append(out_, seq::counted(n, 'X'));
         }
         erased_to_ = to_end ? draw_cols_ : last + 1;
         return true;

@@ -1,7 +1,6 @@
 // Row sources, and the row bands that moved between two frames.
 #include "terminal/scroll.hpp"
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -135,16 +134,7 @@ std::size_t apply_scroll(const Scroll& s, int terminal_rows, int pen_bg, seq::Pl
         place = {row, seq::unknown, false};
     };
     auto lines = [&](char op) {
-        seq::Buf b;
-        b.bytes[0] = '\x1b';
-        b.bytes[1] = '[';
-        b.size = 2;
-        if (k > 1) {
-            const std::string n = std::to_string(k);
-            std::copy(n.begin(), n.end(), b.bytes.begin() + 2);
-            b.size += n.size();
-        }
-        b.bytes[b.size++] = op;
+        const seq::Buf b = seq::counted(k, op);
         bytes += b.size;
         if (out) out->append(b.bytes.data(), b.size);
     };

@@ -96,9 +96,6 @@ void put_csi(Buf& b, int n, char final) {
     b.bytes[b.size++] = final;
 }
 
-// Bytes of ESC [ n F, n omitted when 1.
-std::size_t csi_size(int n) { return n == 1 ? 3 : 3 + digits(n); }
-
 std::size_t cup_size(int row, int col) {
     std::size_t n = 3;
     if (row > 0 || col > 0) n += digits(row + 1);
@@ -131,9 +128,10 @@ struct Step {
 Step vertical(int from, int to) {
     const int d = to - from;
     if (d == 0) return {};
-    Step best{Step::Kind::vpa, to + 1, csi_size(to + 1)};
+    Step best{Step::Kind::vpa, to + 1, count_sequence(to + 1)};
     const int k = d > 0 ? d : -d;
-    if (csi_size(k) < best.size) best = {d > 0 ? Step::Kind::down : Step::Kind::up, k, csi_size(k)};
+    if (count_sequence(k) < best.size)
+        best = {d > 0 ? Step::Kind::down : Step::Kind::up, k, count_sequence(k)};
     if (d > 0 && d <= max_repeat && static_cast<std::size_t>(d) < best.size)
         best = {Step::Kind::lf, d, static_cast<std::size_t>(d)};
     return best;
@@ -143,16 +141,16 @@ Step vertical(int from, int to) {
 Step horizontal(int from, int to) {
     if (from == to) return {};
     if (to == 0) return {Step::Kind::cr, 0, 1};
-    Step best{Step::Kind::cha, to + 1, csi_size(to + 1)};
+    Step best{Step::Kind::cha, to + 1, count_sequence(to + 1)};
     if (from < 0) return best;
     const int d = to - from;
     const int k = d > 0 ? d : -d;
-    if (csi_size(k) < best.size)
-        best = {d > 0 ? Step::Kind::forward : Step::Kind::back, k, csi_size(k)};
+    if (count_sequence(k) < best.size)
+        best = {d > 0 ? Step::Kind::forward : Step::Kind::back, k, count_sequence(k)};
     if (d < 0 && k <= max_repeat && static_cast<std::size_t>(k) < best.size)
         best = {Step::Kind::bs, k, static_cast<std::size_t>(k)};
-    if (from > 0 && 1 + csi_size(to) < best.size)
-        best = {Step::Kind::cr_forward, to, 1 + csi_size(to)};
+    if (from > 0 && 1 + count_sequence(to) < best.size)
+        best = {Step::Kind::cr_forward, to, 1 + count_sequence(to)};
     return best;
 }
 
@@ -243,5 +241,11 @@ Buf move(Place from, int row, int col) {
 }
 
 const Glyph& glyph(uint16_t cell) { return glyphs()[cell & 0xFF]; }
+
+Buf counted(int n, char final) {
+    Buf b;
+    put_csi(b, n, final);
+    return b;
+}
 
 }  // namespace cellkit::console::terminal::seq

@@ -95,8 +95,12 @@ const Glyph& glyph(uint16_t cell);
 // Decimal digits of n >= 0.
 constexpr std::size_t digits(int n) { return n < 10 ? 1 : n < 100 ? 2 : n < 1000 ? 3 : 4; }
 
-// Bytes of `ESC [ n X` (ECH, n omitted when 1), `ESC [ K` (EL) and the
-// line insert/delete `ESC [ n L` / `ESC [ n M`.
+// Bytes of `ESC [ n X` (ECH, n omitted when 1), `ESC [ K` (EL), the line
+// insert/delete `ESC [ n L` / `ESC [ n M` and the counted cursor moves.
 constexpr std::size_t count_sequence(int n) { return n == 1 ? 3 : 3 + digits(n); }
+
+// The bytes of `ESC [ n final` for n >= 1, n omitted when 1: ECH ('X'), the
+// line inserts and deletes ('L', 'M'); count_sequence(n) of them.
+Buf counted(int n, char final);
 
 }  // namespace cellkit::console::terminal::seq
