@@ -189,6 +189,21 @@ Frame blank_frame(int attr = 0x07) {
     return f;
 }
 
+// An emulated terminal of one size and the renderer's knowledge of it.
+struct Drawn {
+    Drawn(int rows, int cols) : vt(rows, cols), size{rows, cols} {}
+    // Renders f and feeds the emulator the bytes, which stay in `out`.
+    void draw(const Frame& f, const RenderOptions& opt = {}) {
+        out.clear();
+        render(shown, f, size, opt, out);
+        vt.feed(out);
+    }
+    VtermScreen vt;
+    Size size;
+    Shown shown;
+    std::string out;
+};
+
 TEST(Render, NothingChangedSendsNothing) {
     Shown shown;
     std::string out;
@@ -475,10 +490,6 @@ TEST(Render, InvalidatedShownRepaintsEverything) {
     EXPECT_TRUE(shows(vt, f, {}));
 }
 
-}  // namespace
-
-namespace {
-
 // A text window: a frame over rows 2..23, lines of text inside.
 Frame list_frame(int first_line, int bar_row) {
     Frame f = blank_frame();
@@ -515,18 +526,13 @@ TEST(Render, AScrolledListMovesByLineDeleteAndInsert) {
         {"Down on a taller terminal", list_frame(1, 21), list_frame(2, 21), "\x1b[M", 30},
     };
     for (const auto& c : cases) {
-        VtermScreen vt(c.rows, 80);
-        Shown shown;
-        std::string out;
-        render(shown, c.before, {c.rows, 80}, {}, out);
-        vt.feed(out);
-        out.clear();
-        render(shown, c.after, {c.rows, 80}, {}, out);
-        vt.feed(out);
-        EXPECT_TRUE(shows(vt, c.after, {})) << c.what;
-        EXPECT_NE(out.find(c.op), std::string::npos) << c.what;
-        EXPECT_LT(out.size(), 120u) << c.what;  // not twenty rows redrawn
-        for (int r = 25; r < c.rows; ++r) EXPECT_EQ(vt.cell(0, r).bg.pc(), -1) << c.what;
+        Drawn t(c.rows, 80);
+        t.draw(c.before);
+        t.draw(c.after);
+        EXPECT_TRUE(shows(t.vt, c.after, {})) << c.what;
+        EXPECT_NE(t.out.find(c.op), std::string::npos) << c.what;
+        EXPECT_LT(t.out.size(), 120u) << c.what;  // not twenty rows redrawn
+        for (int r = 25; r < c.rows; ++r) EXPECT_EQ(t.vt.cell(0, r).bg.pc(), -1) << c.what;
     }
 }
 
@@ -534,36 +540,29 @@ TEST(Render, BlanksAreErasedInTheirBackground) {
     Frame f = blank_frame();
     for (int c = 0; c < 80; ++c)
         f.cells[static_cast<std::size_t>(5 * 80 + c)] = make_cell('x', 0x1F);
-    VtermScreen vt(25, 100);
-    Shown shown;
-    std::string out;
-    render(shown, f, {25, 100}, {}, out);
-    vt.feed(out);
     Frame g = f;
     for (int c = 10; c < 60; ++c)
         g.cells[static_cast<std::size_t>(5 * 80 + c)] = make_cell(' ', 0x40);
     for (int c = 70; c < 80; ++c)
         g.cells[static_cast<std::size_t>(5 * 80 + c)] = make_cell(0, 0x20);
-    out.clear();
-    render(shown, g, {25, 100}, {}, out);
-    vt.feed(out);
-    EXPECT_TRUE(shows(vt, g, {}));
-    EXPECT_NE(out.find("\x1b[50X"), std::string::npos);
+    Drawn t(25, 100);
+    t.draw(f);
+    t.draw(g);
+    EXPECT_TRUE(shows(t.vt, g, {}));
+    EXPECT_NE(t.out.find("\x1b[50X"), std::string::npos);
     // To the end of the screen's row, but not of the wider terminal's: ECH, not EL.
-    EXPECT_EQ(out.find("\x1b[K"), std::string::npos);
-    EXPECT_EQ(vt.cell(85, 5).bg.pc(), -1);
-    EXPECT_LT(out.size(), 40u);
+    EXPECT_EQ(t.out.find("\x1b[K"), std::string::npos);
+    EXPECT_EQ(t.vt.cell(85, 5).bg.pc(), -1);
+    EXPECT_LT(t.out.size(), 40u);
 
     // Where erase does not keep the background (GNU screen), blanks are written.
     RenderOptions no_erase;
     no_erase.erase_in_background = false;
-    Shown other;
-    out.clear();
-    render(other, f, {25, 100}, no_erase, out);
-    out.clear();
-    render(other, g, {25, 100}, no_erase, out);
-    EXPECT_EQ(out.find("X"), std::string::npos);
-    EXPECT_NE(out.find(std::string(50, ' ')), std::string::npos);
+    Drawn other(25, 100);
+    other.draw(f, no_erase);
+    other.draw(g, no_erase);
+    EXPECT_EQ(other.out.find("X"), std::string::npos);
+    EXPECT_NE(other.out.find(std::string(50, ' ')), std::string::npos);
 }
 
 TEST(Render, SynchronizedOutputOnlyAroundLargeFramesOfATerminalThatKnowsIt) {
@@ -587,29 +586,20 @@ TEST(Render, SynchronizedOutputOnlyAroundLargeFramesOfATerminalThatKnowsIt) {
     EXPECT_EQ(out, "");
 }
 
-}  // namespace
-
-namespace {
-
 TEST(Render, OnlyAGlyphTakesTheAutowrapAnEraseMovesFirst) {
     // On a terminal 58 columns wide the glyph in its last column leaves the
     // cursor waiting to wrap; the row below starts with blanks to erase.
     Frame f = blank_frame();
     f.cursor_row = 25;
-    VtermScreen vt(28, 58);
-    Shown shown;
-    std::string out;
-    render(shown, f, {28, 58}, {}, out);
-    vt.feed(out);
     Frame g = f;
     g.cells[7 * 80 + 57] = make_cell(0x10, 0x00);
     for (int c = 0; c < 58; ++c)
         g.cells[static_cast<std::size_t>(8 * 80 + c)] = make_cell(' ', 0x40);
-    out.clear();
-    render(shown, g, {28, 58}, {}, out);
-    vt.feed(out);
-    EXPECT_TRUE(shows(vt, g, {}));
-    EXPECT_EQ(vt.cell(57, 7).ch, U'\u25BA');
+    Drawn t(28, 58);
+    t.draw(f);
+    t.draw(g);
+    EXPECT_TRUE(shows(t.vt, g, {}));
+    EXPECT_EQ(t.vt.cell(57, 7).ch, U'\u25BA');
 }
 
 TEST(Render, OneColumnTerminalRewritesItsOnlyColumn) {
@@ -618,16 +608,11 @@ TEST(Render, OneColumnTerminalRewritesItsOnlyColumn) {
     Frame f = blank_frame();
     f.cursor_row = 25;
     f.cells[0] = make_cell(0xFF, 0x7F);
-    VtermScreen vt(6, 1);
-    Shown shown;
-    std::string out;
-    render(shown, f, {6, 1}, {}, out);
-    vt.feed(out);
+    Drawn t(6, 1);
+    t.draw(f);
     f.cells[0] = make_cell(' ', 0x07);
-    out.clear();
-    render(shown, f, {6, 1}, {}, out);
-    vt.feed(out);
-    EXPECT_TRUE(shows(vt, f, {}));
+    t.draw(f);
+    EXPECT_TRUE(shows(t.vt, f, {}));
 }
 
 }  // namespace
