@@ -318,7 +318,7 @@ bool cursor_shows(const Frame& f, Size size) {
 
 std::size_t fewest_bytes(const Shown& from, const Frame& want, Size size,
                          const RenderOptions& options) {
-    const bool full = !from.known || from.size != size || from.options != options;
+    const bool full = !from.known || from.size != size || !draws_alike(from.options, options);
     const int draw_rows = std::clamp(size.rows, 0, rows);
     const int draw_cols = std::clamp(size.cols, 0, cols);
     int cursor_bytes = 0;
@@ -353,11 +353,11 @@ std::size_t fewest_bytes(const Shown& from, const Frame& want, Size size,
         best = Programme(p, pen, place, 0).solve();
         std::array<Scroll, max_scrolls> scrolls{};
         const int n =
-            pen.bg < 0 || pen.blink != 0 || (size.cols > cols && pen.bg != seq::default_colour)
-                ? 0
-                : scroll_candidates(from.frame, p.src, want, draw_rows, draw_cols,
+            scrolls_with(pen.bg, pen.blink, size, options)
+                ? scroll_candidates(from.frame, p.src, want, draw_rows, draw_cols,
                                     changed_rows(from.frame, want, draw_rows, draw_cols, nullptr),
-                                    scrolls);
+                                    scrolls)
+                : 0;
         for (int i = 0; i < n; ++i) {
             Problem moved = p;
             seq::Place after = place;

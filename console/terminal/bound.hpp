@@ -10,8 +10,8 @@ namespace cellkit::console::terminal {
 
 // The fewest bytes that turn the terminal described by `from` (its cells,
 // pen and cursor; a `from` that is not known, or drawn at another size or
-// with other options, stands for a terminal showing anything) into one
-// showing `want` on a terminal of `size`, as render() must.
+// with options that draw otherwise, stands for a terminal showing anything)
+// into one showing `want` on a terminal of `size`, as render() must.
 //
 // The model, a dynamic programme over the cells in row-major order with the
 // pen and the cursor's column as its state:
@@ -26,7 +26,7 @@ namespace cellkit::console::terminal {
 //   cursor motion the shortest of CUP, CHA, VPA, CUU/CUD/CUF/CUB, CR, LF and
 //   BS, combined, and the autowrap from the terminal's last column.
 // - One band of rows may be moved first by line deletes and inserts, priced
-//   for the same candidate bands render() considers.
+//   for the same candidate bands render() considers, where its pen may.
 // - The cursor's visibility and shape cost their sequences only when they
 //   change; synchronized-output marks are not counted.
 // It assumes the cells are written top to bottom and left to right (no

@@ -250,12 +250,7 @@ void render(Shown& shown, const Frame& want, Size size, const RenderOptions& opt
     if (!will_show && (full || was_showing)) out += "\x1b[?25l";
 
     std::array<Scroll, max_scrolls> scrolls{};
-    // Inserted rows take the pen's background across the whole terminal
-    // (beyond a wider terminal's 80 columns only its own may go), and in
-    // libvterm its blink too: only a pen without blink scrolls.
-    const bool may_scroll =
-        !full && pen.bg >= 0 && pen.blink == 0 &&
-        ((size.cols <= cols && options.erase_in_background) || pen.bg == seq::default_colour);
+    const bool may_scroll = !full && scrolls_with(pen.bg, pen.blink, size, options);
     std::array<bool, rows> dirty{};
     const int changed =
         full ? draw_rows : changed_rows(shown.frame, want, draw_rows, draw_cols, &dirty);
