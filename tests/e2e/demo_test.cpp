@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "pty_checks.hpp"
 #include "pty_program.hpp"
 #include "tmux_session.hpp"
 
@@ -125,8 +126,7 @@ std::string padded(const std::string& s, int field) {
 // The program has ended with status 0 and left the terminal as it found it.
 void expect_given_back(PtyProgram& p) {
     EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
-    EXPECT_TRUE(p.settings_restored()) << "before " << cellkit::e2e::describe(p.termios_before())
-                                       << "\nafter  " << cellkit::e2e::describe(p.termios_after());
+    cellkit::e2e::expect_settings_restored(p);
     const auto& s = p.screen();
     EXPECT_FALSE(s.alternate_screen());
     EXPECT_TRUE(s.cursor().visible);

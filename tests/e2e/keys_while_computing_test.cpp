@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <cstdlib>
 #include <string>
 
+#include "pty_checks.hpp"
 #include "pty_program.hpp"
 
 namespace {
@@ -31,18 +31,14 @@ PtyOptions options(bool kitty = false, std::vector<std::string> env = {}) {
 // Started, the start-up queries answered, and computing: row 4 says
 // WAITING 0 and no key is read until three SIGUSR1 have come.
 void computing(PtyProgram& p) {
-    ASSERT_TRUE(p.wait_for_text(0, "CELLKIT E2E READY")) << p.screen_text();
-    ASSERT_TRUE(p.wait_for([&] {
-        return p.screen().modify_other_keys() == 2 || p.screen().keyboard_flags_pushed() == 1;
-    })) << "no keyboard protocol chosen";
+    ASSERT_TRUE(cellkit::e2e::console_program_ready(p));
     p.send("w");
     ASSERT_TRUE(p.wait_for_text(4, "WAITING 0")) << p.screen_text();
     p.settle();
 }
 
 void expect_given_back(const PtyProgram& p) {
-    EXPECT_TRUE(p.settings_restored()) << "before " << cellkit::e2e::describe(p.termios_before())
-                                       << "\nafter  " << cellkit::e2e::describe(p.termios_after());
+    cellkit::e2e::expect_settings_restored(p);
     EXPECT_FALSE(p.screen().alternate_screen());
     EXPECT_TRUE(p.screen().cursor().visible);
     EXPECT_EQ(p.screen().keyboard_flags_pushed(), 0);
@@ -187,23 +183,12 @@ TEST(WhileComputing, CtrlZWhereNothingCanContinueTheProgramOnlyRingsTheBell) {
 }
 
 // The progress example counts for three seconds without reading a key.
-constexpr const char* counting = "Processing record ";
-
-// The record number the window shows, or -1 while it shows none.
-int shown_count(const PtyProgram& p) {
-    for (int r = 0; r < p.screen().rows(); ++r) {
-        const std::string row = p.row_text(r);
-        const auto at = row.find(counting);
-        if (at != std::string::npos)
-            return std::atoi(row.c_str() + at + std::string(counting).size());
-    }
-    return -1;
-}
+using cellkit::e2e::progress_shown_count;
 
 // Started and counting, shown on the terminal.
 void counting_started(PtyProgram& p) {
     p.screen().feed("user$ progress");
-    ASSERT_TRUE(p.wait_for([&] { return shown_count(p) >= 1; })) << p.screen_text();
+    ASSERT_TRUE(p.wait_for([&] { return progress_shown_count(p) >= 1; })) << p.screen_text();
 }
 
 TEST(WhileComputing, CtrlCEndsProgressBeforeItsCountIsDone) {
@@ -232,12 +217,12 @@ TEST(WhileComputing, CtrlZStopsProgressAndFgResumesTheCount) {
     // fg: the window again, its count going on from where it was.
     p.resume();
     ASSERT_TRUE(p.wait_for([&] {
-        const int n = shown_count(p);
+        const int n = progress_shown_count(p);
         return n >= 1 && n < 2500;
     })) << "no count after fg\n"
         << p.screen_text();
-    const int resumed = shown_count(p);
-    EXPECT_TRUE(p.wait_for([&] { return shown_count(p) > resumed; })) << p.screen_text();
+    const int resumed = progress_shown_count(p);
+    EXPECT_TRUE(p.wait_for([&] { return progress_shown_count(p) > resumed; })) << p.screen_text();
     ASSERT_TRUE(p.wait_for_text_anywhere("Press a key", 10000)) << p.screen_text();
     EXPECT_TRUE(p.wait_for_text_anywhere("2500 records")) << p.screen_text();
     p.send("x");

@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "pty_checks.hpp"
 #include "pty_program.hpp"
 
 namespace {
@@ -33,23 +34,16 @@ PtyOptions options(std::vector<std::string> extra = {}) {
 }
 
 // Started, the first screen shown and the start-up queries answered.
-void ready(PtyProgram& p) {
-    ASSERT_TRUE(p.wait_for_text(0, "CELLKIT E2E READY")) << p.screen_text();
-    ASSERT_TRUE(p.wait_for([&] {
-        return p.screen().modify_other_keys() == 2 || p.screen().keyboard_flags_pushed() == 1;
-    })) << "no keyboard protocol chosen";
-}
+void ready(PtyProgram& p) { ASSERT_TRUE(cellkit::e2e::console_program_ready(p)); }
 
 void expect_given_back_settings(const PtyProgram& p) {
-    EXPECT_TRUE(p.settings_restored()) << "before " << cellkit::e2e::describe(p.termios_before())
-                                       << "\nafter  " << cellkit::e2e::describe(p.termios_after());
+    cellkit::e2e::expect_settings_restored(p);
     EXPECT_FALSE(p.screen().alternate_screen());
     EXPECT_TRUE(p.screen().cursor().visible);
 }
 
 void expect_given_back(const PtyProgram& p) {
-    EXPECT_TRUE(p.settings_restored()) << "before " << cellkit::e2e::describe(p.termios_before())
-                                       << "\nafter  " << cellkit::e2e::describe(p.termios_after());
+    cellkit::e2e::expect_settings_restored(p);
     const auto& s = p.screen();
     EXPECT_FALSE(s.alternate_screen());
     EXPECT_TRUE(s.cursor().visible);

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "pty_checks.hpp"
 #include "pty_program.hpp"
 
 namespace {
@@ -20,10 +21,7 @@ const std::string program = CELLKIT_E2E_CONSOLE_PROGRAM;
 
 // Started, the first screen shown and the start-up queries answered.
 void ready(PtyProgram& p) {
-    ASSERT_TRUE(p.wait_for_text(0, "CELLKIT E2E READY")) << p.screen_text();
-    ASSERT_TRUE(p.wait_for([&] {
-        return p.screen().modify_other_keys() == 2 || p.screen().keyboard_flags_pushed() == 1;
-    })) << "no keyboard protocol chosen";
+    ASSERT_TRUE(cellkit::e2e::console_program_ready(p));
     p.settle();
 }
 
@@ -35,8 +33,7 @@ void start_computing(PtyProgram& p) {
 }
 
 void expect_given_back(const PtyProgram& p) {
-    EXPECT_TRUE(p.settings_restored()) << "before " << cellkit::e2e::describe(p.termios_before())
-                                       << "\nafter  " << cellkit::e2e::describe(p.termios_after());
+    cellkit::e2e::expect_settings_restored(p);
     EXPECT_FALSE(p.screen().alternate_screen());
     EXPECT_TRUE(p.screen().cursor().visible);
     EXPECT_EQ(p.row_text(0).substr(0, 12), "user$ ls -l ") << "the main screen's contents";

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <cstdlib>
 #include <set>
 #include <string>
 
+#include "pty_checks.hpp"
 #include "pty_program.hpp"
 
 namespace {
@@ -14,18 +14,8 @@ namespace {
 using cellkit::e2e::ExitStatus;
 using cellkit::e2e::PtyProgram;
 
-constexpr const char* counting = "Processing record ";
-
-// The record number the window shows, or -1 while it shows none.
-int shown_count(const PtyProgram& p) {
-    for (int r = 0; r < p.screen().rows(); ++r) {
-        const std::string row = p.row_text(r);
-        const auto at = row.find(counting);
-        if (at != std::string::npos)
-            return std::atoi(row.c_str() + at + std::string(counting).size());
-    }
-    return -1;
-}
+using cellkit::e2e::progress_shown_count;
+constexpr const char* counting = cellkit::e2e::progress_counting;
 
 TEST(Progress, TheCountChangesOnTheTerminalWhileNoKeyIsRead) {
     PtyProgram p(CELLKIT_E2E_PROGRESS);
@@ -36,7 +26,7 @@ TEST(Progress, TheCountChangesOnTheTerminalWhileNoKeyIsRead) {
     std::set<int> seen;
     const bool done = p.wait_for(
         [&] {
-            if (const int n = shown_count(p); n >= 0) seen.insert(n);
+            if (const int n = progress_shown_count(p); n >= 0) seen.insert(n);
             return p.wait_for_text_anywhere("Press a key", 0);
         },
         15000);
