@@ -141,15 +141,15 @@ int line_under(const mouse_event& ev) {
 
 // What a mouse event does to the selection loop, selected the line selected
 // now: the key it stands for (KEY_ENTER for a double click, KEY_UP or
-// KEY_DOWN for the wheel, with *steps set to the steps it makes), or 0. A
-// click on a line moves the selection there (wy) as a move within the page
-// does.
+// KEY_DOWN for the wheel, with *steps set to the steps it makes after this
+// one), or 0. A click on a line moves the selection there (wy) as a move
+// within the page does.
 int mouse_key(const mouse_event& ev, int selected, Press& last, int* steps) {
     if (ev.released != 0) return 0;
     if (ev.button == MOUSE_WHEEL_UP || ev.button == MOUSE_WHEEL_DOWN) {
         last = Press{};
         if (mouse_window_cell(&ev, nullptr, nullptr) == 0) return 0;
-        *steps = wheel_lines;
+        *steps = wheel_lines - 1;
         return ev.button == MOUSE_WHEEL_UP ? KEY_UP : KEY_DOWN;
     }
     if (ev.button != MOUSE_LEFT) return 0;
@@ -259,7 +259,7 @@ int select_window(int ln, int foreg, int backg, int (*func)(int, int)) {
 
     mouse_event ev{};
     Press last_press;
-    int wheel_steps = 0, wheel_key = 0;  // steps of the wheel still to go, as that key
+    int wheel_key = 0, wheel_steps = 0;  // the wheel's key, and its steps still to come
     for (;;) {
         settle();
         const int selected = wkw.wtop + wkw.wy - 1;
@@ -269,20 +269,16 @@ int select_window(int ln, int foreg, int backg, int (*func)(int, int)) {
         else
             gotoxy(wkw.wx, wkw.wy + 1);
 
-        int c = 0, key = 0;
-        bool from_mouse = wheel_steps > 0;
+        // c: the code read, KEY_MOUSE for a mouse event and for each step of
+        // the wheel after it; key: what the loop itself acts on.
+        int c = KEY_MOUSE, key = 0;
         if (wheel_steps > 0) {
-            c = key = wheel_key;
+            key = wheel_key;
             --wheel_steps;
         } else {
             c = getkey_mouse(&ev);
             if (c == KEY_MOUSE) {
-                from_mouse = true;
-                key = mouse_key(ev, selected, last_press, &wheel_steps);
-                if (wheel_steps > 0) {
-                    wheel_key = key;
-                    --wheel_steps;
-                }
+                key = wheel_key = mouse_key(ev, selected, last_press, &wheel_steps);
             } else {
                 last_press = Press{};
                 // A typed character is never a key of the loop (a typed ♪ is
@@ -292,6 +288,7 @@ int select_window(int ln, int foreg, int backg, int (*func)(int, int)) {
         }
         // The wheel goes on step by step as its key would, but stops at the
         // ends of the list instead of wrapping round.
+        const bool from_mouse = c == KEY_MOUSE;
         if (from_mouse &&
             ((key == KEY_UP && selected == 1) || (key == KEY_DOWN && selected == wkw.wlines))) {
             key = 0;
