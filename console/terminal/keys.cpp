@@ -205,6 +205,7 @@ struct Params {
     std::size_t n = 0;
     char marker = 0;  // private marker: < = > ?
     bool ok = true;
+    bool plain = true;  // every parameter one or more digits, no sub-parameters
     uint32_t at(std::size_t i, uint32_t fallback = 0) const {
         return i < std::min(n, max_params) ? v[i] : fallback;
     }
@@ -218,27 +219,33 @@ Params parse_params(std::string_view p) {
     }
     if (p.empty()) return r;
     r.n = 1;
-    bool sub = false;
+    bool sub = false, digit_seen = false;
     for (const char c : p) {
         if (c >= '0' && c <= '9') {
             if (!sub && r.n <= max_params) {
                 uint32_t& x = r.v[r.n - 1];
                 x = std::min<uint32_t>(x * 10 + static_cast<uint32_t>(c - '0'), 1'000'000);
             }
+            digit_seen = true;
         } else if (c == ';') {
             if (r.n < SIZE_MAX) ++r.n;
-            sub = false;
+            if (!digit_seen) r.plain = false;
+            sub = digit_seen = false;
         } else if (c == ':') {
             sub = true;
+            r.plain = false;
         } else {
             r.ok = false;
         }
     }
+    if (!digit_seen) r.plain = false;
     return r;
 }
 
-std::optional<Input> mouse(std::string_view params, bool release) {
-    const auto k = sgr_mouse_report(params, release);
+// An SGR mouse report is exactly three numbers.
+std::optional<Input> mouse(const Params& p, bool release) {
+    if (p.n != 3 || !p.plain) return std::nullopt;
+    const auto k = sgr_mouse_report(p.at(0), p.at(1), p.at(2), release);
     if (!k) return std::nullopt;
     Input in;
     in.key = *k;
@@ -285,7 +292,7 @@ Step csi_step(std::size_t len, std::string_view params, std::string_view inter, 
     if (p.marker == '?' && inter == "$" && final == 'y' && p.at(0) == 2026)
         return produced(len, special(Input::Kind::synchronized_output, 0, int(p.at(1))));
     if (p.marker == '<' && inter.empty() && (final == 'M' || final == 'm'))
-        return produced(len, mouse(params, final == 'm'));
+        return produced(len, mouse(p, final == 'm'));
     if (p.marker != 0 || !inter.empty()) return dropped(len);  // DA2, mode reports
     switch (final) {
         case '~':

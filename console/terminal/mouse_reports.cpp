@@ -2,44 +2,13 @@
 #include "terminal/mouse_reports.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 
 #include "terminal/key_tables.hpp"
 
 namespace cellkit::console::terminal {
 
-namespace {
-
-// Exactly `n` numbers separated by `;`, digits only, each saturated far
-// above any screen size; nothing when the bytes are anything else.
-template <std::size_t n>
-std::optional<std::array<uint32_t, n>> numbers(std::string_view s) {
-    std::array<uint32_t, n> v{};
-    std::size_t k = 0;
-    bool digit_seen = false;
-    for (const char c : s) {
-        if (c >= '0' && c <= '9') {
-            v[k] = std::min<uint32_t>(v[k] * 10 + static_cast<uint32_t>(c - '0'), 100'000);
-            digit_seen = true;
-        } else if (c == ';' && digit_seen && k + 1 < n) {
-            ++k;
-            digit_seen = false;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (k + 1 != n || !digit_seen) return std::nullopt;
-    return v;
-}
-
-}  // namespace
-
-std::optional<Key> sgr_mouse_report(std::string_view params, bool release) {
-    if (params.empty() || params[0] != '<') return std::nullopt;
-    const auto v = numbers<3>(params.substr(1));
-    if (!v) return std::nullopt;
-    const auto [b, x, y] = *v;
+std::optional<Key> sgr_mouse_report(uint32_t b, uint32_t x, uint32_t y, bool release) {
     if (x < 1 || x > cols || y < 1 || y > rows) return std::nullopt;
     const uint32_t code = b & ~keytab::mouse_modifier_bits;
     const auto* e = std::find_if(std::begin(keytab::mouse_buttons), std::end(keytab::mouse_buttons),

@@ -5,20 +5,21 @@
 
 #include <cellkit/backend.hpp>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
 namespace cellkit::console::terminal {
 
 // The SGR report `CSI < b ; x ; y M` (a press) or `... m` (a release), given
-// its parameter bytes from the `<` on. A mouse event for a press or release
-// of the left, middle or right button or a step of the wheel, on a cell of
-// the 80x25 screen; nothing for anything else: a report off that screen
-// (a larger terminal's other cells), motion, other buttons, a released
-// wheel, or parameters that are not exactly three numbers. The modifier
-// bits (Shift 4, Alt 8, Ctrl 16) are ignored. `ms` stays 0: the time is
-// the reader's to stamp.
-std::optional<Key> sgr_mouse_report(std::string_view params, bool release);
+// its three numbers (the decoder drops a report with any other parameters).
+// A mouse event for a press or release of the left, middle or right button
+// or a step of the wheel, on a cell of the 80x25 screen; nothing for
+// anything else: a report off that screen (a larger terminal's other
+// cells), motion, other buttons, a released wheel. The modifier bits
+// (Shift 4, Alt 8, Ctrl 16) are ignored. `ms` stays 0: the time is the
+// reader's to stamp.
+std::optional<Key> sgr_mouse_report(uint32_t b, uint32_t x, uint32_t y, bool release);
 
 // The length of what follows `CSI M` in the older encodings (X10 and the
 // normal mode: three bytes, each a value + 32; mode 1005 sends a value

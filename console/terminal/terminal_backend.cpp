@@ -236,11 +236,15 @@ private:
     Key wait_key() {
         // Queued by the presenter after key_waiting looked, before this turn.
         if (const auto key = queued_.pop()) return *key;
+        // The last wait ran out with nothing from the terminal: that was
+        // the look, and held bytes may be decided without another.
+        bool looked = false;
         for (;;) {
             // Held bytes are decided by time only when the terminal has
             // nothing more for them: bytes that arrived while the program
             // was busy belong to the sequence they complete.
-            if (decoder_.due(now_ms())) look_at_terminal();
+            if (!looked && decoder_.due(now_ms())) look_at_terminal();
+            looked = false;
             while (const auto found = find(true)) {
                 if (found->key) return *found->key;
                 tty::send_signal(found->signal);
@@ -258,7 +262,10 @@ private:
                     show(last_);
                     break;
                 case tty::Wait::timeout:
-                    if (unshown_) show(last_);
+                    if (unshown_)
+                        show(last_);
+                    else
+                        looked = true;
                     break;
             }
         }

@@ -525,6 +525,26 @@ Size size() {
     return {ws.ws_row, ws.ws_col};
 }
 
+namespace {
+
+// One read of what the keyboard has sent, up to 4 KB, appended to in and
+// followed for the end of the start-up answers; read's result (0: end of
+// input, -1 with errno: an error other than EINTR).
+ssize_t read_keyboard(std::string& in) {
+    char buf[4096];
+    ssize_t r;
+    do {
+        r = ::read(STDIN_FILENO, buf, sizeof buf);
+    } while (r < 0 && errno == EINTR);
+    if (r > 0) {
+        in.append(buf, static_cast<std::size_t>(r));
+        watch_answers(buf, static_cast<std::size_t>(r));
+    }
+    return r;
+}
+
+}  // namespace
+
 Wait wait(int timeout_ms, std::string& in) {
     // The flag says what happened, the pipe only wakes the poll: a byte
     // left from an event already handled is no new event.
@@ -541,11 +561,7 @@ Wait wait(int timeout_ms, std::string& in) {
         if (events) return Wait::event;
         if (!(fds[0].revents & POLLIN)) return Wait::timeout;
     }
-    char buf[4096];
-    ssize_t r;
-    do {
-        r = ::read(STDIN_FILENO, buf, sizeof buf);
-    } while (r < 0 && errno == EINTR);
+    const ssize_t r = read_keyboard(in);
     if (r <= 0) {
         if (r < 0 && errno == EAGAIN) return Wait::timeout;
         // End of input or EIO: the terminal has hung up. Where SIGHUP is
@@ -553,8 +569,6 @@ Wait wait(int timeout_ms, std::string& in) {
         kill(getpid(), SIGHUP);
         std::exit(1);
     }
-    in.append(buf, static_cast<std::size_t>(r));
-    watch_answers(buf, static_cast<std::size_t>(r));
     return Wait::input;
 }
 
@@ -565,15 +579,7 @@ bool read_available(std::string& in) {
         n = poll(&fd, 1, 0);
     } while (n < 0 && errno == EINTR);
     if (n <= 0 || !(fd.revents & POLLIN)) return false;
-    char buf[4096];
-    ssize_t r;
-    do {
-        r = ::read(STDIN_FILENO, buf, sizeof buf);
-    } while (r < 0 && errno == EINTR);
-    if (r <= 0) return false;
-    in.append(buf, static_cast<std::size_t>(r));
-    watch_answers(buf, static_cast<std::size_t>(r));
-    return true;
+    return read_keyboard(in) > 0;
 }
 
 bool take_events() { return events.exchange(0) != 0; }
