@@ -31,10 +31,11 @@ static int probe_keys(void) {
     gotoxy(1, 1);
     cputs("matrix probe: keys");
     log_line("ready");
-    for (;;) {
-        struct mouse_event ev;
+    /* Until the matrix ends the terminal: getkey_mouse never returns 0. */
+    struct mouse_event ev;
+    int key;
+    while ((key = getkey_mouse(&ev)) != 0) {
         char line[64];
-        const int key = getkey_mouse(&ev);
         if (key == KEY_MOUSE) {
             if (ev.button == MOUSE_WHEEL_UP || ev.button == MOUSE_WHEEL_DOWN) {
                 if (ev.released) continue;
@@ -48,6 +49,7 @@ static int probe_keys(void) {
         }
         log_line(line);
     }
+    return 0;
 }
 
 /* A buffer as the log shows it: trailing blanks dropped. */
