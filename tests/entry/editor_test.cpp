@@ -233,6 +233,64 @@ TEST_F(EditorTest, CursorStandsOnEachInputPositionWhileKeysAreRead) {
     }
 }
 
+// A help routine that opens a window and closes it again (the closing
+// makes the form's window current, which parks the cursor) while the editor
+// waits: the frame shown while the user reads the screen after it has the
+// field's cursor on its input position, in the field's highlight.
+TEST_F(EditorTest, CursorIsBackOnTheFieldWhileTheKeyAfterTheHelpIsAwaited) {
+    char m[] = "_____";
+    char buf[6] = "     ";
+    helpkey = KEY_F1;
+    helpfunc = [] {
+        establish_window(30, 15, 50, 20, 14, 4, 1);
+        getkey();  // the help stays up until a key
+        delete_window();
+    };
+    textcolor(0);
+    textbackground(15);
+    press({'a', KEY_F1, ' ', 'b', KEY_ESC});
+    EXPECT_EQ(edit(buf, m), KEY_ESC);
+    EXPECT_STREQ(buf, "ab   ");
+    // A frame before each read: of 'a', of F1, of the help's key (' '), of
+    // 'b' (the read that the help left waiting) and of Esc.
+    const auto& frames = term->frames();
+    ASSERT_EQ(frames.size(), 5u);
+    const auto& after_help = frames[3];
+    EXPECT_TRUE(after_help.cursor_visible());
+    EXPECT_EQ(after_help.cursor_col + 1, 10 + 3 + 1) << "window column 3 is absolute 13; fx 2";
+    EXPECT_EQ(after_help.cursor_row + 1, 5);
+    EXPECT_EQ(attr(14, 5), 0x70) << "b typed in the field's highlight";
+}
+
+// Around the routine the editor changes nothing the application sees:
+// inside it helpfunc is its own, a help key in its own reads calls it again
+// (nested), and a routine that clears helpfunc makes the help key an
+// ordinary key from the next key on, here ending the field as F1.
+TEST_F(EditorTest, TheHelpRoutineSeesItsOwnHookAndMayClearIt) {
+    static int calls;
+    static bool saw_itself;
+    static void (*self)();
+    calls = 0;
+    saw_itself = true;
+    self = [] {
+        saw_itself = saw_itself && helpfunc == self;
+        if (++calls == 1)
+            getkey();  // F1 again: the nested call, then 'y' for this read
+        else
+            helpfunc = nullptr;
+    };
+    helpkey = KEY_F1;
+    helpfunc = self;
+    char m[] = "___";
+    char buf[4] = "   ";
+    press({KEY_F1, KEY_F1, 'y', 'x', KEY_F1});
+    EXPECT_EQ(edit(buf, m), KEY_F1);
+    EXPECT_EQ(calls, 2);
+    EXPECT_TRUE(saw_itself);
+    EXPECT_EQ(helpfunc, nullptr);
+    EXPECT_STREQ(buf, "x  ");
+}
+
 // Which cells a key redraws: a help key paints the field's five cells with
 // '#' just before the key, so every cell the key does not draw stays '#'.
 TEST_F(EditorTest, KeysRedrawOnlyFromTheCursorAndOnlyWhenTheTextMoves) {
