@@ -155,8 +155,11 @@ void type(int& c, bool glyph) {
     if (past_end()) c = KEY_RIGHT;
 }
 
-// Shift+Tab leaves the field backwards, as in every form.
-bool shift_tab(int c, int origin) { return c == KEY_SHIFT_TAB && origin == KEY_ORIGIN_EXTENDED; }
+// Under the guards Shift+Tab leaves the field backwards, as in most forms
+// today; otherwise it is a code like any other and enters character 143.
+bool shift_tab(int c, int origin) {
+    return guarded && c == KEY_SHIFT_TAB && origin == KEY_ORIGIN_EXTENDED;
+}
 
 // Whether the key loop of a field goes on after the key c: it neither ended
 // the editing nor took the cursor past the end, or the field's leave check
@@ -382,9 +385,9 @@ int16_t read_field(int c) {
                     done = true;
                     break;
                 }
-                // An extended key the field has no use for types nothing
-                // (it would show as the glyph of its folded code: F11 as à).
-                if (origin == KEY_ORIGIN_EXTENDED) break;
+                // An extended key the field has no use for enters its folded
+                // code (F11 an à); under the guards it types nothing.
+                if (guarded && origin == KEY_ORIGIN_EXTENDED) break;
                 type(c, false);
                 break;
         }
@@ -396,6 +399,12 @@ int16_t read_field(int c) {
 }
 
 }  // namespace cellkit::entry
+
+extern "C" int field_guards(int on) {
+    const int was = cellkit::entry::guarded ? 1 : 0;
+    cellkit::entry::guarded = on != 0;
+    return was;
+}
 
 extern "C" void insert_line(void) {
     set_cursor_type(inserting != 0 ? 0x0106 : 0x0607);  // tall block: insert; underline: overwrite

@@ -12,6 +12,7 @@ namespace cellkit::entry {
 FIELD* fhead = nullptr;
 FIELD* ftail = nullptr;
 Checks checks;
+bool guarded = false;
 mouse_event click{};
 
 void reset() {
@@ -22,6 +23,7 @@ void reset() {
     fhead = nullptr;
     ftail = nullptr;
     checks = Checks{};
+    guarded = false;
     click = mouse_event{};
 }
 

@@ -1,6 +1,7 @@
 // The showcase's feature list: a text window whose bar picks the demonstration.
 #include "showcase.hpp"
 
+#include <cellkit/entry.h>
 #include <cellkit/window.h>
 
 #include <iterator>
@@ -79,6 +80,8 @@ int run_showcase() {
     helpfunc = showcase::show_help;
     helpkey = KEY_F1;
     showcase::help_context(menu_help);
+    // Its forms take Shift+Tab back a field and keep every typed character.
+    const int old_guards = field_guards(1);
 
     int line = 1;
     for (;;) {
@@ -91,6 +94,7 @@ int run_showcase() {
         run_feature(chosen);
     }
 
+    field_guards(old_guards);
     helpfunc = old_help;
     helpkey = old_key;
     delete_window();

@@ -90,10 +90,12 @@ const EditCase cases[] = {
     // A first key given, and codes entered as characters.
     {"FirstKeyGiven", five, "     ", ins, 0, 'q', {KEY_ESC}, "q    ", 2, "q    ", KEY_ESC},
     {"FirstKeyTerminates", five, "     ", ins, 0, KEY_PGDN, {}, "     ", 1, "     ", KEY_PGDN},
-    {"ShiftTabLeavesTheField", five, "ab   ", ovr, 0, 0, {KEY_RIGHT, KEY_SHIFT_TAB}, "ab   ", 2, "ab   ", KEY_SHIFT_TAB},
-    {"ShiftTabHandedInLeaves", five, "ab   ", ovr, 0, KEY_SHIFT_TAB, {}, "ab   ", 1, "ab   ", KEY_SHIFT_TAB},
-    // Extended keys a field has no use for (F11, F12, Alt+A, Ctrl+Up, Ctrl+PgUp) type nothing.
-    {"UnhandledExtendedKeysTypeNothing", five, "ab   ", ins, 0, 0, {KEY_RIGHT, 133, 134, 158, 141, 132, KEY_ESC}, "ab   ", 2, "ab   ", KEY_ESC},
+    // Extended keys without an action of their own enter their folded codes:
+    // Shift+Tab 143, F11 133, F12 134, Alt+A 158.
+    {"ShiftTabEntersCharacter143", five, "ab   ", ovr, 0, 0, {KEY_RIGHT, KEY_SHIFT_TAB, KEY_ESC}, "a\x8f   ", 3, "aÅ   ", KEY_ESC},
+    {"ShiftTabHandedInEntersIt", five, "ab   ", ovr, 0, KEY_SHIFT_TAB, {KEY_ESC}, "\x8f" "b   ", 2, "Åb   ", KEY_ESC},
+    {"UnhandledExtendedKeysEnterTheirCodes", five, "ab   ", ovr, 0, 0, {KEY_RIGHT, 133, 134, 158, KEY_ESC}, "a\x85\x86\x9e ", 5, "aàå₧ ", KEY_ESC},
+    {"InsertPushesTheLastCharacterOff", five, "abcde", ins, 0, 0, {KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, 'z'}, "abcdz", 6, "abcdz", KEY_RIGHT},
     {"ControlCodeEntered", five, "     ", ovr, 0, 0, {1, KEY_ESC}, "\x01    ", 2, "☺    ", KEY_ESC},
     {"F1WithoutHelpEnds", five, "     ", ins, 0, 0, {KEY_F1}, "     ", 1, "     ", KEY_F1},
     {"CtrlEnterEnds", five, "ab   ", ins, 0, 0, {KEY_RIGHT, KEY_LF}, "ab   ", 2, "ab   ", KEY_LF},
@@ -114,11 +116,31 @@ const EditCase cases[] = {
     {"LongBufferKeepsTail", "___", "abcdef", ins, 0, 0, {KEY_DEL, 'x', KEY_END}, "xbcdef", 4, "xbc", KEY_END},
     {"LongMaskCutAtSeventyNine", mask85.c_str(), full85.c_str(), ins, 0, 0, {KEY_END}, full85.c_str(), 80, cut79.c_str(), KEY_END},
 };
+
+// The same under field_guards: Shift+Tab leaves, other extended keys
+// without an action type nothing, and nothing but a blank is pushed off.
+const EditCase guarded_cases[] = {
+    {"ShiftTabLeavesTheField", five, "ab   ", ovr, 0, 0, {KEY_RIGHT, KEY_SHIFT_TAB}, "ab   ", 2, "ab   ", KEY_SHIFT_TAB},
+    {"ShiftTabHandedInLeaves", five, "ab   ", ovr, 0, KEY_SHIFT_TAB, {}, "ab   ", 1, "ab   ", KEY_SHIFT_TAB},
+    // F11, F12, Alt+A, Ctrl+Up, Ctrl+PgUp.
+    {"UnhandledExtendedKeysTypeNothing", five, "ab   ", ins, 0, 0, {KEY_RIGHT, 133, 134, 158, 141, 132, KEY_ESC}, "ab   ", 2, "ab   ", KEY_ESC},
+    {"InsertIntoAFullFieldIsRefused", five, "abcde", ins, 0, 0, {KEY_RIGHT, 'x', ' ', KEY_ESC}, "abcde", 2, "abcde", KEY_ESC},
+    {"InsertOnAFullLastPositionIsRefused", five, "abcde", ins, 0, 0, {KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, 'z', KEY_ESC}, "abcde", 5, "abcde", KEY_ESC},
+    {"InsertPushingABlankOffGoesIn", five, "abcd ", ins, 0, 0, {KEY_RIGHT, 'x', KEY_ESC}, "axbcd", 3, "axbcd", KEY_ESC},
+    {"InsertFillingTheLastBlankGoesIn", five, "abcd ", ins, 0, 0, {KEY_END, 'e'}, "abcde", 6, "abcde", KEY_RIGHT},
+    {"OverwriteInAFullFieldGoesIn", five, "abcde", ovr, 0, 0, {KEY_RIGHT, 'x', KEY_ESC}, "axcde", 3, "axcde", KEY_ESC},
+    {"DeleteThenInsertGoesIn", five, "abcde", ins, 0, 0, {KEY_DEL, 'x', KEY_ESC}, "xbcde", 2, "xbcde", KEY_ESC},
+    {"PhoneFullInsertRefused", phone, "40901610330000", ins, 0, 0, {'5', '5', KEY_ESC}, "40901610330000", 2, "(409) 016-1033 ext.0000", KEY_ESC},
+};
 // clang-format on
 
 void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
 
-class EditorTable : public EntryTest, public ::testing::WithParamInterface<EditCase> {};
+class EditorTable : public EntryTest, public ::testing::WithParamInterface<EditCase> {
+protected:
+    void check(const EditCase& c);
+};
+class GuardedEditorTable : public EditorTable {};
 
 // A help key pressed before every key of a case: its routine sees the state
 // that the previous key left, while the editor waits for the next one.
@@ -138,8 +160,7 @@ void probe_cursor() {
     if (!fault.empty()) probe_faults += " [fx " + std::to_string(fld->fx) + ":" + fault + "]";
 }
 
-TEST_P(EditorTable, Edits) {
-    const EditCase& c = GetParam();
+void EditorTable::check(const EditCase& c) {
     establish_window(1, 1, 80, 10, 15, 0, 0);
     // The buffer sits in a larger array filled with '#': nothing may change
     // behind its zero byte.
@@ -189,7 +210,16 @@ TEST_P(EditorTable, Edits) {
     EXPECT_EQ(term->pending(), 0u) << "keys left unread";
 }
 
+TEST_P(EditorTable, Edits) { check(GetParam()); }
+
+TEST_P(GuardedEditorTable, Edits) {
+    EXPECT_EQ(field_guards(1), 0);
+    check(GetParam());
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, EditorTable, ::testing::ValuesIn(cases),
+                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, GuardedEditorTable, ::testing::ValuesIn(guarded_cases),
                          [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
@@ -467,6 +497,24 @@ TEST_F(EditorTest, TypedCharactersThatShareAKeysCodeAreCharacters) {
     }
 }
 
+// Under the guards a refused insertion rings: once for a key, once for a
+// whole paste; typed text is still text (Å goes in), and so is a typed or
+// keyed character where it fits.
+TEST_F(EditorTest, GuardsRingForWhatWouldBePushedOffAndKeepText) {
+    EXPECT_EQ(field_guards(1), 0);
+    char m[] = "_____";
+    char buf[6] = "abcd ";
+    term->typed(143);  // Å, as text: goes in, pushing the blank off
+    press({'x'});      // the e-less field is full now: refused
+    term->paste("yz");
+    press({KEY_ESC});
+    EXPECT_EQ(edit(buf, m), KEY_ESC);
+    EXPECT_STREQ(buf, "\x8f" "abcd");
+    EXPECT_EQ(term->bells(), 2);
+    EXPECT_EQ(fld->fx, 2);
+    EXPECT_EQ(field_guards(0), 1);
+}
+
 TEST_F(EditorTest, TypedTextFillingTheLastPositionLeavesWithRight) {
     char m[] = "___";
     char buf[4] = "   ";
@@ -481,7 +529,12 @@ TEST_F(EditorTest, AFieldWithoutInputPositionsIgnoresTypedText) {
     char buf[1] = "";
     term->typed(13);   // ♪
     term->typed(196);  // ─
-    press({KEY_SHIFT_TAB});
+    press({KEY_SHIFT_TAB, KEY_TAB});  // Shift+Tab: a character, with nowhere to go
+    EXPECT_EQ(edit(buf, m), KEY_TAB);
+    EXPECT_EQ(term->pending(), 0u);
+    field_guards(1);
+    term->typed(13);
+    press({KEY_SHIFT_TAB});  // now a key that leaves
     EXPECT_EQ(edit(buf, m), KEY_SHIFT_TAB);
     EXPECT_EQ(term->pending(), 0u);
 }
