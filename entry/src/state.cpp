@@ -13,6 +13,7 @@ FIELD* fhead = nullptr;
 FIELD* ftail = nullptr;
 Checks checks;
 bool guarded = false;
+FIELD* last_edited = nullptr;
 mouse_event click{};
 
 void reset() {
@@ -24,6 +25,7 @@ void reset() {
     ftail = nullptr;
     checks = Checks{};
     guarded = false;
+    last_edited = nullptr;
     click = mouse_event{};
 }
 

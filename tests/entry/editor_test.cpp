@@ -505,11 +505,11 @@ TEST_F(EditorTest, GuardsRingForWhatWouldBePushedOffAndKeepText) {
     char m[] = "_____";
     char buf[6] = "abcd ";
     term->typed(143);  // Å, as text: goes in, pushing the blank off
-    press({'x'});      // the e-less field is full now: refused
+    press({'x'});      // the field is full now: refused
     term->paste("yz");
     press({KEY_ESC});
     EXPECT_EQ(edit(buf, m), KEY_ESC);
-    EXPECT_STREQ(buf, "\x8f" "abcd");
+    EXPECT_EQ(std::string(buf), '\x8f' + std::string("abcd"));
     EXPECT_EQ(term->bells(), 2);
     EXPECT_EQ(fld->fx, 2);
     EXPECT_EQ(field_guards(0), 1);
@@ -527,8 +527,8 @@ TEST_F(EditorTest, TypedTextFillingTheLastPositionLeavesWithRight) {
 TEST_F(EditorTest, AFieldWithoutInputPositionsIgnoresTypedText) {
     char m[] = "---";
     char buf[1] = "";
-    term->typed(13);   // ♪
-    term->typed(196);  // ─
+    term->typed(13);                  // ♪
+    term->typed(196);                 // ─
     press({KEY_SHIFT_TAB, KEY_TAB});  // Shift+Tab: a character, with nowhere to go
     EXPECT_EQ(edit(buf, m), KEY_TAB);
     EXPECT_EQ(term->pending(), 0u);

@@ -40,6 +40,7 @@
 #define CELLKIT_ENTRY_H
 
 #include <cellkit/window.h>
+#include <stddef.h>
 #include <stdint.h>
 
 /* The shared libraries export what is declared here and nothing else. */
@@ -158,6 +159,36 @@ int field_guards(int on);
  * running (a help routine called from the key reader must not start one).
  * Not re-entrant; one template at a time. */
 int16_t data_entry(FIELD* fldin, int init, int firstfld);
+
+/* ---- Field values --------------------------------------------------------
+ * A field's length is the number of underscores in its whole mask. */
+
+/* Sets the buffer of field f to text: its characters cut to the field's
+ * length, then blanks up to that length, then a zero byte, as
+ * clear_template leaves a buffer (so the buffer's array needs the room
+ * every template's buffer has: the length plus one). A null text gives all
+ * blanks. Draws nothing: field_tally, or data_entry with init 0, shows the
+ * value. Returns how many characters of text did not fit (0 when all of it
+ * is in the field); -1, changing nothing, for a null f or a null buffer. */
+int field_set(FIELD* f, const char* text);
+
+/* Copies the value of field f into out: the characters of its buffer (at
+ * most the field's length, ending at its zero byte) without the blanks at
+ * its end, then a zero byte. Blanks at its start are kept, so a value set
+ * with field_set comes back as given, unless it ended in blanks or was cut.
+ * Like snprintf, at most size - 1 characters are copied and out is always
+ * terminated; with size 0 nothing is written (out may then be null).
+ * Returns the length of the whole value: a result of size or more says that
+ * out was too short and holds only the value's first size - 1 characters.
+ * A null buffer is an empty value; a null f returns -1, writing nothing. */
+int field_get(const FIELD* f, char* out, size_t size);
+
+/* The field in which the last form ended: the record of the template that
+ * data_entry last ran whose editing gave the key that ended the form. Null
+ * before any form has ended; a data_entry that returns 0 at once (see
+ * above) leaves it as it was. While a form runs, fld is the field being
+ * edited and this still names where the one before ended. */
+FIELD* last_field(void);
 
 /* Validation, beside the masks: a template's fields may be given a class for
  * each input position, an accept routine and a leave check, in FIELD_CHECK
