@@ -6,10 +6,28 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "terminal/render.hpp"
 
 namespace cellkit::console::terminal::seq {
+
+// The fixed sequences, each named once: what the renderer sends and what
+// its pricing counts are the same bytes.
+inline constexpr std::string_view csi = "\x1b[";
+inline constexpr std::string_view clear_screen = "\x1b[2J";    // ED 2
+inline constexpr std::string_view erase_row_end = "\x1b[K";    // EL: to the end of the row
+inline constexpr std::string_view hide_cursor = "\x1b[?25l";   // DECTCEM off
+inline constexpr std::string_view show_cursor = "\x1b[?25h";   // DECTCEM on
+inline constexpr std::string_view sync_begin = "\x1b[?2026h";  // synchronized output: hold
+inline constexpr std::string_view sync_end = "\x1b[?2026l";    // and show what was held
+
+// DECSCUSR (CSI Ps SP q) for the cursor styles 0..6.
+inline constexpr std::array<std::string_view, 7> cursor_styles = {
+    "\x1b[0 q", "\x1b[1 q", "\x1b[2 q", "\x1b[3 q", "\x1b[4 q", "\x1b[5 q", "\x1b[6 q"};
+constexpr std::string_view cursor_style_sequence(int style) {
+    return cursor_styles[static_cast<std::size_t>(style)];
+}
 
 inline constexpr int default_colour = 16;  // SGR 39 / 49: the terminal's own colour
 inline constexpr int unknown = -1;         // not known to the renderer
@@ -95,9 +113,10 @@ const Glyph& glyph(uint16_t cell);
 // Decimal digits of n >= 0.
 constexpr std::size_t digits(int n) { return n < 10 ? 1 : n < 100 ? 2 : n < 1000 ? 3 : 4; }
 
-// Bytes of `ESC [ n X` (ECH, n omitted when 1), `ESC [ K` (EL), the line
-// insert/delete `ESC [ n L` / `ESC [ n M` and the counted cursor moves.
-constexpr std::size_t count_sequence(int n) { return n == 1 ? 3 : 3 + digits(n); }
+// Bytes of `ESC [ n X` (ECH, n omitted when 1), the line insert/delete
+// `ESC [ n L` / `ESC [ n M` and the counted cursor moves: CSI, the count,
+// the final byte.
+constexpr std::size_t count_sequence(int n) { return csi.size() + (n == 1 ? 0 : digits(n)) + 1; }
 
 // The bytes of `ESC [ n final` for n >= 1, n omitted when 1: ECH ('X'), the
 // line inserts and deletes ('L', 'M'); count_sequence(n) of them.
