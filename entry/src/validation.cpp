@@ -158,11 +158,25 @@ void cursor_to_position(int n) {
     }
 }
 
+// Whether inserting at the cursor would lose the character in the field's
+// last position (the one under the cursor, when the cursor stands there):
+// a character other than a blank.
+bool pushes_off() {
+    if (inserting == 0) return false;
+    const int n = positions();
+    return n > 0 && cursor_position() < n &&
+           static_cast<unsigned char>(buffer_of(fld)[n - 1]) != blank;
+}
+
 }  // namespace
 
 bool typed_allowed(int& c) {
     const unsigned paste = console::last_key_paste();
     if (paste != 0 && paste == checks.paste_stopped) return false;
+    if (guarded && pushes_off()) {
+        refuse();
+        return false;
+    }
     const FIELD_CHECK* const k = checks_of(fld);
     if (k == nullptr) return true;
     const Judge judge(*k);

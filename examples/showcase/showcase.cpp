@@ -2,6 +2,7 @@
 #include "showcase.hpp"
 
 #include <cellkit/constants.h>
+#include <cellkit/entry.h>
 #include <cellkit/window.h>
 
 #include <iterator>
@@ -80,6 +81,8 @@ int run_showcase() {
     helpfunc = showcase::show_help;
     helpkey = KEY_F1;
     showcase::help_context(menu_help);
+    // Its forms take Shift+Tab back a field and keep every typed character.
+    const int old_guards = field_guards(1);
 
     int line = 1;
     for (;;) {
@@ -92,6 +95,7 @@ int run_showcase() {
         run_feature(chosen);
     }
 
+    field_guards(old_guards);
     helpfunc = old_help;
     helpkey = old_key;
     delete_window();
