@@ -284,17 +284,14 @@ private:
                     k.mouse.ms = static_cast<uint32_t>(now_ms());
                     return {k};
                 }
-                // A typed character is its glyph, whatever control shares its code.
-                if (in.key.code != 0 && in.key.origin == KeyOrigin::key) {
-                    if (const int sig = tty::signal_for(in.key.code)) return {std::nullopt, sig};
-                }
-                return {in.key};
+                return signal_or_key(in.key);
+            // Ctrl+C, Ctrl+\ and Ctrl+Z as the decoder knows them, whatever
+            // form they came in: what they do is the user's stty settings'
+            // to say, as for any other key.
             case Input::Kind::interrupt:
-                return signal_or_key(SIGINT, 3);
             case Input::Kind::quit:
-                return signal_or_key(SIGQUIT, 0x1C);
             case Input::Kind::suspend:
-                return signal_or_key(SIGTSTP, 0x1A);
+                return signal_or_key(in.key);
             case Input::Kind::kitty_flags:
                 if (!protocol_decided_) tty::use_kitty_keyboard();
                 protocol_decided_ = true;
@@ -313,11 +310,21 @@ private:
         return {};
     }
 
-    // With the user's signal keys switched off (stty -isig), Ctrl+C and
-    // friends are plain control characters.
-    static Found signal_or_key(int sig, uint8_t code) {
-        if (!tty::keys_signal()) return {Key{code, 0}};
-        return {std::nullopt, sig};
+    // A key is a signal when the user's settings make it one, as the
+    // terminal's driver would: the character set as intr, quit or susp (not
+    // the fixed Ctrl+C, Ctrl+\ and Ctrl+Z: `stty intr ^X` moves interrupt to
+    // Ctrl+X, `stty intr undef` makes Ctrl+C code 3), and none with `stty
+    // -isig`. A typed printable ASCII character counts (the driver sees its
+    // byte); pasted text never does, nor any other character, whose code is
+    // no byte the user typed (a typed ♥ is 3, not Ctrl+C).
+    static Found signal_or_key(const Key& k) {
+        const bool ascii = k.code >= 0x20 && k.code < 0x7F;
+        const bool typed_byte =
+            k.origin == KeyOrigin::key || (k.origin == KeyOrigin::text && !k.pasted && ascii);
+        if (typed_byte && k.code != 0) {
+            if (const int sig = tty::signal_for(k.code)) return {std::nullopt, sig};
+        }
+        return {k};
     }
 
     // A resize or a resume since the last call: the terminal's contents are

@@ -114,9 +114,11 @@ int movetext(int left, int top, int right, int bottom, int destleft, int desttop
  * A typed character gives its code page 437 code (window.h's key_origin
  * tells it from the key with that code); mouse events never come here.
  * The screen is shown on the terminal before the wait, unless a key is
- * already there (type-ahead): then it is handed out at once. Ctrl+C, Ctrl+\
- * and Ctrl+Z (as the user's stty settings name them) raise their signals
- * instead of arriving, also while the program computes without reading. */
+ * already there (type-ahead): then it is handed out at once. The keys the
+ * user's stty settings name intr, quit and susp (Ctrl+C, Ctrl+\ and Ctrl+Z
+ * unless changed) raise their signals instead of arriving, also while the
+ * program computes without reading; a key whose setting is undefined, or
+ * every key under stty -isig, arrives as its code (Ctrl+C as 3). */
 int getch(void);
 
 /* PC video services (interrupt 0x10) on the in-memory screen, registers in
