@@ -77,7 +77,10 @@ public:
         tty::exiting();
     }
 
+    // A child made by fork draws nothing: the terminal shows its parent's
+    // screen (see child_key for its key reads).
     void present(const Frame& frame) override {
+        if (tty::forked_child()) return;
         const std::lock_guard lock(presenter_.lock());
         show(frame);
     }
@@ -86,6 +89,7 @@ public:
     // hand-over: to the presenter the program is still computing, so a long
     // paste is shown as it goes, a frame a period.
     Key await_key(const Frame& frame) override {
+        if (tty::forked_child()) child_key();
         if (const auto key = key_waiting()) return handed(*key);
         const ReadTurn turn(presenter_);
         show(frame);
@@ -93,6 +97,7 @@ public:
     }
 
     Key read_key() override {
+        if (tty::forked_child()) child_key();
         {
             const std::lock_guard lock(presenter_.lock());
             if (const auto key = queued_.pop()) return handed(*key);
@@ -102,6 +107,7 @@ public:
     }
 
     void bell() override {
+        if (tty::forked_child()) return;
         const std::lock_guard lock(presenter_.lock());
         tty::write_all("\a");
     }
@@ -111,11 +117,17 @@ public:
     // every read, and switched off by the presenter once the program has
     // computed for a while (see mouse_rest_ms).
     void want_mouse(bool on) override {
+        if (tty::forked_child()) return;
         const std::lock_guard lock(presenter_.lock());
         tty::report_mouse(on && mouse_allowed_);
     }
 
 private:
+    // A key read in a child made by fork: the keyboard is its parent's, and
+    // no key can ever come to the child, as after a hang-up. It ends with
+    // status 1 (its exit handlers run; the terminal stays its parent's).
+    [[noreturn]] static void child_key() { std::exit(1); }
+
     // Renders the frame and writes it. Only by the terminal's owner: the key
     // reader in its turn, or a holder of the presenter's lock.
     void show(const Frame& frame) {
