@@ -28,9 +28,8 @@ struct Child {
 void PrintTo(const Child& c, std::ostream* os) { *os << c.mode; }
 
 const Child children[] = {
-    {"return", "CHILD ENDED e0"},     {"exit", "CHILD ENDED e4"},
-    {"_exit", "CHILD ENDED e4"},      {"term", "CHILD ENDED s15"},
-    {"exec", "CHILD ENDED e0"},       {"exec_fails", "CHILD ENDED e127"},
+    {"return", "CHILD ENDED e0"}, {"exit", "CHILD ENDED e4"}, {"_exit", "CHILD ENDED e4"},
+    {"term", "CHILD ENDED s15"},  {"exec", "CHILD ENDED e0"}, {"exec_fails", "CHILD ENDED e127"},
     {"draw", "CHILD ENDED e1"},
 };
 
