@@ -2,6 +2,8 @@
 // every way the program can end, suspend and resume, resize.
 #include "terminal/tty.hpp"
 
+#include "terminal/stderr_capture.hpp"
+
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -40,6 +42,9 @@ termios raw_mode{};  // ours
 std::atomic<int> taken = 0;               // raw mode and our modes are on now
 std::atomic<int> leaving = 0;             // on the way out: a late SIGCONT must not take it again
 std::atomic<int> background_writing = 0;  // the presenter's thread is writing a frame
+// The program gave the terminal back (give_back) and has not taken it
+// again: a SIGCONT takes nothing, Ctrl+Z rings no bell.
+std::atomic<int> held_back = 0;
 static_assert(std::atomic<int>::is_always_lock_free);
 
 bool ever_taken = false;
@@ -229,11 +234,14 @@ void release() {
     // The settings go back even when the modes could not be written:
     // TCSANOW does not wait for the output to drain.
     tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    // On the main screen and in the user's settings (newlines as the user's
+    // terminal takes them), after everything of ours.
+    stderr_capture::end(write_raw);
 }
 
 // Async-signal-safe: takes the terminal again after a stop.
 void retake() {
-    if (leaving) return;
+    if (leaving || held_back) return;
     if (taken) {
         // Stopped by SIGSTOP, which no handler sees: the shell may have put
         // its own settings in place meanwhile.
@@ -249,6 +257,7 @@ void retake() {
     tcsetattr(STDIN_FILENO, TCSANOW, &raw_mode);
     const Sequence& s = enter_seq[current];
     write_raw(s.bytes.data(), s.size);
+    stderr_capture::begin();
     taken = 1;
 }
 
@@ -365,8 +374,9 @@ void on_suspend(int) {
     if (!stoppable()) {
         // Nothing could continue the program: giving the terminal back for
         // a stop that never happens would leave it in line mode (echo,
-        // signal keys) for a moment. Only the bell says no.
-        write_raw("\a", 1);
+        // signal keys) for a moment. Only the bell says no, and only on a
+        // terminal that is the program's.
+        if (taken) write_raw("\a", 1);
         errno = e;
         return;
     }
@@ -435,6 +445,34 @@ void at_exit() {
     release();
 }
 
+// Blocks the signals that move the terminal between the program and the
+// shell, for the length of a scope on the program's thread: the terminal
+// must not change hands halfway through giving it back or taking it again.
+class HandsOff {
+public:
+    HandsOff() {
+        const sigset_t set = handler_mask();
+        pthread_sigmask(SIG_BLOCK, &set, &old_);
+    }
+    ~HandsOff() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
+    HandsOff(const HandsOff&) = delete;
+    HandsOff& operator=(const HandsOff&) = delete;
+
+private:
+    sigset_t old_{};
+};
+
+}  // namespace
+
+// A sanitizer that has reported an error ends the program without the exit
+// handlers; its death callback gives the terminal back, and the report
+// (kept with the rest of standard error) follows on the main screen. Weak:
+// null without a sanitizer.
+extern "C" void __sanitizer_set_death_callback(void (*callback)(void))  // NOLINT
+    __attribute__((weak));
+
+namespace {
+
 [[noreturn]] void refuse(const char* what) {
     std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, what);
     std::exit(1);
@@ -498,6 +536,8 @@ void take() {
     install_if_default(SIGCONT, on_continue, SA_RESTART);
     install_if_default(SIGWINCH, on_resize, SA_RESTART);
     std::atexit(at_exit);
+    if (__sanitizer_set_death_callback != nullptr) __sanitizer_set_death_callback(at_exit);
+    stderr_capture::prepare();
 
     retake();
     // Asked now and answered whenever the terminal gets to it: the first
@@ -583,6 +623,36 @@ bool read_available(std::string& in) {
 }
 
 bool take_events() { return events.exchange(0) != 0; }
+
+bool await_answers(std::string& in) {
+    if (!taken || !answers_due) return false;
+    const int64_t end = monotonic_ms() + answers_wait_ms;
+    while (answers_due) {
+        const int64_t left = end - monotonic_ms();
+        if (left <= 0) break;
+        pollfd fd{STDIN_FILENO, POLLIN, 0};
+        const int n = poll(&fd, 1, static_cast<int>(left));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0 || !(fd.revents & POLLIN) || read_keyboard(in) <= 0) break;
+    }
+    return true;
+}
+
+void give_back() {
+    const HandsOff hands_off;
+    if (held_back || !ever_taken) return;
+    held_back = 1;
+    release();
+}
+
+void take_back() {
+    const HandsOff hands_off;
+    if (!held_back) return;
+    held_back = 0;
+    retake();
+}
+
+bool given_back() { return held_back != 0; }
 
 bool begin_background_write() {
     // Paired with release(): it clears `taken` (after `leaving`, on the way
