@@ -121,6 +121,44 @@ void flood_stderr() {
     std::fputs("LAST LINE\n", stderr);
 }
 
+// With CELLKIT_E2E_SUSPEND_KEYS set, the keys of the suspend and standard
+// error tests (capitals, which other tests type as text): true when k was one.
+bool suspend_or_stderr_key(int k) {
+    switch (k) {
+        case 'S':  // a shell command on the terminal given back
+            run_shell_command();
+            return true;
+        case 'E':  // a line on standard error while the screen is up
+            std::fprintf(stderr, "STDERR LINE %d\n", ++stderr_lines);
+            return true;
+        case 'G':  // a great deal on standard error
+            flood_stderr();
+            return true;
+        case 'P':  // a failure reported as programs do, while the screen is up
+            errno = ENOENT;
+            std::perror("cellkit-e2e");
+            std::exit(1);
+        case 'A':  // an abort with its message
+            std::fputs("ABORTING NOW\n", stderr);
+            std::abort();
+        case 'Q':  // the last screen call, then a message on the main screen
+            console_end();
+            std::fputs("AFTER THE END\n", stdout);
+            std::fflush(stdout);
+            errno = ENOENT;
+            std::perror("cellkit-e2e");
+            std::exit(1);
+        case 'H': {  // a fault that only a sanitizer reports
+            char* volatile bytes = static_cast<char*>(std::malloc(8));
+            bytes[8] = 1;
+            std::free(bytes);
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 int main() {
@@ -153,6 +191,7 @@ int main() {
     show(25, "BOTTOM ROW");
     gotoxy(5, 10);
 
+    const bool suspend_keys = std::getenv("CELLKIT_E2E_SUSPEND_KEYS") != nullptr;
     int keys = 0;
     bool mouse = false;  // 'm': keys read with mouse events from then on
     char line[64];
@@ -183,6 +222,7 @@ int main() {
         std::snprintf(line, sizeof line, "%d/%d", k, second);
         log_key(line);
         gotoxy(5, 10);
+        if (suspend_keys && suspend_or_stderr_key(k)) continue;
         switch (k) {
             case 'q':
                 return 0;
@@ -224,35 +264,6 @@ int main() {
             case 't':  // write in a tight loop for a second
                 tight_loop();
                 break;
-            case 'S':  // a shell command on the terminal given back
-                run_shell_command();
-                break;
-            case 'E':  // a line on standard error while the screen is up
-                std::fprintf(stderr, "STDERR LINE %d\n", ++stderr_lines);
-                break;
-            case 'G':  // a great deal on standard error
-                flood_stderr();
-                break;
-            case 'P':  // a failure reported as programs do, while the screen is up
-                errno = ENOENT;
-                std::perror("cellkit-e2e");
-                std::exit(1);
-            case 'A':  // an abort with its message
-                std::fputs("ABORTING NOW\n", stderr);
-                std::abort();
-            case 'Q':  // the last screen call, then a message on the main screen
-                console_end();
-                std::fputs("AFTER THE END\n", stdout);
-                std::fflush(stdout);
-                errno = ENOENT;
-                std::perror("cellkit-e2e");
-                std::exit(1);
-            case 'H': {  // a fault that only a sanitizer reports
-                char* volatile bytes = static_cast<char*>(std::malloc(8));
-                bytes[8] = 1;
-                std::free(bytes);
-                break;
-            }
             case 'p':  // park the cursor below the screen
             {
                 union REGS r {};

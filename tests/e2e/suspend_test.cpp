@@ -42,7 +42,7 @@ std::string file_text(const std::string& path) {
 
 PtyOptions options(std::vector<std::string> env = {}) {
     PtyOptions o;
-    o.env = {"ASAN_OPTIONS=detect_leaks=0"};
+    o.env = {"CELLKIT_E2E_SUSPEND_KEYS=1", "ASAN_OPTIONS=detect_leaks=0"};
     o.env.insert(o.env.end(), env.begin(), env.end());
     return o;
 }
