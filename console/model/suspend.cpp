@@ -1,6 +1,6 @@
 // Giving the terminal back and taking it again: console_suspend,
 // console_resume and console_end, on whichever backend is in use.
-#include "state.hpp"
+#include "console_state.hpp"
 
 using namespace cellkit::console;
 

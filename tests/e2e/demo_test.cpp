@@ -255,6 +255,24 @@ INSTANTIATE_TEST_SUITE_P(Demo, DemoAtSize,
                                     param_info.param.colours;
                          });
 
+// The demo makes no field_guards call: Shift+Tab is a key without an action
+// of its own in a field, so it goes in as character 143 (Å) and the
+// editing stays in the field; so does F11 (133, à).
+TEST(Demo, ShiftTabAndF11TypeTheirCharacters) {
+    PtyProgram p(program, options(25, 80));
+    p.screen().feed(users_screen);
+    ready(p);
+    p.send(keys::tab);
+    expect_edited(p, 1);
+    p.send(keys::shift_tab);
+    p.send("\x1b[23~");  // F11
+    p.send("x");
+    expect_field(p, 1, "Åàx" + std::string(17, ' '));
+    expect_edited(p, 1, 3);
+    p.send(keys::esc);
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+}
+
 TEST(Demo, AClickIntoAFieldMovesTheEditingThere) {
     PtyProgram p(program, options(25, 80));
     p.screen().feed(users_screen);
