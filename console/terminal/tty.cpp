@@ -2,8 +2,6 @@
 // every way the program can end, suspend and resume, resize.
 #include "terminal/tty.hpp"
 
-#include "terminal/stderr_capture.hpp"
-
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -19,6 +17,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+
+#include "terminal/stderr_capture.hpp"
 
 namespace cellkit::console::terminal::tty {
 namespace {

@@ -96,7 +96,8 @@ void run_shell_command() {
     const char* command = std::getenv("CELLKIT_E2E_SHELL");
     console_suspend();
     console_suspend();
-    [[maybe_unused]] const int status = std::system(command != nullptr ? command : "echo SHELL RAN");
+    [[maybe_unused]] const int status =
+        std::system(command != nullptr ? command : "echo SHELL RAN");
     console_resume();
     console_resume();
 }

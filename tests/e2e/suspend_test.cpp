@@ -70,7 +70,8 @@ bool wait_for_output(PtyProgram& p, const std::string& text) {
 
 int count(const std::string& haystack, const std::string& needle) {
     int n = 0;
-    for (auto at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1))
+    for (auto at = haystack.find(needle); at != std::string::npos;
+         at = haystack.find(needle, at + 1))
         ++n;
     return n;
 }
@@ -188,7 +189,8 @@ TEST(Stderr, LinesWrittenWhileTheScreenIsUpFollowTheExitInOrder) {
     expect_given_back(p);
     const auto first = after_last_restore(p, "STDERR LINE 1\r\n");
     const auto second = after_last_restore(p, "STDERR LINE 2\r\n");
-    ASSERT_NE(first, std::string::npos) << "after the terminal is given back, newlines as the user's";
+    ASSERT_NE(first, std::string::npos)
+        << "after the terminal is given back, newlines as the user's";
     ASSERT_NE(second, std::string::npos);
     EXPECT_LT(first, second);
     EXPECT_EQ(p.row_text(0).substr(0, 26), "user$ ls -l STDERR LINE 1 ");
@@ -293,15 +295,16 @@ TEST(Stderr, AGreatDealNeverBlocksAndKeepsItsEnds) {
     EXPECT_EQ(p.exit_status(10000), (ExitStatus{true, 0}));
     const std::string& out = p.output();
     const auto first = after_last_restore(p, "LINE 00 0000000\r\n");
-    const auto note = after_last_restore(
-        p, "[cellkit: " + std::to_string(written - 256 * 1024) + " bytes of standard error left out]");
+    const auto note = after_last_restore(p, "[cellkit: " + std::to_string(written - 256 * 1024) +
+                                                " bytes of standard error left out]");
     const auto last = after_last_restore(p, "LAST LINE\r\n");
     ASSERT_NE(first, std::string::npos);
     ASSERT_NE(note, std::string::npos);
     ASSERT_NE(last, std::string::npos);
     EXPECT_LT(first, note);
     EXPECT_LT(note, last);
-    EXPECT_NE(out.find("LINE 00 0004095\r\n", first), std::string::npos) << "the whole first 64 KiB";
+    EXPECT_NE(out.find("LINE 00 0004095\r\n", first), std::string::npos)
+        << "the whole first 64 KiB";
     EXPECT_EQ(out.find("LINE 01 0000000"), std::string::npos) << "the middle left out";
     EXPECT_NE(out.find("LINE 63 0000001\r\n", note), std::string::npos) << "the last 192 KiB";
 }

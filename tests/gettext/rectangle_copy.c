@@ -1,6 +1,8 @@
 /* A program that includes <libintl.h> and the console without opting out:
  * gettext is the console's rectangle copy, as the API names it. */
 #include <libintl.h>
+
+/* After the C library's gettext has been declared. */
 #include <cellkit/console.h>
 
 int main(void) {
