@@ -69,8 +69,12 @@ int user_style = -1;
 alignas(16) std::array<char, 64 * 1024> alt_stack;
 
 // How long the way out may wait on a terminal that takes nothing (a
-// stalled reader, a link gone quiet), for all its writes together.
+// stalled reader, a link gone quiet), for all its writes together; each
+// byte the terminal takes gives it this long again (standard error kept
+// while the program ran may be a few hundred KB on a slow link), up to
+// exit_limit_ms from the first exit write.
 constexpr int exit_budget_ms = 1000;
+constexpr int exit_limit_ms = 10000;
 // How long a frame may wait on a non-blocking terminal that takes nothing.
 constexpr int stall_ms = 1000;
 // How long giving the terminal back waits for the answers to the start-up
@@ -110,14 +114,16 @@ int64_t monotonic_ms() {  // async-signal-safe
 
 volatile sig_atomic_t exit_deadline_set = 0;
 int64_t exit_deadline_ms = 0;
+int64_t exit_limit_at_ms = 0;
 
 // Async-signal-safe. Writes all of p, or returns false when the terminal
 // stopped taking bytes (or is gone) and part of it is lost.
 //
 // On the way out (leaving set) no write may block: the descriptor is made
 // non-blocking for the write (and put back after, since the shell shares
-// it), and every exit write together waits at most exit_budget_ms for the
-// terminal, so a stalled reader cannot keep a program from ending. While
+// it), and every exit write together waits at most exit_budget_ms for a
+// terminal that takes nothing, so a stalled reader cannot keep a program
+// from ending (nor a reader that crawls: exit_limit_ms in all). While
 // the program runs, a blocking terminal blocks as it would for any
 // program; one left non-blocking by another program sharing it is waited
 // for stall_ms at a time.
@@ -127,6 +133,7 @@ bool write_raw(const char* p, std::size_t n) {
     if (bounded) {
         if (!exit_deadline_set) {
             exit_deadline_ms = monotonic_ms() + exit_budget_ms;
+            exit_limit_at_ms = exit_deadline_ms - exit_budget_ms + exit_limit_ms;
             exit_deadline_set = 1;
         }
         flags = fcntl(STDOUT_FILENO, F_GETFL);
@@ -149,6 +156,10 @@ bool write_raw(const char* p, std::size_t n) {
         }
         p += w;
         n -= static_cast<std::size_t>(w);
+        if (bounded && w > 0) {
+            const int64_t again = monotonic_ms() + exit_budget_ms;
+            exit_deadline_ms = again < exit_limit_at_ms ? again : exit_limit_at_ms;
+        }
     }
     if (flags >= 0 && !(flags & O_NONBLOCK)) fcntl(STDOUT_FILENO, F_SETFL, flags);
     return whole;

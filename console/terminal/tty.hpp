@@ -31,7 +31,9 @@ void take();
 // less). Returns false when part of them was lost: the terminal is gone,
 // or it was left non-blocking (by another program sharing it) and took
 // nothing for a second. On the way out (see exiting) it never blocks: all
-// the exit's writes together wait at most about a second.
+// the exit's writes together wait at most about a second for a terminal
+// that takes nothing (each byte it takes gives it a second again, ten
+// seconds in all).
 bool write_all(std::string_view bytes);
 
 // The program is on its way out (normal exit): from now on writes are
