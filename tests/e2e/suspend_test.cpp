@@ -293,6 +293,7 @@ TEST(Stderr, AGreatDealNeverBlocksAndKeepsItsEnds) {
     EXPECT_LT(st.st_blocks * 512LL, 1024 * 1024) << "memory kept for it";
     p.send("q");
     EXPECT_EQ(p.exit_status(10000), (ExitStatus{true, 0}));
+    p.settle();  // the last of 256 KiB may still wait in the terminal
     const std::string& out = p.output();
     const auto first = after_last_restore(p, "LINE 00 0000000\r\n");
     const auto note = after_last_restore(p, "[cellkit: " + std::to_string(written - 256 * 1024) +
