@@ -160,7 +160,7 @@ private:
                 ++c;
                 continue;
             }
-            if ((want[c] & 0x8000) == 0 && seq::is_blank(want[c]) && erase(r, c)) {
+            if ((want[c] & seq::cell_blink) == 0 && seq::is_blank(want[c]) && erase(r, c)) {
                 c = erased_to_;
                 continue;
             }
@@ -190,7 +190,7 @@ int commonest_blank_background(const Frame& f, int draw_rows, int draw_cols,
     for (int r = 0; r < draw_rows; ++r)
         for (int c = 0; c < draw_cols; ++c) {
             const uint16_t w = f.cells[static_cast<std::size_t>(r * cols + c)];
-            if (seq::is_blank(w) && (w >> 15) == 0)
+            if (seq::is_blank(w) && (w & seq::cell_blink) == 0)
                 ++count[static_cast<std::size_t>(seq::attrs_of(w, options).bg)];
         }
     return static_cast<int>(std::max_element(count.begin(), count.end()) - count.begin());

@@ -3,6 +3,8 @@
 // renderer and by the cost model that prices frames against the fewest bytes.
 #pragma once
 
+#include <cellkit/constants.h>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -41,6 +43,9 @@ struct Attrs {
     friend bool operator==(const Attrs&, const Attrs&) = default;
 };
 
+// A cell's blink bit: its attribute's, in the high byte.
+inline constexpr uint16_t cell_blink = ATTR_BLINK << 8;
+
 // Codes 0 and 32 both show as a blank, whose foreground colour is invisible.
 constexpr bool is_blank(uint16_t cell) { return (cell & 0xFF) == 0 || (cell & 0xFF) == ' '; }
 
@@ -48,8 +53,11 @@ constexpr bool is_blank(uint16_t cell) { return (cell & 0xFF) == 0 || (cell & 0x
 // `any` for a blank. Inline: the renderer asks it of every cell it compares.
 inline Attrs attrs_of(uint16_t cell, const RenderOptions& options) {
     const int attribute = cell >> 8;
-    Attrs a{attribute & 0x0F, (attribute >> 4) & 0x07, attribute >> 7};
-    if (options.normal_in_terminal_colours && a.fg == 7 && a.bg == 0) a.fg = a.bg = default_colour;
+    Attrs a{attribute & ATTR_FOREGROUND, (attribute & ATTR_BACKGROUND) >> ATTR_BACKGROUND_SHIFT,
+            (attribute & ATTR_BLINK) != 0};
+    if (options.normal_in_terminal_colours &&
+        (attribute & (ATTR_FOREGROUND | ATTR_BACKGROUND)) == ATTR_NORMAL)
+        a.fg = a.bg = default_colour;
     if (is_blank(cell)) a.fg = any;
     return a;
 }
@@ -66,7 +74,7 @@ inline bool same_look(uint16_t a, uint16_t b, const RenderOptions& options) {
 // The look of a blank erased (ECH, EL, ED, IL, DL) with a pen of
 // background bg: erase keeps the background and nothing else.
 inline bool looks_erased(uint16_t cell, int bg, const RenderOptions& options) {
-    if (!is_blank(cell) || (cell & 0x8000) != 0) return false;
+    if (!is_blank(cell) || (cell & cell_blink) != 0) return false;
     return attrs_of(cell, options).bg == bg;
 }
 

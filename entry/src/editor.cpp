@@ -1,5 +1,7 @@
 // The field editor: the key loop of one field, cursor moves over the input
 // positions, insert and overwrite, deletions, and the insert mode's cursor.
+#include <cellkit/constants.h>
+
 #include <array>
 #include <cstring>
 
@@ -95,7 +97,7 @@ void show_typed(int c, bool glyph) {
     const int col = fld->fcol + fld->fx - 1, row = fld->frow;
     if (!cell_visible(col, row)) return;
     const int shown = (fld->fhide != 0 && c != blank) ? '*' : c;
-    if (glyph || (col == wkw.wd && row == wkw.ht + 2 && (shown & 0xFF) != 7)) {
+    if (glyph || (col == wkw.wd && row == wkw.ht + 2 && (shown & 0xFF) != CHAR_BELL)) {
         const char one[2] = {static_cast<char>(shown), '\0'};
         writeline(static_cast<int16_t>(col), static_cast<int16_t>(row), one);
         return;
@@ -407,5 +409,5 @@ extern "C" int field_guards(int on) {
 }
 
 extern "C" void insert_line(void) {
-    set_cursor_type(inserting != 0 ? 0x0106 : 0x0607);  // tall block: insert; underline: overwrite
+    set_cursor_type(inserting != 0 ? CURSOR_BLOCK : CURSOR_UNDERLINE);
 }

@@ -3,6 +3,8 @@
 // cursor leave a field (the checks in force live in state.cpp).
 #include "validation.hpp"
 
+#include <cellkit/constants.h>
+
 #include <array>
 #include <cellkit/backend.hpp>
 #include <climits>
@@ -17,7 +19,6 @@ namespace cellkit::entry {
 namespace {
 
 constexpr unsigned char blank = ' ';
-constexpr unsigned char bell = 7;
 
 // What the code page holds: letters, and the upper-case form of each
 // lower-case letter that has one (itself for every other code).
@@ -138,7 +139,7 @@ int positions() {
 
 int cursor_position() { return static_cast<int>(buff - buffer_of(fld)); }
 
-void ring() { putch(bell); }
+void ring() { putch(CHAR_BELL); }
 
 // A refused character: the bell, but only once for all the characters of
 // one paste.

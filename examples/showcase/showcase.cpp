@@ -1,6 +1,7 @@
 // The showcase's feature list: a text window whose bar picks the demonstration.
 #include "showcase.hpp"
 
+#include <cellkit/constants.h>
 #include <cellkit/entry.h>
 #include <cellkit/window.h>
 
@@ -98,6 +99,6 @@ int run_showcase() {
     helpfunc = old_help;
     helpkey = old_key;
     delete_window();
-    set_cursor_type(0x0607);  // the usual underline, whatever the form left
+    set_cursor_type(CURSOR_UNDERLINE);  // whatever the form left
     return 0;
 }

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "fields.hpp"
-#include "state.hpp"
+#include "window_state.hpp"
 
 namespace cellkit::test {
 

@@ -28,10 +28,10 @@ struct Frame {
     std::array<uint16_t, cols * rows> cells{};  // row-major, low byte the character
     int cursor_col = 0;                         // 0-based, absolute
     int cursor_row = 0;                         // 0-based, absolute; 25 and beyond: parked
-    uint16_t cursor_shape = 0x0607;             // high byte first scan line, low byte last
+    uint16_t cursor_shape = CURSOR_UNDERLINE;   // high byte first scan line, low byte last
     bool cursor_visible() const {
         return cursor_row >= 0 && cursor_row < rows && cursor_col >= 0 && cursor_col < cols &&
-               (cursor_shape & 0x2000) == 0;
+               (cursor_shape & CURSOR_HIDDEN_BIT) == 0;
     }
     friend bool operator==(const Frame&, const Frame&) = default;
 };
