@@ -1,7 +1,7 @@
 // Key reads: getch hands on the backend's key reports, two-code keys in two
 // calls; next_key hands them on whole, mouse events included when asked for.
 // A second code still owed keeps the origin of its key.
-#include "state.hpp"
+#include "console_state.hpp"
 
 using namespace cellkit::console;
 
@@ -14,6 +14,7 @@ Key next_key(bool mouse) {
         s.pending_second = -1;
         return k;
     }
+    if (detail::suspended()) console_resume();
     for (;;) {
         backend().want_mouse(mouse);
         const Key k = backend().await_key(s.frame);

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cellkit/codepage.hpp>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -15,6 +17,7 @@
 #include "terminal/keys.hpp"
 #include "terminal/presenter.hpp"
 #include "terminal/render.hpp"
+#include "terminal/stderr_capture.hpp"
 #include "terminal/tty.hpp"
 
 namespace cellkit::console {
@@ -56,6 +59,18 @@ RenderOptions options_from_environment() {
     return o;
 }
 
+// A CELLKIT_CODEPAGE that names no code page the screen can show is
+// refused out loud (the console uses 437), before the terminal is taken:
+// the line stays on the screen the program gives back.
+void refuse_unknown_codepage() {
+    const char* s = std::getenv("CELLKIT_CODEPAGE");
+    if (s == nullptr || *s == '\0' || codepage::parse(s)) return;
+    std::fprintf(stderr,
+                 "cellkit: CELLKIT_CODEPAGE=%s is no code page it can show (437, 850, 852, "
+                 "866); using 437\n",
+                 s);
+}
+
 class TerminalBackend final : public Backend {
 public:
     TerminalBackend()
@@ -64,6 +79,7 @@ public:
           mouse_allowed_(!env_is("CELLKIT_MOUSE", "off")),
           presenter_([this] { presenter_turn(); }) {
         tty::require_terminal();
+        refuse_unknown_codepage();
         tty::take();
         size_ = tty::size();  // from here on asked again only after a resize or resume
         if (options_.cursor_shape) tty::cursor_shape_changed();  // every first frame sets it
@@ -77,7 +93,10 @@ public:
         tty::exiting();
     }
 
+    // A child made by fork draws nothing: the terminal shows its parent's
+    // screen (see child_key for its key reads).
     void present(const Frame& frame) override {
+        if (tty::forked_child()) return;
         const std::lock_guard lock(presenter_.lock());
         show(frame);
     }
@@ -86,6 +105,7 @@ public:
     // hand-over: to the presenter the program is still computing, so a long
     // paste is shown as it goes, a frame a period.
     Key await_key(const Frame& frame) override {
+        if (tty::forked_child()) child_key();
         if (const auto key = key_waiting()) return handed(*key);
         const ReadTurn turn(presenter_);
         show(frame);
@@ -93,6 +113,7 @@ public:
     }
 
     Key read_key() override {
+        if (tty::forked_child()) child_key();
         {
             const std::lock_guard lock(presenter_.lock());
             if (const auto key = queued_.pop()) return handed(*key);
@@ -102,6 +123,7 @@ public:
     }
 
     void bell() override {
+        if (tty::forked_child()) return;
         const std::lock_guard lock(presenter_.lock());
         tty::write_all("\a");
     }
@@ -111,11 +133,60 @@ public:
     // every read, and switched off by the presenter once the program has
     // computed for a while (see mouse_rest_ms).
     void want_mouse(bool on) override {
+        if (tty::forked_child()) return;
         const std::lock_guard lock(presenter_.lock());
         tty::report_mouse(on && mouse_allowed_);
     }
 
+    // The presenter stops first, then the keys typed so far are taken in
+    // (a signal key among them acts now, as in a key read), the answers
+    // to the start-up queries still on their way included, so that none of
+    // them reaches the program run meanwhile; then tty gives the terminal
+    // back with the restore sequence of the exit.
+    void suspend() override {
+        presenter_.pause();
+        for (;;) {
+            int signal = 0;
+            {
+                const std::lock_guard lock(presenter_.lock());
+                signal = queue_typed_ahead(true);
+                if (signal == 0) {
+                    tty::give_back();
+                    return;
+                }
+            }
+            // Outside the lock, as in key_waiting: a handler may end the program.
+            tty::send_signal(signal);
+        }
+    }
+
+    // No presenter's thread is left behind a program's last screen call.
+    void end() override {
+        suspend();
+        presenter_.stop();
+    }
+
+    // The terminal may have been resized, cleared or scrolled meanwhile:
+    // its size is asked again and the whole screen goes out.
+    void resume(const Frame& frame) override {
+        {
+            const std::lock_guard lock(presenter_.lock());
+            tty::take_back();
+            take_events();
+            size_ = tty::size();
+            shown_.invalidate();
+            show(frame);
+        }
+        presenter_.start();  // after end
+        presenter_.unpause();
+    }
+
 private:
+    // A key read in a child made by fork: the keyboard is its parent's, and
+    // no key can ever come to the child, as after a hang-up. It ends with
+    // status 1 (its exit handlers run; the terminal stays its parent's).
+    [[noreturn]] static void child_key() { std::exit(1); }
+
     // Renders the frame and writes it. Only by the terminal's owner: the key
     // reader in its turn, or a holder of the presenter's lock.
     void show(const Frame& frame) {
@@ -138,6 +209,7 @@ private:
     // program's: giving it back (a signal, the exit) waits for this turn.
     void presenter_turn() {
         if (!tty::begin_background_write()) return;
+        stderr_capture::trim();
         if (!take_typed_ahead()) {
             if (now_ms() - key_handed_ms_ >= mouse_rest_ms) tty::report_mouse(false);
             draw_changes();
@@ -153,17 +225,26 @@ private:
     // left unread. True when a signal went out: the terminal may be
     // changing hands, and the rest waits for the next turn.
     bool take_typed_ahead() {
+        const int signal = queue_typed_ahead(false);
+        if (signal != 0) tty::send_signal(signal);
+        return signal != 0;
+    }
+
+    // Reads what the terminal has sent (with answers: and waits for the
+    // answers it still owes, see tty::await_answers) into the decoder,
+    // queueing every whole key for the program's next read. Returns the
+    // first signal key found, for the caller to send, the bytes after it
+    // waiting for the next call; or 0. Under the presenter's lock.
+    int queue_typed_ahead(bool answers) {
         for (int reads = 0; reads < max_reads_a_turn && look_at_terminal(); ++reads) {
         }
+        in_.clear();
+        if (answers && tty::await_answers(in_)) decoder_.feed(in_, now_ms());
         while (const auto found = find(false)) {
-            if (found->key) {
-                queued_.push(*found->key);
-                continue;
-            }
-            tty::send_signal(found->signal);
-            return true;
+            if (!found->key) return found->signal;
+            queued_.push(*found->key);
         }
-        return false;
+        return 0;
     }
 
     // What the program has drawn since the last frame.
@@ -218,6 +299,7 @@ private:
     // hold no more; by_time: deciding held bytes by time, as a key read
     // does (see KeyDecoder::next and next_complete).
     std::optional<Found> find(bool by_time) {
+        decoder_.set_codepage(codepage_of(current_frame()));
         for (;;) {
             const auto input = by_time ? decoder_.next(now_ms()) : decoder_.next_complete();
             if (!input) return std::nullopt;
@@ -284,17 +366,14 @@ private:
                     k.mouse.ms = static_cast<uint32_t>(now_ms());
                     return {k};
                 }
-                // A typed character is its glyph, whatever control shares its code.
-                if (in.key.code != 0 && in.key.origin == KeyOrigin::key) {
-                    if (const int sig = tty::signal_for(in.key.code)) return {std::nullopt, sig};
-                }
-                return {in.key};
+                return signal_or_key(in.key);
+            // Ctrl+C, Ctrl+\ and Ctrl+Z as the decoder knows them, whatever
+            // form they came in: what they do is the user's stty settings'
+            // to say, as for any other key.
             case Input::Kind::interrupt:
-                return signal_or_key(SIGINT, 3);
             case Input::Kind::quit:
-                return signal_or_key(SIGQUIT, 0x1C);
             case Input::Kind::suspend:
-                return signal_or_key(SIGTSTP, 0x1A);
+                return signal_or_key(in.key);
             case Input::Kind::kitty_flags:
                 if (!protocol_decided_) tty::use_kitty_keyboard();
                 protocol_decided_ = true;
@@ -309,15 +388,30 @@ private:
             case Input::Kind::synchronized_output:
                 options_.synchronized = in.value == 1 || in.value == 2;
                 return {};
+            case Input::Kind::unmappable:
+                // Typed, but the code page has no code for it: the bell
+                // says that nothing was typed.
+                tty::write_all("\a");
+                return {};
         }
         return {};
     }
 
-    // With the user's signal keys switched off (stty -isig), Ctrl+C and
-    // friends are plain control characters.
-    static Found signal_or_key(int sig, uint8_t code) {
-        if (!tty::keys_signal()) return {Key{code, 0}};
-        return {std::nullopt, sig};
+    // A key is a signal when the user's settings make it one, as the
+    // terminal's driver would: the character set as intr, quit or susp (not
+    // the fixed Ctrl+C, Ctrl+\ and Ctrl+Z: `stty intr ^X` moves interrupt to
+    // Ctrl+X, `stty intr undef` makes Ctrl+C code 3), and none with `stty
+    // -isig`. A typed printable ASCII character counts (the driver sees its
+    // byte); pasted text never does, nor any other character, whose code is
+    // no byte the user typed (a typed ♥ is 3, not Ctrl+C).
+    static Found signal_or_key(const Key& k) {
+        const bool ascii = k.code >= 0x20 && k.code < 0x7F;
+        const bool typed_byte =
+            k.origin == KeyOrigin::key || (k.origin == KeyOrigin::text && !k.pasted && ascii);
+        if (typed_byte && k.code != 0) {
+            if (const int sig = tty::signal_for(k.code)) return {std::nullopt, sig};
+        }
+        return {k};
     }
 
     // A resize or a resume since the last call: the terminal's contents are

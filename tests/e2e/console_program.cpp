@@ -4,13 +4,16 @@
 #include <cellkit/console.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cellkit/backend.hpp>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -89,9 +92,149 @@ void report_crash(int) {
     _exit(42);
 }
 
+// Gives the terminal back (twice, as a careless program might), runs the
+// shell command CELLKIT_E2E_SHELL, and takes the terminal again (twice).
+void run_shell_command() {
+    const char* command = std::getenv("CELLKIT_E2E_SHELL");
+    console_suspend();
+    console_suspend();
+    [[maybe_unused]] const int status =
+        std::system(command != nullptr ? command : "echo SHELL RAN");
+    console_resume();
+    console_resume();
+}
+
+int stderr_lines = 0;
+
+// Writes 4 MiB of numbered lines of 16 bytes ("LINE 00 0000000") to
+// standard error in 64 KiB pieces, 5 ms apart, as a program logging while
+// it computes, then "LAST LINE".
+void flood_stderr() {
+    static char piece[64 * 1024];
+    for (int n = 0; n < 64; ++n) {
+        for (std::size_t at = 0; at < sizeof piece; at += 16) {
+            char line[17];  // 16 bytes and the snprintf's terminator
+            std::snprintf(line, sizeof line, "LINE %02d %07zu\n", n, at / 16);
+            std::memcpy(piece + at, line, 16);
+        }
+        std::fwrite(piece, 1, sizeof piece, stderr);
+        const timespec five_ms{0, 5000000};
+        nanosleep(&five_ms, nullptr);
+    }
+    std::fputs("LAST LINE\n", stderr);
+}
+
+// With CELLKIT_E2E_SUSPEND_KEYS set, the keys of the suspend and standard
+// error tests (capitals, which other tests type as text): true when k was one.
+bool suspend_or_stderr_key(int k) {
+    switch (k) {
+        case 'S':  // a shell command on the terminal given back
+            run_shell_command();
+            return true;
+        case 'E':  // a line on standard error while the screen is up
+            std::fprintf(stderr, "STDERR LINE %d\n", ++stderr_lines);
+            return true;
+        case 'G':  // a great deal on standard error
+            flood_stderr();
+            return true;
+        case 'P':  // a failure reported as programs do, while the screen is up
+            errno = ENOENT;
+            std::perror("cellkit-e2e");
+            std::exit(1);
+        case 'A':  // an abort with its message
+            std::fputs("ABORTING NOW\n", stderr);
+            std::abort();
+        case 'Q':  // the last screen call, then a message on the main screen
+            console_end();
+            std::fputs("AFTER THE END\n", stdout);
+            std::fflush(stdout);
+            errno = ENOENT;
+            std::perror("cellkit-e2e");
+            std::exit(1);
+        case 'H': {  // a fault that only a sanitizer reports
+            char* volatile bytes = static_cast<char*>(std::malloc(8));
+            bytes[8] = 1;
+            std::free(bytes);
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+// Forks a child that ends as CELLKIT_E2E_CHILD says (return: from main,
+// as the caller does when this returns true in the child; exit; _exit;
+// term: killed by SIGTERM; exec: runs /bin/true; exec_fails: a program that
+// is not there, then exit(127) as a shell does; draw: writes on its screen
+// and reads a key), waits for it and says on row 8 how it ended.
+bool fork_child() {
+    const char* how = std::getenv("CELLKIT_E2E_CHILD");
+    const std::string_view mode = how != nullptr ? how : "exit";
+    const pid_t child = fork();
+    if (child == 0) {
+        if (mode == "return") return true;
+        if (mode == "_exit") _exit(4);
+        if (mode == "term") {
+            for (;;) pause();
+        }
+        if (mode == "exec") execl("/bin/true", "true", static_cast<char*>(nullptr));
+        if (mode == "exec_fails") {
+            execl("/nonexistent/program", "program", static_cast<char*>(nullptr));
+            std::exit(127);
+        }
+        if (mode == "draw") {
+            show(9, "CHILD DREW");
+            putch(7);
+            getch();
+        }
+        std::exit(4);
+    }
+    if (mode == "term") kill(child, SIGTERM);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    char line[64];
+    if (WIFEXITED(status))
+        std::snprintf(line, sizeof line, "CHILD ENDED e%d ", WEXITSTATUS(status));
+    else
+        std::snprintf(line, sizeof line, "CHILD ENDED s%d ", WTERMSIG(status));
+    show(8, line);
+    gotoxy(5, 10);
+    return false;
+}
+
+// Draws for a second (one cell changed every millisecond, so that the
+// presenter writes a frame each period), then forks a child that ends at
+// once and writes how long fork() took, in milliseconds, to the file that
+// CELLKIT_E2E_REPORT names.
+void timed_fork() {
+    volatile uint16_t* const cell = _VPTR(1, 6);
+    const timespec one_ms{0, 1000000};
+    for (int n = 0; n < 1000; ++n) {
+        *cell = static_cast<uint16_t>(0x0700 | ('A' + n % 26));
+        nanosleep(&one_ms, nullptr);
+    }
+    const int64_t start = now_ms();
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    const int64_t took = now_ms() - start;
+    waitpid(child, nullptr, 0);
+    if (const char* path = std::getenv("CELLKIT_E2E_REPORT")) {
+        if (FILE* f = std::fopen(path, "w")) {
+            std::fprintf(f, "%lld\n", static_cast<long long>(took));
+            std::fclose(f);
+        }
+    }
+}
+
 }  // namespace
 
 int main() {
+    // As under `program 2>file`: standard error is not the terminal.
+    if (const char* file = std::getenv("CELLKIT_E2E_STDERR_FILE")) {
+        if (std::freopen(file, "w", stderr) == nullptr) return 2;
+        std::setvbuf(stderr, nullptr, _IONBF, 0);
+    }
     struct sigaction usr1 {};
     usr1.sa_handler = count_usr1;
     sigaction(SIGUSR1, &usr1, nullptr);
@@ -116,6 +259,7 @@ int main() {
     show(25, "BOTTOM ROW");
     gotoxy(5, 10);
 
+    const bool suspend_keys = std::getenv("CELLKIT_E2E_SUSPEND_KEYS") != nullptr;
     int keys = 0;
     bool mouse = false;  // 'm': keys read with mouse events from then on
     char line[64];
@@ -146,6 +290,7 @@ int main() {
         std::snprintf(line, sizeof line, "%d/%d", k, second);
         log_key(line);
         gotoxy(5, 10);
+        if (suspend_keys && suspend_or_stderr_key(k)) continue;
         switch (k) {
             case 'q':
                 return 0;
@@ -186,6 +331,12 @@ int main() {
                 break;
             case 't':  // write in a tight loop for a second
                 tight_loop();
+                break;
+            case 'K':  // fork while the presenter draws
+                timed_fork();
+                break;
+            case 'F':  // a forked child, which must leave the terminal as it is
+                if (fork_child()) return 0;
                 break;
             case 'p':  // park the cursor below the screen
             {

@@ -28,10 +28,11 @@ struct Frame {
     std::array<uint16_t, cols * rows> cells{};  // row-major, low byte the character
     int cursor_col = 0;                         // 0-based, absolute
     int cursor_row = 0;                         // 0-based, absolute; 25 and beyond: parked
-    uint16_t cursor_shape = 0x0607;             // high byte first scan line, low byte last
+    uint16_t cursor_shape = CURSOR_UNDERLINE;   // high byte first scan line, low byte last
+    uint16_t codepage = 437;  // whose glyphs the characters show (see codepage.hpp)
     bool cursor_visible() const {
         return cursor_row >= 0 && cursor_row < rows && cursor_col >= 0 && cursor_col < cols &&
-               (cursor_shape & 0x2000) == 0;
+               (cursor_shape & CURSOR_HIDDEN_BIT) == 0;
     }
     friend bool operator==(const Frame&, const Frame&) = default;
 };
@@ -39,8 +40,10 @@ struct Frame {
 // Where a key report came from. The same code can stand for different
 // things: 13 is Enter and a typed ♪, 196 (folded) is F10 and a typed ─.
 //   key:   a key of the keyboard (Enter, Tab, Esc, Ctrl+D, an arrow, F10 ...);
-//   text:  a character the user typed or pasted, as its code page 437 code:
-//          the glyph of that code, never the control or key that shares it;
+//   text:  a character the user typed or pasted, as its code in the
+//          screen's code page (437 unless the program or the user chose
+//          another): the glyph of that code, never the control or key that
+//          shares it;
 //   mouse: a mouse report: only `mouse` means anything then.
 enum class KeyOrigin : uint8_t { key, text, mouse };
 
@@ -93,6 +96,19 @@ public:
     }
     // Sound the bell (the frame has just been presented).
     virtual void bell() = 0;
+    // Give the terminal back for a while (console_suspend), as the exit
+    // gives it back, keeping every key already typed for the program: from
+    // here until resume nothing of the backend reads or writes the
+    // terminal. Called once; the console calls no other member meanwhile
+    // but resume and end. This default, for a backend without a terminal,
+    // does nothing.
+    virtual void suspend() {}
+    // As suspend, for the program's last use of the terminal (console_end);
+    // a resume may still follow. This default is suspend.
+    virtual void end() { suspend(); }
+    // Take the terminal again after suspend or end and show the whole frame,
+    // whatever the terminal showed meanwhile. This default presents it.
+    virtual void resume(const Frame& frame) { present(frame); }
 };
 
 // The backend in use. Until a program installs one, the first use of the
@@ -124,8 +140,10 @@ unsigned last_key_paste();
 // Puts the whole console back to its state at program start: screen blank
 // light grey on black, viewport the whole screen, cursor at the top-left in
 // the underline shape, attribute 7, snow 0, no pending second key code, no
-// paste (last_key_paste 0), no allocation set to fail. For tests and for
-// programs that start over.
+// paste (last_key_paste 0), no allocation set to fail, the code page that
+// CELLKIT_CODEPAGE names (437 without it), the terminal not given back
+// (after console_suspend it is taken again, as console_resume does, showing
+// the blank screen). For tests and for programs that start over.
 void reset();
 
 // Makes the next console_malloc return null (once).

@@ -14,7 +14,16 @@
  * to video memory, however it was made. The first call that reads or
  * writes the screen or reads a key takes the terminal (when there is none,
  * the first key read or frame says so on standard error and ends the
- * program with status 1); it is given back on every way out. */
+ * program with status 1); it is given back on every way out.
+ *
+ * A child made by fork after that is not the terminal's owner: however it
+ * ends (exit, _exit, a signal, exec or an exec that fails) it leaves the
+ * terminal as its parent has it, it draws nothing (its screen calls change
+ * its own copy of video memory, its bell is silent), and a key read in it
+ * ends it with status 1. A child that wants the terminal for itself is
+ * started after console_suspend() in the parent, and uses the terminal
+ * with its own code (or runs a program that does); console_resume() in
+ * the parent takes the terminal back once the child has ended. */
 #ifndef CELLKIT_CONSOLE_H
 #define CELLKIT_CONSOLE_H
 
@@ -23,7 +32,11 @@
 
 /* The C library has its own gettext (message catalogues, <libintl.h>), which
  * standard headers may pull in. This header takes the name over for the
- * rectangle copy below: its link name is cellkit_gettext. */
+ * rectangle copy below, whose link name is cellkit_gettext, unless the
+ * program defines CELLKIT_NO_GETTEXT before including it: then gettext is
+ * the message catalogue's (`#define _(s) gettext(s)` works) and the
+ * rectangle copy is called by its link name, cellkit_gettext. */
+#ifndef CELLKIT_NO_GETTEXT
 #if defined(__has_include)
 #if __has_include(<libintl.h>)
 #include <libintl.h>
@@ -31,6 +44,7 @@
 #endif
 #undef gettext
 #define gettext cellkit_gettext
+#endif
 
 /* The shared libraries export what is declared here and nothing else. */
 #pragma GCC visibility push(default)
@@ -97,8 +111,13 @@ void textbackground(int c);
 /* Copy the absolute rectangle into buf, row by row, two bytes a cell
  * (character, attribute). Returns 1, or 0 with nothing copied when the
  * rectangle is inverted or not wholly on the screen. buf must hold
- * (right-left+1)*(bottom-top+1)*2 bytes. */
+ * (right-left+1)*(bottom-top+1)*2 bytes. With CELLKIT_NO_GETTEXT defined
+ * (see above) it is declared under its link name only. */
+#ifdef CELLKIT_NO_GETTEXT
+int cellkit_gettext(int left, int top, int right, int bottom, void* buf);
+#else
 int gettext(int left, int top, int right, int bottom, void* buf);
+#endif
 
 /* Put back what gettext copied, with the same arguments. Returns 1, or 0
  * with nothing written when the rectangle is inverted or off the screen. */
@@ -114,9 +133,11 @@ int movetext(int left, int top, int right, int bottom, int destleft, int desttop
  * A typed character gives its code page 437 code (window.h's key_origin
  * tells it from the key with that code); mouse events never come here.
  * The screen is shown on the terminal before the wait, unless a key is
- * already there (type-ahead): then it is handed out at once. Ctrl+C, Ctrl+\
- * and Ctrl+Z (as the user's stty settings name them) raise their signals
- * instead of arriving, also while the program computes without reading. */
+ * already there (type-ahead): then it is handed out at once. The keys the
+ * user's stty settings name intr, quit and susp (Ctrl+C, Ctrl+\ and Ctrl+Z
+ * unless changed) raise their signals instead of arriving, also while the
+ * program computes without reading; a key whose setting is undefined, or
+ * every key under stty -isig, arrives as its code (Ctrl+C as 3). */
 int getch(void);
 
 /* PC video services (interrupt 0x10) on the in-memory screen, registers in
@@ -144,10 +165,94 @@ uint16_t* _VPTR(int x, int y);
  * screen's last cell: nothing is ever written or read past it. */
 void _VRAM(uint16_t* dst, const uint16_t* src, int n);
 
+/* Gives the terminal back for a while, so that the program can run another
+ * program on it (system("vi notes.txt"), a pager, a shell): exactly as the
+ * program's exit gives it back (the user's terminal settings, the main
+ * screen with its contents, the cursor visible in the user's shape, every
+ * mode off), and standard error written out (see the README's "Standard
+ * error"), but nothing ends and video memory stays as it is. Keys typed
+ * before the call stay for the program's next read; a signal key among
+ * them (Ctrl+C ...) acts now. Until console_resume nothing of the toolkit
+ * reads or writes the terminal: screen calls change video memory only, the
+ * bell (putch(7)) is dropped, and a key read (getch, getkey ...) resumes
+ * first, as console_resume would. Ctrl+Z meanwhile stops the program with
+ * what it runs, as it would stop any other, and `fg` gives the terminal to
+ * them, not to the toolkit. A second call does nothing; before any call
+ * has taken the terminal it only marks it as given back. */
+void console_suspend(void);
+
+/* Takes the terminal again after console_suspend or console_end, in the
+ * user's settings as they are now, and shows the whole screen, whatever the
+ * terminal showed meanwhile (its size is asked again too). Without a
+ * suspend, nothing. If no call had taken the terminal yet, takes it as the
+ * first screen call would (and, without a terminal, does nothing). */
+void console_resume(void);
+
+/* The program's last use of the terminal, before it goes on to end: gives
+ * the terminal back as console_suspend does, writes out standard error,
+ * and ends the thread that shows video memory, so that what the program
+ * prints from now on (a perror before exit, a summary on standard output)
+ * goes to the main screen. The exit then has nothing left to give back. A
+ * later screen call changes video memory only; a later key read, or
+ * console_resume, takes the terminal again (as console_resume does), and
+ * the exit gives it back again. After console_suspend it does nothing. */
+void console_end(void);
+
 /* The heap of the toolkit: n bytes or null, and their release. The window
  * manager takes its save buffers here. */
 void* console_malloc(size_t n);
 void console_free(void* p);
+
+/* Code pages. The screen holds one byte a character; the code page says
+ * which glyph each byte shows, and which byte a typed character becomes.
+ * Supported: 437 (the PC's own), 850 (Western Europe), 852 (Central
+ * Europe), 866 (Cyrillic). All of them share 0x00..0x7F: ASCII, with the
+ * PC's glyphs for 0x01..0x1F and 0x7F (☺ ☻ ♥ … ⌂) and box drawing where
+ * they kept it (the single-line frame's 179, 191, 192, 196, 217 and 218
+ * are alike in all four). A character the code page lacks cannot be typed:
+ * the bell rings and nothing is typed (a paste rings once). */
+
+/* Makes codepage the screen's code page, for what is shown, what is typed
+ * and the conversions below. Returns 1, or 0 with nothing changed when the
+ * number is not one of the supported ones. Video memory keeps its bytes:
+ * the next frame shows the whole screen in the new glyphs. It overrides
+ * CELLKIT_CODEPAGE (see console_codepage): a program that chooses knows
+ * what its text is written in, the user's choice is for programs that do
+ * not choose. */
+int console_set_codepage(int codepage);
+
+/* The screen's code page: the one console_set_codepage set last; before
+ * that, the one the environment variable CELLKIT_CODEPAGE names (852, say)
+ * when it names a supported one, else 437. A CELLKIT_CODEPAGE that names
+ * no supported code page is refused: 437 is used, and the terminal backend
+ * says so on standard error as it takes the terminal. */
+int console_codepage(void);
+
+/* Converts the zero-terminated UTF-8 string utf8 into the screen's code
+ * page, as snprintf writes: into out, at most size - 1 codes and a
+ * terminating 0 (nothing when size is 0: out may then be null). Every
+ * character becomes one code, so a short out holds the first characters.
+ * ASCII stays as it is, control characters included. A character the code
+ * page lacks becomes '?', and so does each invalid UTF-8 sequence (each
+ * stray byte, a cut or overlong sequence, a surrogate; a sequence cut by
+ * the end or by an invalid byte is one '?'). When unconverted is not null
+ * it receives the number of those '?'s. A null utf8 converts as "".
+ * Returns the number of codes of the whole result, without the 0: a
+ * result of size or more means out was too short (call with that plus
+ * one). Changes nothing else. */
+size_t console_from_utf8(char* out, size_t size, const char* utf8, size_t* unconverted);
+
+/* Converts the zero-terminated string text, written in the screen's code
+ * page, into UTF-8, as snprintf writes: into out, at most size - 1 bytes
+ * and a terminating 0 (nothing when size is 0: out may then be null). A
+ * character is written whole or not at all: a short out ends at the last
+ * character that fits. Each code becomes the character it shows (1 to 3
+ * bytes), except that ASCII stays as it is, control characters included
+ * (0x0A is a line feed, not ◙), so console_from_utf8 takes the result
+ * back to text. Every code has a character: nothing is refused. A null
+ * text converts as "". Returns the number of bytes of the whole result,
+ * without the 0: a result of size or more means out was too short. */
+size_t console_to_utf8(char* out, size_t size, const char* text);
 
 #ifdef __cplusplus
 }
