@@ -132,8 +132,9 @@ private:
     // Cost of writing w with pen p: the pen it leaves, and the bytes.
     int write_cost(int p, uint16_t w, int& next) {
         Attrs pen = pens_[p];
-        const int bytes = static_cast<int>(
-            seq::sgr(pen, seq::attrs_of(w, p_.options), p_.options).size + seq::glyph(w).size);
+        const int bytes =
+            static_cast<int>(seq::sgr(pen, seq::attrs_of(w, p_.options), p_.options).size +
+                             seq::glyph(w, p_.want.codepage).size);
         next = pens_.id(pen);
         return bytes;
     }
@@ -315,7 +316,7 @@ private:
 
 std::size_t fewest_bytes(const Shown& from, const Frame& want, Size size,
                          const RenderOptions& options) {
-    const bool full = draws_whole(from, size, options);
+    const bool full = draws_whole(from, want, size, options);
     const int draw_rows = std::clamp(size.rows, 0, rows);
     const int draw_cols = std::clamp(size.cols, 0, cols);
     const CursorChange cursor = cursor_change(from, full, want, size, options);

@@ -2,6 +2,7 @@
 #include <cellkit/constants.h>
 
 #include <algorithm>
+#include <cellkit/codepage.hpp>
 #include <cstdlib>
 
 #include "console_state.hpp"
@@ -16,10 +17,13 @@ namespace {
 Backend* installed = nullptr;
 bool screen_used = false;  // screen_in_use has looked for the default backend
 
-// The state at program start: a blank light grey screen, the rest as State has it.
+// The state at program start: a blank light grey screen in the code page
+// the user chose, the rest as State has it.
 State start_state() {
     State init;
     init.frame.cells.fill(make_cell(' ', ATTR_NORMAL));
+    init.frame.codepage =
+        static_cast<uint16_t>(codepage::parse(std::getenv("CELLKIT_CODEPAGE")).value_or(437));
     return init;
 }
 

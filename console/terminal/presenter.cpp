@@ -148,14 +148,20 @@ void Presenter::run() {
 // that state for one period: the next turn compares video memory with what
 // the terminal got and sends the rest, and the frame before the next key
 // read is exact. Only this function reads the cells from the presenter's
-// thread; it is kept out of the thread sanitizer's instrumentation, which
-// would report the race it is built to take.
+// thread (and codepage_of the code page, a value a program sets once or
+// rarely, for the keys decoded meanwhile: one read a turn); both are kept out of the thread
+// sanitizer's instrumentation, which would report the race it is built to take.
 __attribute__((no_sanitize("thread"))) void copy_video(Frame& to, const Frame& video) {
     const volatile uint16_t* from = video.cells.data();
     for (std::size_t i = 0; i < to.cells.size(); ++i) to.cells[i] = from[i];
     to.cursor_col = *static_cast<const volatile int*>(&video.cursor_col);
     to.cursor_row = *static_cast<const volatile int*>(&video.cursor_row);
     to.cursor_shape = *static_cast<const volatile uint16_t*>(&video.cursor_shape);
+    to.codepage = codepage_of(video);
+}
+
+__attribute__((no_sanitize("thread"))) uint16_t codepage_of(const Frame& video) {
+    return *static_cast<const volatile uint16_t*>(&video.codepage);
 }
 
 }  // namespace cellkit::console::terminal

@@ -105,4 +105,8 @@ private:
 // taken and how a torn copy is repaired.
 void copy_video(Frame& to, const Frame& video);
 
+// The code page of `video`, read as copy_video reads it: for the keys the
+// presenter decodes while the program's thread may be choosing another.
+uint16_t codepage_of(const Frame& video);
+
 }  // namespace cellkit::console::terminal

@@ -180,7 +180,7 @@ private:
     std::string& out_;
     int draw_rows_, draw_cols_;
     int erased_to_ = 0;
-    const seq::Glyph* glyphs_ = &seq::glyph(0);  // the table, by code
+    const seq::Glyph* glyphs_ = &seq::glyph(0, want_.codepage);  // the table, by code
 };
 
 // The background most blanks of the frame have: the screen is cleared in it.
@@ -212,7 +212,7 @@ int cursor_style(uint16_t shape) {
 
 void render(Shown& shown, const Frame& want, Size size, const RenderOptions& options,
             std::string& out) {
-    const bool full = draws_whole(shown, size, options);
+    const bool full = draws_whole(shown, want, size, options);
     if (!full && want == shown.frame) {
         shown.options = options;
         return;  // nothing differs: nothing to send

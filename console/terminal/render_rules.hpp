@@ -9,11 +9,13 @@
 
 namespace cellkit::console::terminal {
 
-// Whether the frame after `shown` repaints the whole terminal: nothing is
-// known of it, or it was drawn at another size or with options that draw
-// otherwise.
-inline bool draws_whole(const Shown& shown, Size size, const RenderOptions& options) {
-    return !shown.known || shown.size != size || !draws_alike(shown.options, options);
+// Whether the frame `want` after `shown` repaints the whole terminal:
+// nothing is known of it, or it was drawn at another size, with options
+// that draw otherwise or in another code page.
+inline bool draws_whole(const Shown& shown, const Frame& want, Size size,
+                        const RenderOptions& options) {
+    return !shown.known || shown.size != size || !draws_alike(shown.options, options) ||
+           shown.frame.codepage != want.codepage;
 }
 
 // Whether the cursor of `f` shows on a terminal of `size`: visible and

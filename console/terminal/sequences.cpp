@@ -2,7 +2,7 @@
 #include "terminal/sequences.hpp"
 
 #include <algorithm>
-#include <cellkit/cp437.hpp>
+#include <cellkit/codepage.hpp>
 #include <charconv>
 #include <string>
 #include <string_view>
@@ -72,22 +72,23 @@ Buf sgr_from(Attrs from, Attrs want, bool reset, const RenderOptions& options) {
     return b;
 }
 
-const std::array<Glyph, 256>& glyphs() {
-    // Built at first use: the code page table lives in another file, and its
-    // initialisation is not ordered with this one's.
-    static const std::array<Glyph, 256> table = [] {
-        std::array<Glyph, 256> t{};
+// The glyphs of each code page, built at first use.
+const std::array<std::array<Glyph, 256>, codepage::supported.size()>& glyph_tables() {
+    static const auto tables = [] {
+        std::array<std::array<Glyph, 256>, codepage::supported.size()> t{};
         std::string s;
-        for (int c = 0; c < 256; ++c) {
-            s.clear();
-            cp437::append_utf8(s, static_cast<uint8_t>(c));
-            auto& g = t[static_cast<std::size_t>(c)];
-            g.size = static_cast<uint8_t>(s.size());
-            std::copy(s.begin(), s.end(), g.bytes.begin());
+        for (std::size_t p = 0; p < t.size(); ++p) {
+            const auto& unicode = codepage::to_unicode(codepage::supported[p]);
+            for (std::size_t c = 0; c < 256; ++c) {
+                s.clear();
+                codepage::append_utf8(s, unicode[c]);
+                t[p][c].size = static_cast<uint8_t>(s.size());
+                std::copy(s.begin(), s.end(), t[p][c].bytes.begin());
+            }
         }
         return t;
     }();
-    return table;
+    return tables;
 }
 
 void put_csi(Buf& b, int n, char final) {
@@ -247,7 +248,12 @@ Buf move(Place from, int row, int col) {
     return b;
 }
 
-const Glyph& glyph(uint16_t cell) { return glyphs()[cell & 0xFF]; }
+const Glyph& glyph(uint16_t cell, int codepage) {
+    const auto& pages = codepage::supported;
+    const auto p =
+        static_cast<std::size_t>(std::find(pages.begin(), pages.end(), codepage) - pages.begin());
+    return glyph_tables()[p < pages.size() ? p : 0][cell & 0xFF];
+}
 
 Buf counted(int n, char final) {
     Buf b;

@@ -110,13 +110,13 @@ struct Place {
 // scrolls; from a waiting wrap only absolute columns and CR are used.
 Buf move(Place from, int row, int col);
 
-// UTF-8 of the glyph of a cell's character (the 256 glyphs lie in code
-// order from &glyph(0)).
+// UTF-8 of the glyph of a cell's character in a code page (437 for a page
+// not supported); a page's 256 glyphs lie in code order from &glyph(0, page).
 struct Glyph {
     std::array<char, 3> bytes;
     uint8_t size;
 };
-const Glyph& glyph(uint16_t cell);
+const Glyph& glyph(uint16_t cell, int codepage);
 
 // Decimal digits of n >= 0.
 constexpr std::size_t digits(int n) { return n < 10 ? 1 : n < 100 ? 2 : n < 1000 ? 3 : 4; }

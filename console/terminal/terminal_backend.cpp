@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cellkit/codepage.hpp>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -56,6 +58,18 @@ RenderOptions options_from_environment() {
     return o;
 }
 
+// A CELLKIT_CODEPAGE that names no code page the screen can show is
+// refused out loud (the console uses 437), before the terminal is taken:
+// the line stays on the screen the program gives back.
+void refuse_unknown_codepage() {
+    const char* s = std::getenv("CELLKIT_CODEPAGE");
+    if (s == nullptr || *s == '\0' || codepage::parse(s)) return;
+    std::fprintf(stderr,
+                 "cellkit: CELLKIT_CODEPAGE=%s is no code page it can show (437, 850, 852, "
+                 "866); using 437\n",
+                 s);
+}
+
 class TerminalBackend final : public Backend {
 public:
     TerminalBackend()
@@ -64,6 +78,7 @@ public:
           mouse_allowed_(!env_is("CELLKIT_MOUSE", "off")),
           presenter_([this] { presenter_turn(); }) {
         tty::require_terminal();
+        refuse_unknown_codepage();
         tty::take();
         size_ = tty::size();  // from here on asked again only after a resize or resume
         if (options_.cursor_shape) tty::cursor_shape_changed();  // every first frame sets it
@@ -218,6 +233,7 @@ private:
     // hold no more; by_time: deciding held bytes by time, as a key read
     // does (see KeyDecoder::next and next_complete).
     std::optional<Found> find(bool by_time) {
+        decoder_.set_codepage(codepage_of(current_frame()));
         for (;;) {
             const auto input = by_time ? decoder_.next(now_ms()) : decoder_.next_complete();
             if (!input) return std::nullopt;
@@ -308,6 +324,11 @@ private:
                 return {};
             case Input::Kind::synchronized_output:
                 options_.synchronized = in.value == 1 || in.value == 2;
+                return {};
+            case Input::Kind::unmappable:
+                // Typed, but the code page has no code for it: the bell
+                // says that nothing was typed.
+                tty::write_all("\a");
                 return {};
         }
         return {};
