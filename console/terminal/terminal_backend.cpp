@@ -92,7 +92,10 @@ public:
         tty::exiting();
     }
 
+    // A child made by fork draws nothing: the terminal shows its parent's
+    // screen (see child_key for its key reads).
     void present(const Frame& frame) override {
+        if (tty::forked_child()) return;
         const std::lock_guard lock(presenter_.lock());
         show(frame);
     }
@@ -101,6 +104,7 @@ public:
     // hand-over: to the presenter the program is still computing, so a long
     // paste is shown as it goes, a frame a period.
     Key await_key(const Frame& frame) override {
+        if (tty::forked_child()) child_key();
         if (const auto key = key_waiting()) return handed(*key);
         const ReadTurn turn(presenter_);
         show(frame);
@@ -108,6 +112,7 @@ public:
     }
 
     Key read_key() override {
+        if (tty::forked_child()) child_key();
         {
             const std::lock_guard lock(presenter_.lock());
             if (const auto key = queued_.pop()) return handed(*key);
@@ -117,6 +122,7 @@ public:
     }
 
     void bell() override {
+        if (tty::forked_child()) return;
         const std::lock_guard lock(presenter_.lock());
         tty::write_all("\a");
     }
@@ -126,11 +132,17 @@ public:
     // every read, and switched off by the presenter once the program has
     // computed for a while (see mouse_rest_ms).
     void want_mouse(bool on) override {
+        if (tty::forked_child()) return;
         const std::lock_guard lock(presenter_.lock());
         tty::report_mouse(on && mouse_allowed_);
     }
 
 private:
+    // A key read in a child made by fork: the keyboard is its parent's, and
+    // no key can ever come to the child, as after a hang-up. It ends with
+    // status 1 (its exit handlers run; the terminal stays its parent's).
+    [[noreturn]] static void child_key() { std::exit(1); }
+
     // Renders the frame and writes it. Only by the terminal's owner: the key
     // reader in its turn, or a holder of the presenter's lock.
     void show(const Frame& frame) {
@@ -300,17 +312,14 @@ private:
                     k.mouse.ms = static_cast<uint32_t>(now_ms());
                     return {k};
                 }
-                // A typed character is its glyph, whatever control shares its code.
-                if (in.key.code != 0 && in.key.origin == KeyOrigin::key) {
-                    if (const int sig = tty::signal_for(in.key.code)) return {std::nullopt, sig};
-                }
-                return {in.key};
+                return signal_or_key(in.key);
+            // Ctrl+C, Ctrl+\ and Ctrl+Z as the decoder knows them, whatever
+            // form they came in: what they do is the user's stty settings'
+            // to say, as for any other key.
             case Input::Kind::interrupt:
-                return signal_or_key(SIGINT, 3);
             case Input::Kind::quit:
-                return signal_or_key(SIGQUIT, 0x1C);
             case Input::Kind::suspend:
-                return signal_or_key(SIGTSTP, 0x1A);
+                return signal_or_key(in.key);
             case Input::Kind::kitty_flags:
                 if (!protocol_decided_) tty::use_kitty_keyboard();
                 protocol_decided_ = true;
@@ -334,11 +343,21 @@ private:
         return {};
     }
 
-    // With the user's signal keys switched off (stty -isig), Ctrl+C and
-    // friends are plain control characters.
-    static Found signal_or_key(int sig, uint8_t code) {
-        if (!tty::keys_signal()) return {Key{code, 0}};
-        return {std::nullopt, sig};
+    // A key is a signal when the user's settings make it one, as the
+    // terminal's driver would: the character set as intr, quit or susp (not
+    // the fixed Ctrl+C, Ctrl+\ and Ctrl+Z: `stty intr ^X` moves interrupt to
+    // Ctrl+X, `stty intr undef` makes Ctrl+C code 3), and none with `stty
+    // -isig`. A typed printable ASCII character counts (the driver sees its
+    // byte); pasted text never does, nor any other character, whose code is
+    // no byte the user typed (a typed ♥ is 3, not Ctrl+C).
+    static Found signal_or_key(const Key& k) {
+        const bool ascii = k.code >= 0x20 && k.code < 0x7F;
+        const bool typed_byte =
+            k.origin == KeyOrigin::key || (k.origin == KeyOrigin::text && !k.pasted && ascii);
+        if (typed_byte && k.code != 0) {
+            if (const int sig = tty::signal_for(k.code)) return {std::nullopt, sig};
+        }
+        return {k};
     }
 
     // A resize or a resume since the last call: the terminal's contents are

@@ -14,7 +14,16 @@
  * to video memory, however it was made. The first call that reads or
  * writes the screen or reads a key takes the terminal (when there is none,
  * the first key read or frame says so on standard error and ends the
- * program with status 1); it is given back on every way out. */
+ * program with status 1); it is given back on every way out.
+ *
+ * A child made by fork after that is not the terminal's owner: however it
+ * ends (exit, _exit, a signal, exec or an exec that fails) it leaves the
+ * terminal as its parent has it, it draws nothing (its screen calls change
+ * its own copy of video memory, its bell is silent), and a key read in it
+ * ends it with status 1. A child that wants the terminal for itself is
+ * started after console_suspend() in the parent, and uses the terminal
+ * with its own code (or runs a program that does); console_resume() in
+ * the parent takes the terminal back once the child has ended. */
 #ifndef CELLKIT_CONSOLE_H
 #define CELLKIT_CONSOLE_H
 
@@ -114,9 +123,11 @@ int movetext(int left, int top, int right, int bottom, int destleft, int desttop
  * A typed character gives its code page 437 code (window.h's key_origin
  * tells it from the key with that code); mouse events never come here.
  * The screen is shown on the terminal before the wait, unless a key is
- * already there (type-ahead): then it is handed out at once. Ctrl+C, Ctrl+\
- * and Ctrl+Z (as the user's stty settings name them) raise their signals
- * instead of arriving, also while the program computes without reading. */
+ * already there (type-ahead): then it is handed out at once. The keys the
+ * user's stty settings name intr, quit and susp (Ctrl+C, Ctrl+\ and Ctrl+Z
+ * unless changed) raise their signals instead of arriving, also while the
+ * program computes without reading; a key whose setting is undefined, or
+ * every key under stty -isig, arrives as its code (Ctrl+C as 3). */
 int getch(void);
 
 /* PC video services (interrupt 0x10) on the in-memory screen, registers in
