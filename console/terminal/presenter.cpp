@@ -88,6 +88,10 @@ void Presenter::begin_read() {
 void Presenter::end_read() {
     if (forked_) return;
     const std::lock_guard lock(mutex_);
+    computing();
+}
+
+void Presenter::computing() {
     reading_ = false;
     if (!ticking_) {
         arm(period, period);

@@ -563,8 +563,6 @@ void take() {
 
 bool write_all(std::string_view bytes) { return write_raw(bytes.data(), bytes.size()); }
 
-void exiting() { leaving = 1; }
-
 Size size() {
     winsize ws{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return {};
@@ -591,7 +589,32 @@ ssize_t read_keyboard(std::string& in) {
 
 }  // namespace
 
-Wait wait(int timeout_ms, std::string& in) {
+namespace {
+
+sigset_t asynchronous_signals() {
+    sigset_t set;
+    sigfillset(&set);
+    for (const int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS})
+        sigdelset(&set, sig);
+    return set;
+}
+
+}  // namespace
+
+SignalsHeld::SignalsHeld() {
+    const sigset_t held = asynchronous_signals();
+    pthread_sigmask(SIG_BLOCK, &held, &before_);
+}
+
+SignalsHeld::~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+
+void SignalsHeld::let_through() const {
+    sigset_t held;
+    pthread_sigmask(SIG_SETMASK, &before_, &held);
+    pthread_sigmask(SIG_SETMASK, &held, nullptr);
+}
+
+Wait wait(int timeout_ms, std::string& in, const sigset_t* during) {
     // The flag says what happened, the pipe only wakes the poll: a byte
     // left from an event already handled is no new event.
     if (events) {
@@ -599,7 +622,10 @@ Wait wait(int timeout_ms, std::string& in) {
         return Wait::event;
     }
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {event_pipe[0], POLLIN, 0}};
-    const int n = poll(fds, 2, timeout_ms);
+    timespec limit{timeout_ms / 1000, static_cast<long>(timeout_ms % 1000) * 1000000};
+    // A handler that runs in the wait makes it return EINTR, never restarted
+    // (poll and ppoll are not, whatever SA_RESTART says).
+    const int n = ppoll(fds, 2, timeout_ms < 0 ? nullptr : &limit, during);
     if (n < 0) return errno == EINTR && events ? Wait::event : Wait::timeout;
     if (n == 0) return Wait::timeout;
     if (fds[1].revents) {
@@ -611,7 +637,10 @@ Wait wait(int timeout_ms, std::string& in) {
     if (r <= 0) {
         if (r < 0 && errno == EAGAIN) return Wait::timeout;
         // End of input or EIO: the terminal has hung up. Where SIGHUP is
-        // ignored (nohup) no key can ever come: end all the same.
+        // ignored (nohup) no key can ever come: end all the same. The
+        // signal is let through first, so that it ends the program as
+        // SIGHUP does.
+        if (during != nullptr) pthread_sigmask(SIG_SETMASK, during, nullptr);
         kill(getpid(), SIGHUP);
         std::exit(1);
     }
