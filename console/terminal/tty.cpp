@@ -8,6 +8,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -116,16 +117,47 @@ int64_t monotonic_ms() {  // async-signal-safe
 volatile sig_atomic_t exit_deadline_set = 0;
 int64_t exit_deadline_ms = 0;
 
+// The terminal, opened again for our writes alone: a description of its
+// own, non-blocking, so that no write of ours blocks without a bound (the
+// lock that serializes them, and with it the program's signals, is never
+// held by a write that waits for ever) and without touching the flags of
+// the description the shell and the program's children share (O_NONBLOCK
+// belongs to the description, not to the descriptor). Standard output
+// where the terminal cannot be opened again.
+int out_fd = STDOUT_FILENO;
+
+void open_own_output() {
+    struct stat shared {
+    }, own{};
+    if (fstat(STDOUT_FILENO, &shared) != 0) return;
+    char path[32];
+    std::snprintf(path, sizeof path, "/proc/self/fd/%d", STDOUT_FILENO);
+    int fd = ::open(path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const char* name = ttyname(STDOUT_FILENO);
+        if (name == nullptr) return;
+        fd = ::open(name, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    }
+    if (fd < 0) return;
+    if (fstat(fd, &own) != 0 || own.st_rdev != shared.st_rdev) {
+        ::close(fd);
+        return;
+    }
+    out_fd = fd;
+}
+
 // Async-signal-safe. Writes all of p, or returns false when the terminal
 // stopped taking bytes (or is gone) and part of it is lost.
 //
-// On the way out (leaving set) no write may block: the descriptor is made
-// non-blocking for the write (and put back after, since the shell shares
-// it), and every exit write together waits at most exit_budget_ms for the
-// terminal, so a stalled reader cannot keep a program from ending. While
-// the program runs, a blocking terminal blocks as it would for any
-// program; one left non-blocking by another program sharing it is waited
-// for stall_ms at a time.
+// A write never blocks: a terminal that takes nothing for stall_ms (its
+// reader has stalled) loses the rest of the bytes, and the caller draws the
+// whole screen again later. A slow link that takes bytes as it can is
+// waited for as long as it goes on taking them. On the way out (leaving
+// set) every exit write together waits at most exit_budget_ms, so a
+// stalled reader cannot keep a program from ending. Where the terminal has
+// no description of our own, the shared one is made non-blocking for the
+// exit's writes (and put back after, since the shell shares it), and while
+// the program runs a blocking terminal blocks as for any program.
 bool write_raw(const char* p, std::size_t n) {
     const bool bounded = leaving != 0;
     int flags = -1;
@@ -134,12 +166,15 @@ bool write_raw(const char* p, std::size_t n) {
             exit_deadline_ms = monotonic_ms() + exit_budget_ms;
             exit_deadline_set = 1;
         }
-        flags = fcntl(STDOUT_FILENO, F_GETFL);
-        if (flags >= 0 && !(flags & O_NONBLOCK)) fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
+        if (out_fd == STDOUT_FILENO) {
+            flags = fcntl(STDOUT_FILENO, F_GETFL);
+            if (flags >= 0 && !(flags & O_NONBLOCK))
+                fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
+        }
     }
     bool whole = true;
     while (n > 0) {
-        const ssize_t w = ::write(STDOUT_FILENO, p, n);
+        const ssize_t w = ::write(out_fd, p, n);
         if (w < 0) {
             if (errno == EINTR) continue;
             int wait = stall_ms;
@@ -147,7 +182,7 @@ bool write_raw(const char* p, std::size_t n) {
                 const int64_t left = exit_deadline_ms - monotonic_ms();
                 wait = left > 0 ? static_cast<int>(left) : 0;
             }
-            pollfd out{STDOUT_FILENO, POLLOUT, 0};
+            pollfd out{out_fd, POLLOUT, 0};
             if (errno == EAGAIN && wait > 0 && poll(&out, 1, wait) > 0) continue;
             whole = false;  // stalled past the wait, or the terminal is gone
             break;
@@ -517,6 +552,7 @@ void take() {
     ever_taken = true;
     owner = getpid();
     pthread_atfork(nullptr, nullptr, forget_terminal_in_child);
+    open_own_output();
     if (tcgetattr(STDIN_FILENO, &saved) != 0) refuse("cannot read the terminal's settings");
     if (pipe2(event_pipe, O_NONBLOCK | O_CLOEXEC) != 0) refuse("cannot create a pipe");
     rebuild();

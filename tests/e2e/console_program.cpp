@@ -290,6 +290,8 @@ int main() {
             case 't':  // write in a tight loop for a second
                 tight_loop();
                 break;
+            case 'R':  // ring the bell until the program is ended from outside
+                for (;;) putch(7);
             case 'T':  // write until SIGTERM, which the program handles itself
                 write_until_sigterm();
                 break;

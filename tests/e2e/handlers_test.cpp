@@ -5,6 +5,7 @@
 // through its exit handlers.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -20,9 +21,9 @@ using cellkit::e2e::PtyProgram;
 const std::string program = CELLKIT_E2E_CONSOLE_PROGRAM;
 
 struct Handler {
-    const char* mode;      // CELLKIT_E2E_HANDLER
-    ExitStatus ended;      // how the program ends, or not at all ({})
-    const char* came_back; // what row 7 says when the program goes on
+    const char* mode;       // CELLKIT_E2E_HANDLER
+    ExitStatus ended;       // how the program ends, or not at all ({})
+    const char* came_back;  // what row 7 says when the program goes on
 };
 
 void PrintTo(const Handler& h, std::ostream* os) { *os << h.mode; }
@@ -70,6 +71,26 @@ TEST_P(OwnHandler, NeverHangsTheToolkit) {
         cellkit::e2e::expect_settings_restored(p);
         EXPECT_FALSE(p.screen().alternate_screen());
     }
+}
+
+// No write holds the toolkit's lock (and with it the program's signals)
+// without a bound: with the program ringing the bell as fast as it goes and
+// the terminal's reader stalled, SIGTERM still ends it at once, the
+// terminal given back, all within the exit's wait of about a second for
+// the stalled terminal.
+TEST(OwnHandler, ASignalEndsAProgramWritingToAStalledTerminal) {
+    PtyProgram p(program);
+    ASSERT_TRUE(cellkit::e2e::console_program_ready(p));
+    p.settle();
+    p.send("R");
+    ASSERT_TRUE(p.wait_for([&] { return p.screen().bells() > 10; })) << "no bells";
+    p.stall_output();
+    p.pump(0);
+    usleep(300'000);  // the next bell waits on the terminal
+    p.signal(SIGTERM);
+    EXPECT_TRUE(p.ended_within(3000)) << "still writing to the stalled terminal";
+    EXPECT_EQ(p.exit_status(), (ExitStatus{false, -1, true, SIGTERM}));
+    cellkit::e2e::expect_settings_restored(p);
 }
 
 INSTANTIATE_TEST_SUITE_P(Handlers, OwnHandler, ::testing::ValuesIn(handlers),
