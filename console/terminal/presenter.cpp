@@ -19,7 +19,7 @@ bool fork_handlers = false;
 }  // namespace
 
 void Presenter::start() {
-    if (running_ || the_presenter != nullptr) return;
+    if (running_ || forked_ || the_presenter != nullptr) return;
     timer_ = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC);
     if (timer_ < 0) return;
     // Signals stay with the program's threads: a handler that gives the
@@ -53,8 +53,11 @@ void Presenter::start() {
         });
     }
     const std::lock_guard lock(mutex_);
-    arm(period, period);
-    ticking_ = true;
+    stopping_ = false;
+    if (!paused_) {
+        arm(period, period);
+        ticking_ = true;
+    }
 }
 
 void Presenter::forget_after_fork() {
@@ -93,7 +96,26 @@ void Presenter::end_read() {
 
 void Presenter::computing() {
     reading_ = false;
-    if (!ticking_) {
+    if (!ticking_ && !paused_) {
+        arm(period, period);
+        ticking_ = true;
+    }
+}
+
+void Presenter::pause() {
+    if (forked_) return;
+    const std::lock_guard lock(mutex_);
+    paused_ = true;
+    arm({}, {});
+    ticking_ = false;
+}
+
+void Presenter::unpause() {
+    if (forked_) return;
+    const std::lock_guard lock(mutex_);
+    if (!paused_) return;
+    paused_ = false;
+    if (!reading_) {
         arm(period, period);
         ticking_ = true;
     }
@@ -126,6 +148,7 @@ void Presenter::run() {
             return;
         const std::lock_guard lock(mutex_);
         if (stopping_) return;
+        if (paused_) continue;  // a tick from before the pause
         if (reading_) {
             if (std::chrono::steady_clock::now() - read_since_ >= rest) {
                 arm({}, {});

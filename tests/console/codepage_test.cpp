@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/screen.hpp"
+#include "support/console_screen.hpp"
 #include "terminal/keys.hpp"
 
 namespace cellkit {
@@ -100,12 +100,12 @@ TEST(CodePage, OnlyTheSupportedNumbersParse) {
 
 // The program's choice, the user's, and the C conversions.
 
-class CodePageCalls : public test::ScreenTest {
+class CodePageCalls : public test::ConsoleTest {
 protected:
     void TearDown() override {
         unsetenv("CELLKIT_CODEPAGE");
         console::reset();
-        ScreenTest::TearDown();
+        ConsoleTest::TearDown();
     }
 };
 
