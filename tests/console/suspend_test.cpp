@@ -2,13 +2,13 @@
 // reaches the backend, for every order of calls a program may make.
 #include <cellkit/console.h>
 
-#include "support/screen.hpp"
+#include "support/console_screen.hpp"
 
 using cellkit::test::text;
 
 namespace {
 
-class Suspend : public cellkit::test::ScreenTest {};
+class Suspend : public cellkit::test::ConsoleTest {};
 
 // Each step is one console call; after it, the backend has been told to
 // suspend and to resume so many times in all, and holds so many frames.
