@@ -40,7 +40,16 @@ struct Input {
 // - Alt+key (ESC then the key) is the PC Alt code where there is one
 //   (letters, digits, - = [ ] ; ' ` \ , . /, Enter {0,28}, Backspace {0,14});
 //   otherwise the key as typed without Alt, so no typed character is lost.
-//   ESC Tab is Shift+Tab, as the Linux console sends it.
+//   ESC Tab is Shift+Tab, as the Linux console sends it. ESC followed by
+//   the whole sequence of a key without a character (rxvt-unicode's Alt+Left
+//   is ESC ESC [ D) is Alt with that key; ESC before anything else (a
+//   reply, a mouse report, ESC ESC alone) is Esc, and the rest is decoded
+//   afresh.
+// - The keypad: in application mode its SS3 forms type their characters
+//   (SS3 p..y the digits, SS3 j..o * + , - . /, SS3 X =) and SS3 M is
+//   Enter, 13. st's keys outside that mode: CSI P Delete (F1 instead while
+//   the kitty protocol is on, see kitty_protocol), CSI 4 h Insert, CSI L
+//   Ctrl+Insert, CSI J Ctrl+End, CSI K End, CSI 2 J Home, CSI 2 K Delete.
 // - Ctrl+C, Ctrl+Z and Ctrl+\ give interrupt, suspend and quit whether they
 //   come as the raw bytes 0x03, 0x1A, 0x1C (the backend turns ISIG off) or
 //   from a keyboard protocol; `key` then holds the control code, for a
@@ -92,9 +101,12 @@ struct Input {
 // - Mouse: an SGR report (CSI < b;x;y M or m) of a button or the wheel on a
 //   cell of the 80x25 screen is a `key` whose Key has origin mouse (see
 //   mouse_reports.hpp); every other SGR report is dropped, and so are the
-//   older encodings, CSI M with its three bytes (those bytes never arrive
-//   as typed characters) and rxvt's CSI b;x;y M. Inside a paste a report is
-//   dropped like any sequence.
+//   older encodings, CSI M with its three bytes whatever they hold (those
+//   bytes never arrive as typed characters, and nothing after them is
+//   taken with them) and rxvt's CSI b;x;y M. Inside a paste a report is
+//   dropped like any sequence, the older encoding with its three bytes.
+//   A sequence with a parameter byte after an intermediate one (a minus
+//   sign) is malformed and dropped whole, up to its final byte.
 class KeyDecoder {
 public:
     // How long an incomplete sequence waits for the rest of its bytes before
@@ -130,6 +142,10 @@ public:
 
     int esc_delay_ms() const { return esc_delay_ms_; }
 
+    // Whether the kitty keyboard protocol is on from now on: then `CSI P`
+    // is F1, as that protocol sends it, and otherwise st's Delete.
+    void kitty_protocol(bool on) { kitty_ = on; }
+
     // How long a paste may go without a byte before it ends by itself.
     static constexpr int paste_pause_ms = 1000;
 
@@ -151,6 +167,7 @@ private:
     std::optional<int64_t> held_since_ms_;  // when next() first found the held bytes
     int esc_delay_ms_;
     bool in_paste_ = false;
+    bool kitty_ = false;
     Skip skip_ = Skip::none;
 };
 

@@ -296,7 +296,10 @@ private:
             case Input::Kind::suspend:
                 return signal_or_key(SIGTSTP, 0x1A);
             case Input::Kind::kitty_flags:
-                if (!protocol_decided_) tty::use_kitty_keyboard();
+                if (!protocol_decided_) {
+                    tty::use_kitty_keyboard();
+                    decoder_.kitty_protocol(true);
+                }
                 protocol_decided_ = true;
                 return {};
             case Input::Kind::device_attrs:

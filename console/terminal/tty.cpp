@@ -58,6 +58,10 @@ bool kitty = false, modify_other_keys = false, mouse = false;
 // the two comes in the old form.
 constexpr std::string_view mouse_on = "\x1b[?1006h\x1b[?1000h";
 constexpr std::string_view mouse_off = "\x1b[?1000l\x1b[?1006l";
+// DECCKM (application cursor keys) and DECKPAM (application keypad), and
+// back to the normal modes, which are what a shell expects.
+constexpr std::string_view keypad_on = "\x1b[?1h\x1b=";
+constexpr std::string_view keypad_off = "\x1b[?1l\x1b>";
 bool shape_changed = false;
 int user_style = -1;
 
@@ -160,6 +164,11 @@ void rebuild() {
     Sequence& in = enter_seq[next];
     in = Sequence{};
     in.add("\x1b[?1049h\x1b[?2004h");
+    // The keypad in application mode, and the cursor keys with it: only
+    // then do st (Delete, Insert, Ctrl+End, Shift+Home), tmux and alacritty
+    // (keypad Enter as SS3 M, not LF, which is Ctrl+Enter's code) send keys
+    // that no other key shares.
+    in.add(keypad_on);
     // kitty keeps a keyboard-flags stack per screen: push after switching
     // to the alternate one, pop before leaving it.
     if (kitty) in.add("\x1b[>1u");
@@ -172,6 +181,7 @@ void rebuild() {
     if (mouse) out.add(mouse_off);
     if (kitty) out.add("\x1b[<u");
     if (modify_other_keys) out.add("\x1b[>4m");
+    out.add(keypad_off);
     out.add("\x1b[?2004l\x1b[0m");
     if (shape_changed) {
         char buf[16];
