@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "terminal/colour_depth.hpp"
 #include "terminal/key_queue.hpp"
 #include "terminal/keys.hpp"
 #include "terminal/presenter.hpp"
@@ -44,10 +45,8 @@ bool env_is(const char* name, const char* value) {
 
 RenderOptions options_from_environment() {
     RenderOptions o;
-    o.colours = env_is("COLORTERM", "truecolor") || env_is("COLORTERM", "24bit") ? Colours::rgb
-                                                                                 : Colours::ansi16;
-    if (env_is("CELLKIT_COLOURS", "16")) o.colours = Colours::ansi16;
-    if (env_is("CELLKIT_COLOURS", "24bit")) o.colours = Colours::rgb;
+    o.colours = colours_for(std::getenv("COLORTERM"), std::getenv("CELLKIT_COLOURS"),
+                            std::getenv("STY") != nullptr, tty::linux_console());
     o.normal_in_terminal_colours = env_is("CELLKIT_NORMAL_TEXT", "terminal");
     o.cursor_shape = !tty::linux_console();
     // GNU screen sets STY; it erases in the pen's background only with `bce
