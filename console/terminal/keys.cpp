@@ -715,8 +715,20 @@ std::optional<Input> KeyDecoder::decode(int64_t now_ms, bool by_time) {
             if (!is_text(st.input)) continue;  // a paste is text alone
             st.input->key.pasted = true;
         }
+        if (same_notch(*st.input)) continue;
         return st.input;
     }
+}
+
+bool KeyDecoder::same_notch(const Input& in) {
+    const Mouse& m = in.key.mouse;
+    if (in.key.origin != KeyOrigin::mouse ||
+        (m.button != MouseButton::wheel_up && m.button != MouseButton::wheel_down))
+        return false;
+    if (notch_ && notch_->button == m.button && last_feed_ms_ - notch_->fed_ms <= wheel_notch_ms)
+        return true;
+    notch_ = Notch{m.button, last_feed_ms_};
+    return false;
 }
 
 int KeyDecoder::wait_ms(int64_t now_ms) const {

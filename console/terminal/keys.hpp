@@ -100,7 +100,11 @@ struct Input {
 //   other modes and DA2 are dropped.
 // - Mouse: an SGR report (CSI < b;x;y M or m) of a button or the wheel on a
 //   cell of the 80x25 screen is a `key` whose Key has origin mouse (see
-//   mouse_reports.hpp); every other SGR report is dropped, and so are the
+//   mouse_reports.hpp), except that the wheel's reports fed together (see
+//   wheel_notch_ms) in the same direction are one step: one notch of the
+//   wheel is one step in every terminal, and a step goes as far in each,
+//   however many lines the terminal meant by it. Every other SGR report is
+//   dropped, and so are the
 //   older encodings, CSI M with its three bytes whatever they hold (those
 //   bytes never arrive as typed characters, and nothing after them is
 //   taken with them) and rxvt's CSI b;x;y M. Inside a paste a report is
@@ -149,6 +153,12 @@ public:
     // How long a paste may go without a byte before it ends by itself.
     static constexpr int paste_pause_ms = 1000;
 
+    // How far apart the wheel reports of one notch may be fed. alacritty
+    // sends one report per line of its scrolling multiplier, two a notch by
+    // default, in one write; xterm, kitty, st and VTE one. A notch turned
+    // by hand comes ten milliseconds or more after the last.
+    static constexpr int wheel_notch_ms = 3;
+
 private:
     friend struct KeyDecoderProbe;  // lets the fuzz target check that held bytes stay bounded
 
@@ -161,6 +171,16 @@ private:
     // Whether rest (the undecoded bytes) ends inside something incomplete.
     bool held(std::string_view rest) const;
 
+    // Whether in is a step of the wheel in the direction of the last one
+    // and fed within wheel_notch_ms of it: the same notch. Else, when it is
+    // a step of the wheel, it starts a notch.
+    bool same_notch(const Input& in);
+
+    struct Notch {
+        MouseButton button;
+        int64_t fed_ms;
+    };
+
     std::string pending_;   // bytes not decoded yet, from head_ on
     std::size_t head_ = 0;  // consumed bytes at the front of pending_, dropped at the next feed
     int64_t last_feed_ms_ = 0;
@@ -168,6 +188,7 @@ private:
     int esc_delay_ms_;
     bool in_paste_ = false;
     bool kitty_ = false;
+    std::optional<Notch> notch_;  // the wheel's last notch
     Skip skip_ = Skip::none;
 };
 

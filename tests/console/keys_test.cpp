@@ -617,5 +617,45 @@ TEST(KeyDecoderBounds, ALongPasteInOneReadArrivesWhole) {
     EXPECT_EQ(KeyDecoderProbe::held(d), 0u);
 }
 
+// A notch of the wheel: the reports fed at (ms after the start) what they
+// are fed with, and the steps that come out.
+struct NotchCase {
+    const char* name;
+    std::vector<std::pair<int, std::string>> feeds;
+    std::vector<Input> expected;
+};
+
+#define WHEEL_DOWN CSI "<65;40;12M"
+#define WHEEL_UP CSI "<64;40;12M"
+
+// clang-format off
+const std::vector<NotchCase> notch_cases = {
+    {"xterm: a report a notch, notches a hand apart", {{0, WHEEL_DOWN}, {12, WHEEL_DOWN}, {40, WHEEL_DOWN}},
+     {M(wheel_down, press, 40, 12), M(wheel_down, press, 40, 12), M(wheel_down, press, 40, 12)}},
+    {"alacritty: two reports a notch, in one write", {{0, WHEEL_DOWN WHEEL_DOWN}, {30, WHEEL_DOWN WHEEL_DOWN}},
+     {M(wheel_down, press, 40, 12), M(wheel_down, press, 40, 12)}},
+    {"a notch's reports split across reads", {{0, WHEEL_UP CSI "<64;40"}, {1, ";12M" WHEEL_UP}, {3, WHEEL_UP}},
+     {M(wheel_up, press, 40, 12)}},
+    {"a notch is measured from its first report", {{0, WHEEL_UP}, {2, WHEEL_UP}, {4, WHEEL_UP}},
+     {M(wheel_up, press, 40, 12), M(wheel_up, press, 40, 12)}},
+    {"the other direction is a notch of its own", {{0, WHEEL_UP WHEEL_DOWN WHEEL_UP}},
+     {M(wheel_up, press, 40, 12), M(wheel_down, press, 40, 12), M(wheel_up, press, 40, 12)}},
+    {"clicks and keys between are kept", {{0, WHEEL_DOWN CSI "<0;3;4M" WHEEL_DOWN "a"}},
+     {M(wheel_down, press, 40, 12), M(left, press, 3, 4), T('a')}},
+};
+// clang-format on
+
+TEST(KeyDecoderWheel, ReportsFedTogetherAreOneNotch) {
+    for (const NotchCase& c : notch_cases) {
+        KeyDecoder d;
+        std::vector<Input> got;
+        for (const auto& [ms, bytes] : c.feeds) {
+            d.feed(bytes, start_ms + ms);
+            while (auto in = d.next(start_ms + ms)) got.push_back(*in);
+        }
+        EXPECT_EQ(show(got), show(c.expected)) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace cellkit::console::terminal
