@@ -1,6 +1,6 @@
 // Fuzz target of the key decoder: random bytes in random reads at random
-// times, keys and mouse reports alike, decoded as read and also with the
-// complete inputs taken early.
+// times, keys and mouse reports in every encoding alike, inside pastes and
+// outside, decoded as read and also with the complete inputs taken early.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -71,8 +71,9 @@ bool valid(const Input& in) {
 }  // namespace
 
 // Decodes the chunks all fed at one moment, then everything past the delay.
-std::vector<Input> at_once(const std::vector<std::string>& chunks) {
+std::vector<Input> at_once(const std::vector<std::string>& chunks, bool kitty) {
     KeyDecoder d;
+    d.kitty_protocol(kitty);
     std::vector<Input> out;
     for (const auto& chunk : chunks) {
         d.feed(chunk, 0);
@@ -90,6 +91,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     // as the presenter takes them while the program computes: it must give
     // the same inputs at the same moments.
     KeyDecoder early(delay);
+    // With the kitty keyboard protocol on or off (CSI P is F1 or Delete).
+    const bool kitty = fdp.ConsumeBool();
+    d.kitty_protocol(kitty);
+    early.kitty_protocol(kitty);
     std::vector<Input> out, early_out;
     int64_t t = fdp.ConsumeIntegral<uint32_t>();
     std::size_t fed = 0, inputs = 0;
@@ -136,6 +141,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     // Within the delay, how reads split the bytes changes nothing.
     std::string all;
     for (const auto& chunk : chunks) all += chunk;
-    require(at_once(chunks) == at_once({all}));
+    require(at_once(chunks, kitty) == at_once({all}, kitty));
     return 0;
 }
