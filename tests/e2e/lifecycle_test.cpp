@@ -52,7 +52,16 @@ void expect_given_back(const PtyProgram& p) {
     EXPECT_EQ(s.modify_other_keys(), 0);
     EXPECT_EQ(s.mouse_mode(), 0);
     EXPECT_FALSE(s.sgr_mouse());
+    EXPECT_FALSE(s.application_keypad());
+    EXPECT_FALSE(s.application_cursor_keys());
     EXPECT_EQ(p.row_text(0).substr(0, 12), "user$ ls -l ") << "the main screen's contents";
+}
+
+// The keypad and the cursor keys are in application mode while the program
+// has the terminal.
+void expect_keypad_taken(const PtyProgram& p) {
+    EXPECT_TRUE(p.screen().application_keypad());
+    EXPECT_TRUE(p.screen().application_cursor_keys());
 }
 
 // The program reads keys with mouse events from now on, and the terminal
@@ -162,6 +171,7 @@ TEST_P(WaysOut, GiveTheTerminalBackExactlyAndKeepTheStatus) {
     // underline), before the program started.
     p.screen().feed("user$ ls -l \x1b[4 q");
     ready(p);
+    expect_keypad_taken(p);
     mouse_on(p);
     if (w.signal != 0)
         p.signal(w.signal);
@@ -227,6 +237,8 @@ TEST_P(Suspend, GivesTheTerminalBackAndResumeRepaints) {
     EXPECT_EQ(p.screen().keyboard_flags_pushed(), 0);
     EXPECT_EQ(p.screen().modify_other_keys(), 0);
     EXPECT_EQ(p.screen().mouse_mode(), 0) << "the shell's terminal gets no mouse reports";
+    EXPECT_FALSE(p.screen().application_keypad()) << "the shell's keypad as it was";
+    EXPECT_FALSE(p.screen().application_cursor_keys());
 
     p.resume();
     ASSERT_TRUE(p.wait_for([&] { return p.screen().alternate_screen(); }));
@@ -235,6 +247,7 @@ TEST_P(Suspend, GivesTheTerminalBackAndResumeRepaints) {
     EXPECT_EQ(p.screen().keyboard_flags_pushed(), kitty ? 1 : 0);
     EXPECT_EQ(p.screen().modify_other_keys(), kitty ? 0 : 2);
     EXPECT_TRUE(p.wait_for([&] { return p.screen().mouse_mode() == 1; })) << "mouse on again";
+    expect_keypad_taken(p);
     EXPECT_TRUE(p.screen().sgr_mouse());
     p.send("z");  // still reading keys, in raw mode
     EXPECT_TRUE(p.wait_for_text(1, "KEY 122 0 COUNT 2")) << p.screen_text();
