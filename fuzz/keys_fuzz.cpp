@@ -23,6 +23,7 @@ namespace {
 using cellkit::console::terminal::Input;
 using cellkit::console::terminal::KeyDecoder;
 using cellkit::console::terminal::KeyDecoderProbe;
+using cellkit::console::terminal::KeyModes;
 
 // The longest sequence the decoder holds whole.
 constexpr std::size_t max_held = 64;
@@ -71,9 +72,8 @@ bool valid(const Input& in) {
 }  // namespace
 
 // Decodes the chunks all fed at one moment, then everything past the delay.
-std::vector<Input> at_once(const std::vector<std::string>& chunks, bool kitty) {
-    KeyDecoder d;
-    d.kitty_protocol(kitty);
+std::vector<Input> at_once(const std::vector<std::string>& chunks, const KeyModes& modes) {
+    KeyDecoder d(50, modes);
     std::vector<Input> out;
     for (const auto& chunk : chunks) {
         d.feed(chunk, 0);
@@ -86,15 +86,16 @@ std::vector<Input> at_once(const std::vector<std::string>& chunks, bool kitty) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     FuzzedDataProvider fdp(data, size);
     const int delay = fdp.ConsumeIntegralInRange(0, 100);
-    KeyDecoder d(delay);
+    // The kitty keyboard protocol on or off (CSI P is F1 or Delete), the
+    // older mouse encoding possible or not (CSI M a report or Ctrl+Delete).
+    KeyModes modes;
+    modes.kitty = fdp.ConsumeBool();
+    modes.sgr_mouse_only = fdp.ConsumeBool();
+    KeyDecoder d(delay, modes);
     // Fed alike, but after each feed its complete inputs are taken first,
     // as the presenter takes them while the program computes: it must give
     // the same inputs at the same moments.
-    KeyDecoder early(delay);
-    // With the kitty keyboard protocol on or off (CSI P is F1 or Delete).
-    const bool kitty = fdp.ConsumeBool();
-    d.kitty_protocol(kitty);
-    early.kitty_protocol(kitty);
+    KeyDecoder early(delay, modes);
     std::vector<Input> out, early_out;
     int64_t t = fdp.ConsumeIntegral<uint32_t>();
     std::size_t fed = 0, inputs = 0;
@@ -141,6 +142,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     // Within the delay, how reads split the bytes changes nothing.
     std::string all;
     for (const auto& chunk : chunks) all += chunk;
-    require(at_once(chunks, kitty) == at_once({all}, kitty));
+    require(at_once(chunks, modes) == at_once({all}, modes));
     return 0;
 }

@@ -16,6 +16,7 @@ namespace cellkit::console::terminal {
 namespace {
 
 using keytab::Named;
+using Modes = KeyModes;
 
 constexpr uint8_t esc = 0x1B;
 
@@ -296,9 +297,10 @@ std::optional<Named> letter_key(char final) {
 }
 
 // st's keys outside application keypad mode: `CSI P` is its Delete, unless
-// the kitty keyboard protocol is on, which sends F1 so.
-std::optional<Step> st_key(std::size_t len, const Params& p, char final, bool kitty) {
-    if (p.n > 1 || (p.n == 1 && !p.plain) || (final == 'P' && kitty)) return std::nullopt;
+// the kitty keyboard protocol is on, which sends F1 so; `CSI M` its
+// Ctrl+Delete where the older mouse encoding cannot come.
+std::optional<Step> st_key(std::size_t len, const Params& p, char final, const Modes& modes) {
+    if (p.n > 1 || (p.n == 1 && !p.plain) || (final == 'P' && modes.kitty)) return std::nullopt;
     const uint32_t n = p.at(0);
     for (const auto& e : keytab::st_keys)
         if (e.final == final && e.number == n)
@@ -307,7 +309,7 @@ std::optional<Step> st_key(std::size_t len, const Params& p, char final, bool ki
 }
 
 Step csi_step(std::size_t len, std::string_view params, std::string_view inter, char final,
-              bool kitty) {
+              const Modes& modes) {
     const Params p = parse_params(params);
     if (!p.ok) return dropped(len);
     if (p.marker == '?' && inter.empty()) {
@@ -341,7 +343,7 @@ Step csi_step(std::size_t len, std::string_view params, std::string_view inter, 
         default:
             break;
     }
-    if (const auto st = st_key(len, p, final, kitty)) return *st;
+    if (const auto st = st_key(len, p, final, modes)) return *st;
     const auto k = letter_key(final);
     if (!k) return dropped(len);
     // `CSI row;col R` answers a cursor position query: only row 1 looks
@@ -352,10 +354,11 @@ Step csi_step(std::size_t len, std::string_view params, std::string_view inter, 
 }
 
 // s starts with ESC [.
-Step scan_csi(std::string_view s, bool kitty) {
+Step scan_csi(std::string_view s, const Modes& modes) {
     std::size_t i = 2;
     if (i == s.size()) return incomplete();
-    if (s[2] == 'M') {  // a mouse report in an older encoding: its three bytes go with it
+    if (s[2] == 'M' &&
+        !modes.sgr_mouse_only) {  // a mouse report in an older encoding: its three bytes go with it
         const auto n = legacy_mouse_report_length(s.substr(3));
         return n ? dropped(3 + *n) : incomplete();
     }
@@ -374,7 +377,7 @@ Step scan_csi(std::string_view s, bool kitty) {
     if (i < s.size() && s[i] == '$' && i > 2 &&
         std::all_of(s.begin() + 2, s.begin() + static_cast<std::ptrdiff_t>(i),
                     [](char c) { return c >= '0' && c <= '9'; }))
-        return csi_step(i + 1, s.substr(2, i - 2), {}, '$', kitty);
+        return csi_step(i + 1, s.substr(2, i - 2), {}, '$', modes);
     while (i < s.size() && is_intermediate(byte(s, i)))
         if (++i >= max_sequence) return dropped(i, Step::Effect::skip_control);
     const std::size_t inter_end = i;
@@ -387,7 +390,7 @@ Step scan_csi(std::string_view s, bool kitty) {
     if (!is_final(byte(s, i))) return dropped(i);  // the odd byte starts afresh
     if (i != inter_end) return dropped(i + 1);
     return csi_step(i + 1, s.substr(2, params_end - 2), s.substr(params_end, i - params_end), s[i],
-                    kitty);
+                    modes);
 }
 
 // s starts with ESC O.
@@ -487,10 +490,10 @@ Step scan_utf8(std::string_view s) {
 // s starts with ESC ESC. rxvt-unicode sends Alt with a key that has a
 // sequence as ESC and then the whole sequence: Alt with that key. Anything
 // else is Esc, and the second ESC starts afresh.
-Step scan_alt_prefix(std::string_view s, bool kitty) {
+Step scan_alt_prefix(std::string_view s, const Modes& modes) {
     if (s.size() == 2) return incomplete();
     if (s[2] != '[' && s[2] != 'O') return produced(1, key(27));
-    Step inner = s[2] == '[' ? scan_csi(s.substr(1), kitty) : scan_ss3(s.substr(1));
+    Step inner = s[2] == '[' ? scan_csi(s.substr(1), modes) : scan_ss3(s.substr(1));
     if (!inner.complete) return inner;
     if (!inner.named) return produced(1, key(27));
     Mods m = inner.mods;
@@ -498,12 +501,12 @@ Step scan_alt_prefix(std::string_view s, bool kitty) {
     return produced_named(1 + inner.length, *inner.named, m);
 }
 
-Step scan_escape(std::string_view s, bool kitty) {
+Step scan_escape(std::string_view s, const Modes& modes) {
     if (s.size() == 1) return incomplete();
     const uint8_t c = byte(s, 1);
     switch (c) {
         case '[':
-            return scan_csi(s, kitty);
+            return scan_csi(s, modes);
         case 'O':
             return scan_ss3(s);
         case 'P':
@@ -513,7 +516,7 @@ Step scan_escape(std::string_view s, bool kitty) {
         case '^':
             return scan_string(s);
         case esc:
-            return scan_alt_prefix(s, kitty);
+            return scan_alt_prefix(s, modes);
         default:
             break;
     }
@@ -526,9 +529,9 @@ Step scan_escape(std::string_view s, bool kitty) {
     return produced(2, alt_key(c));
 }
 
-Step scan(std::string_view s, bool kitty) {
+Step scan(std::string_view s, const Modes& modes) {
     const uint8_t b = byte(s, 0);
-    if (b == esc) return scan_escape(s, kitty);
+    if (b == esc) return scan_escape(s, modes);
     if (b >= 0x80) return scan_utf8(s);
     return produced(1, control_or_char(b));
 }
@@ -540,11 +543,11 @@ Step scan(std::string_view s, bool kitty) {
 // other ESC is a control character of the pasted text, dropped alone: the
 // bytes after it are text (pasting li ESC ne2 gives line2, not an Alt key
 // and e2). s starts with ESC.
-Step scan_pasted_escape(std::string_view s) {
+Step scan_pasted_escape(std::string_view s, const Modes& modes) {
     if (s.size() == 1) return incomplete();
     if (s[1] != '[') return dropped(1);
     if (s.size() == 2) return incomplete();
-    if (s[2] == 'M') {  // a click in the older encoding, its three bytes with it
+    if (s[2] == 'M' && !modes.sgr_mouse_only) {  // a click in the older encoding, its bytes with it
         const auto n = legacy_mouse_report_length(s.substr(3));
         return n ? dropped(3 + *n) : incomplete();
     }
@@ -564,9 +567,9 @@ Step scan_pasted_escape(std::string_view s) {
 }
 
 // The next input in s, inside a paste or not.
-Step scan_input(std::string_view s, bool in_paste, bool kitty) {
-    if (in_paste && byte(s, 0) == esc) return scan_pasted_escape(s);
-    return scan(s, kitty);
+Step scan_input(std::string_view s, bool in_paste, const Modes& modes) {
+    if (in_paste && byte(s, 0) == esc) return scan_pasted_escape(s, modes);
+    return scan(s, modes);
 }
 
 // The held bytes s are an incomplete sequence and no more came in time.
@@ -624,7 +627,7 @@ void KeyDecoder::feed(std::string_view bytes, int64_t now_ms) {
 bool KeyDecoder::held(std::string_view rest) const {
     if (skip_ != Skip::none) return !skip_over(rest, skip_ == Skip::string).finished;
     if (rest.empty()) return false;
-    return !scan_input(rest, in_paste_, kitty_).complete;
+    return !scan_input(rest, in_paste_, modes_).complete;
 }
 
 std::optional<Input> KeyDecoder::next(int64_t now_ms) { return decode(now_ms, true); }
@@ -683,7 +686,7 @@ std::optional<Input> KeyDecoder::decode(int64_t now_ms, bool by_time) {
             in.key.pasted = in_paste_;
             return in;
         }
-        Step st = scan_input(rest, in_paste_, kitty_);
+        Step st = scan_input(rest, in_paste_, modes_);
         if (st.complete) {
             held_since_ms_.reset();
         } else {

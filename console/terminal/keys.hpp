@@ -29,6 +29,16 @@ struct Input {
     friend bool operator==(const Input&, const Input&) = default;
 };
 
+// What the terminal is known to send, for the few sequences whose
+// meaning depends on it.
+struct KeyModes {
+    // The kitty keyboard protocol is on: `CSI P` is F1, as that protocol
+    // sends it, and not st's Delete.
+    bool kitty = false;
+    // The terminal reports the mouse in the SGR form only, never in the
+    // older one (st): `CSI M` is st's Ctrl+Delete, not a report's start.
+    bool sgr_mouse_only = false;
+};
 // Decodes what xterm (normal and application cursor modes), VT220-style
 // terminals, rxvt, the Linux console, tmux and screen send, with xterm's
 // modifier parameters read generically, plus the kitty keyboard protocol
@@ -48,8 +58,9 @@ struct Input {
 // - The keypad: in application mode its SS3 forms type their characters
 //   (SS3 p..y the digits, SS3 j..o * + , - . /, SS3 X =) and SS3 M is
 //   Enter, 13. st's keys outside that mode: CSI P Delete (F1 instead while
-//   the kitty protocol is on, see kitty_protocol), CSI 4 h Insert, CSI L
-//   Ctrl+Insert, CSI J Ctrl+End, CSI K End, CSI 2 J Home, CSI 2 K Delete.
+//   the kitty protocol is on, see KeyModes), CSI 4 h Insert, CSI L
+//   Ctrl+Insert, CSI J Ctrl+End, CSI K End, CSI 2 J Home, CSI 2 K Delete,
+//   and CSI M Ctrl+Delete where the older mouse encoding cannot come.
 // - Ctrl+C, Ctrl+Z and Ctrl+\ give interrupt, suspend and quit whether they
 //   come as the raw bytes 0x03, 0x1A, 0x1C (the backend turns ISIG off) or
 //   from a keyboard protocol; `key` then holds the control code, for a
@@ -114,8 +125,10 @@ struct Input {
 class KeyDecoder {
 public:
     // How long an incomplete sequence waits for the rest of its bytes before
-    // it is taken as what it is so far (a lone Esc, Alt+key, nothing).
-    explicit KeyDecoder(int esc_delay_ms = 50) : esc_delay_ms_(esc_delay_ms) {}
+    // it is taken as what it is so far (a lone Esc, Alt+key, nothing), and
+    // what the terminal is known to send.
+    explicit KeyDecoder(int esc_delay_ms = 50, const KeyModes& modes = {})
+        : esc_delay_ms_(esc_delay_ms), modes_(modes) {}
 
     // Bytes read from the terminal at time now_ms (any monotonic clock).
     void feed(std::string_view bytes, int64_t now_ms);
@@ -146,9 +159,9 @@ public:
 
     int esc_delay_ms() const { return esc_delay_ms_; }
 
-    // Whether the kitty keyboard protocol is on from now on: then `CSI P`
-    // is F1, as that protocol sends it, and otherwise st's Delete.
-    void kitty_protocol(bool on) { kitty_ = on; }
+    // What the terminal is known to send, from now on.
+    void set_modes(const KeyModes& m) { modes_ = m; }
+    const KeyModes& modes() const { return modes_; }
 
     // How long a paste may go without a byte before it ends by itself.
     static constexpr int paste_pause_ms = 1000;
@@ -187,7 +200,7 @@ private:
     std::optional<int64_t> held_since_ms_;  // when next() first found the held bytes
     int esc_delay_ms_;
     bool in_paste_ = false;
-    bool kitty_ = false;
+    KeyModes modes_;
     std::optional<Notch> notch_;  // the wheel's last notch
     Skip skip_ = Skip::none;
 };

@@ -43,6 +43,17 @@ bool env_is(const char* name, const char* value) {
     return s != nullptr && std::strcmp(s, value) == 0;
 }
 
+// st (TERM st, st-256color, and stterm-256color as Debian names it)
+// reports the mouse in the SGR form we ask for, never in the older one.
+KeyModes modes_from_environment() {
+    const char* term = std::getenv("TERM");
+    KeyModes m;
+    m.sgr_mouse_only =
+        term != nullptr && (std::strcmp(term, "st") == 0 || std::strncmp(term, "st-", 3) == 0 ||
+                            std::strncmp(term, "stterm", 6) == 0);
+    return m;
+}
+
 RenderOptions options_from_environment() {
     RenderOptions o;
     o.colours = colours_for(std::getenv("COLORTERM"), std::getenv("CELLKIT_COLOURS"),
@@ -58,7 +69,7 @@ RenderOptions options_from_environment() {
 class TerminalBackend final : public Backend {
 public:
     TerminalBackend()
-        : decoder_(esc_delay_from_environment()),
+        : decoder_(esc_delay_from_environment(), modes_from_environment()),
           options_(options_from_environment()),
           mouse_allowed_(!env_is("CELLKIT_MOUSE", "off")),
           presenter_([this] { presenter_turn(); }) {
@@ -297,7 +308,9 @@ private:
             case Input::Kind::kitty_flags:
                 if (!protocol_decided_) {
                     tty::use_kitty_keyboard();
-                    decoder_.kitty_protocol(true);
+                    KeyModes m = decoder_.modes();
+                    m.kitty = true;
+                    decoder_.set_modes(m);
                 }
                 protocol_decided_ = true;
                 return {};

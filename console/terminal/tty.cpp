@@ -58,10 +58,16 @@ bool kitty = false, modify_other_keys = false, mouse = false;
 // the two comes in the old form.
 constexpr std::string_view mouse_on = "\x1b[?1006h\x1b[?1000h";
 constexpr std::string_view mouse_off = "\x1b[?1000l\x1b[?1006l";
-// DECCKM (application cursor keys) and DECKPAM (application keypad), and
-// back to the normal modes, which are what a shell expects.
-constexpr std::string_view keypad_on = "\x1b[?1h\x1b=";
-constexpr std::string_view keypad_off = "\x1b[?1l\x1b>";
+// The keypad in application mode (DECKPAM), and back in the normal mode a
+// shell expects. Only inside tmux, which sends keypad Enter as LF (Ctrl+J,
+// Ctrl+Enter's code) otherwise and as SS3 M in this mode. Nowhere else:
+// PuTTY and the Linux console turn their keypad's NumLock, /, * and - into
+// SS3 P..S in this mode, the bytes of F1..F4, so that typing a minus would
+// end a form; rxvt-unicode, mlterm and st send their keypad's arrows as the
+// digits' SS3 forms. tmux keeps the outer terminal's keypad to itself.
+constexpr std::string_view keypad_on = "\x1b=";
+constexpr std::string_view keypad_off = "\x1b>";
+bool keypad = false;
 bool shape_changed = false;
 int user_style = -1;
 
@@ -164,11 +170,7 @@ void rebuild() {
     Sequence& in = enter_seq[next];
     in = Sequence{};
     in.add("\x1b[?1049h\x1b[?2004h");
-    // The keypad in application mode, and the cursor keys with it: only
-    // then do st (Delete, Insert, Ctrl+End, Shift+Home), tmux and alacritty
-    // (keypad Enter as SS3 M, not LF, which is Ctrl+Enter's code) send keys
-    // that no other key shares.
-    in.add(keypad_on);
+    if (keypad) in.add(keypad_on);
     // kitty keeps a keyboard-flags stack per screen: push after switching
     // to the alternate one, pop before leaving it.
     if (kitty) in.add("\x1b[>1u");
@@ -181,7 +183,7 @@ void rebuild() {
     if (mouse) out.add(mouse_off);
     if (kitty) out.add("\x1b[<u");
     if (modify_other_keys) out.add("\x1b[>4m");
-    out.add(keypad_off);
+    if (keypad) out.add(keypad_off);
     out.add("\x1b[?2004l\x1b[0m");
     if (shape_changed) {
         char buf[16];
@@ -483,6 +485,8 @@ void take() {
     ever_taken = true;
     if (tcgetattr(STDIN_FILENO, &saved) != 0) refuse("cannot read the terminal's settings");
     if (pipe2(event_pipe, O_NONBLOCK | O_CLOEXEC) != 0) refuse("cannot create a pipe");
+    // Inside tmux, unless GNU screen runs inside it and the program in screen.
+    keypad = std::getenv("TMUX") != nullptr && std::getenv("STY") == nullptr;
     rebuild();
 
     stack_t ss{};

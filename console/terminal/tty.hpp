@@ -18,7 +18,8 @@ void require_terminal();
 bool is_terminal();
 
 // Takes the terminal (once; later calls do nothing): saves its settings,
-// raw mode, alternate screen, bracketed paste, and asks (without waiting
+// raw mode, alternate screen, bracketed paste, the keypad in application
+// mode inside tmux (there only: see tty.cpp), and asks (without waiting
 // for the answers) for the kitty keyboard flags, the user's cursor shape,
 // whether synchronized output is known (DECRQM) and the device attributes. From here on every way
 // out of the program (exit, a terminating or fatal signal) gives the terminal back first; Ctrl+Z

@@ -80,7 +80,7 @@ struct Case {
     std::vector<Input> expected;
     int gap_ms = 1;
     int settle_ms = 100;  // after the last chunk, before the last drain
-    bool kitty = false;   // the kitty keyboard protocol is on
+    KeyModes modes{};     // what the terminal is known to send
 };
 
 constexpr int64_t start_ms = 1'000'000;
@@ -91,8 +91,7 @@ constexpr int64_t start_ms = 1'000'000;
 // presenter takes them while the program computes.
 std::vector<Input> run(const Case& c, const std::vector<std::string>& chunks, int gap_ms,
                        bool early = false) {
-    KeyDecoder d;
-    d.kitty_protocol(c.kitty);
+    KeyDecoder d(50, c.modes);
     const int settle_ms = c.settle_ms;
     std::vector<Input> out;
     int64_t t = start_ms;
@@ -241,6 +240,8 @@ const std::vector<Case> other_terminal_cases = {
     {"st in application keypad and cursor modes",
      {CSI "3~" CSI "2~" CSI "1;5F" CSI "1~" CSI "4~" CSI "1;2H" CSI "3;5~" SS3 "D"},
      {S(Del), S(Ins), S(CtrlEnd), S(Home), S(End), S(Home), S(147), S(Left)}},
+    {"st's Ctrl+Delete where no older mouse report can come", {CSI "M" "abc"}, {S(147), T('a'), T('b'), T('c')},
+     1, 100, {false, true}},
     {"st's forms with other parameters are no keys", {CSI "3J" CSI "1;2J" CSI "3h" CSI "4;2h" "x"}, {T('x')}},
     {"rxvt-unicode's Alt: ESC, then the whole sequence of the key",
      {ESC CSI "D" ESC CSI "C" ESC SS3 "D" ESC SS3 "A" ESC CSI "7~" ESC CSI "8~" ESC CSI "11~" ESC CSI "15~"
@@ -274,7 +275,7 @@ const std::vector<Case> protocol_cases = {
      {T('0'), T('9'), T('.'), K(13), K(10)}},
     {"kitty keypad navigation", {CSI "57417u" CSI "57423;5u" CSI "57426u" CSI "57427u"},
      {S(Left), S(CtrlHome), S(Del), S(Center)}},
-    {"kitty unmodified F1 without parameters", {CSI "P" CSI "1;5P"}, {S(F1), S(94)}, 1, 100, true},
+    {"kitty unmodified F1 without parameters", {CSI "P" CSI "1;5P"}, {S(F1), S(94)}, 1, 100, {true, false}},
     {"kitty Unicode keys", {CSI "233u" CSI "8364u"}, {T(0x82)}},
     {"kitty keys without a PC code are dropped", {CSI "57358u" CSI "57376u" CSI "0u" "z"}, {T('z')}},
     {"kitty Shift+letter", {CSI "97;2u"}, {T('A')}},
@@ -417,6 +418,8 @@ const std::vector<Case> paste_cases = {
     {"a character split across slow reads in a paste", {CSI "200~" "\xc3", "\xa9" CSI "201~"}, {P(0x82)}, 60},
     {"a paste end without a start is dropped", {CSI "201~" "a"}, {T('a')}},
     {"a paste start inside a paste", {CSI "200~" "a" CSI "200~" "b" CSI "201~" "\r"}, {P('a'), P('b'), K(13)}},
+    {"inside a paste from st CSI M is a sequence alone", {CSI "200~" "a" CSI "M" "bc" CSI "201~"}, {P('a'), P('b'), P('c')},
+     1, 100, {false, true}},
     {"mouse reports in every encoding inside a paste are dropped with their bytes",
      {CSI "200~" "abc" CSI "M" " >$" CSI "M" "#>$" "d" CSI "32;10;5M" CSI "35;10;5M" "e" CSI "<0;-5;10M"
       CSI "M" " \xc2\x80" CSI "M" "#\xc2\x80" "f" CSI "201~" "\r"},

@@ -57,11 +57,12 @@ void expect_given_back(const PtyProgram& p) {
     EXPECT_EQ(p.row_text(0).substr(0, 12), "user$ ls -l ") << "the main screen's contents";
 }
 
-// The keypad and the cursor keys are in application mode while the program
-// has the terminal.
+// As inside tmux, where the keypad goes into application mode while the
+// program has the terminal.
+const std::string in_tmux = "TMUX=/tmp/tmux-0/default,1,0";
+
 void expect_keypad_taken(const PtyProgram& p) {
-    EXPECT_TRUE(p.screen().application_keypad());
-    EXPECT_TRUE(p.screen().application_cursor_keys());
+    EXPECT_TRUE(p.screen().application_keypad()) << "the keypad in application mode";
 }
 
 // The program reads keys with mouse events from now on, and the terminal
@@ -166,7 +167,7 @@ class WaysOut : public ::testing::TestWithParam<WayOut> {};
 
 TEST_P(WaysOut, GiveTheTerminalBackExactlyAndKeepTheStatus) {
     const auto& w = GetParam();
-    PtyProgram p(program, options());
+    PtyProgram p(program, options({in_tmux}));
     // What the user had on the main screen, and their cursor shape (steady
     // underline), before the program started.
     p.screen().feed("user$ ls -l \x1b[4 q");
@@ -202,6 +203,21 @@ TEST(Lifecycle, ACrashReporterStillRunsAfterTheTerminalIsGivenBack) {
     }
 }
 
+// Only inside tmux: elsewhere (PuTTY, the Linux console) the application
+// keypad sends F1..F4 for NumLock, /, * and -.
+TEST(Lifecycle, TheKeypadIsLeftAloneOutsideTmux) {
+    const std::vector<std::string> envs[] = {{}, {in_tmux, "STY=1234.pts-0.host"}};
+    for (const auto& env : envs) {
+        PtyProgram p(program, options(env));
+        ready(p);
+        p.settle();
+        EXPECT_FALSE(p.screen().application_keypad()) << env.size();
+        p.send("q");
+        EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+        EXPECT_FALSE(p.screen().application_keypad());
+    }
+}
+
 TEST(Lifecycle, KittyKeyboardIsPushedUsedAndPopped) {
     auto o = options();
     o.kitty = true;
@@ -221,7 +237,7 @@ class Suspend : public ::testing::TestWithParam<bool> {};
 
 TEST_P(Suspend, GivesTheTerminalBackAndResumeRepaints) {
     const bool kitty = GetParam();
-    auto o = options();
+    auto o = options({in_tmux});
     o.kitty = kitty;
     PtyProgram p(program, o);
     p.screen().feed("user$ ls -l ");

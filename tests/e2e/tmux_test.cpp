@@ -20,8 +20,9 @@ TEST(Tmux, ShowsTheScreenReadsTmuxKeysAndGivesThePaneBack) {
         << "tmux did not start";
     ASSERT_TRUE(tmux.wait_for("CELLKIT E2E READY")) << tmux.pane();
     EXPECT_TRUE(tmux.wait_display("#{alternate_on}", "1"));
-    // The keypad and the cursor keys in application mode while the program runs.
-    EXPECT_TRUE(tmux.wait_display("#{keypad_flag} #{keypad_cursor_flag}", "1 1"));
+    // The keypad in application mode while the program runs, the cursor keys
+    // as they were.
+    EXPECT_TRUE(tmux.wait_display("#{keypad_flag} #{keypad_cursor_flag}", "1 0"));
     const std::string screen = tmux.pane();
     EXPECT_NE(screen.find("BOTTOM ROW"), std::string::npos);
     EXPECT_NE(screen.find("░▒▓│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀"), std::string::npos);
