@@ -13,13 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "cost_model.hpp"
 #include "heap_count.hpp"
 #include "sessions.hpp"
-#include "terminal/bound.hpp"
 #include "terminal/render.hpp"
 
 namespace {
 
+using cellkit::bench::fewest_bytes;
 using cellkit::bench::heap_allocations;
 
 using cellkit::console::Frame;

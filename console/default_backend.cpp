@@ -1,6 +1,6 @@
 // Applications get the real terminal when they install no backend: the one
 // place where the screen model and the terminal backend meet.
-#include "model/state.hpp"
+#include "model/console_state.hpp"
 #include "terminal/terminal_backend.hpp"
 #include "terminal/tty.hpp"
 

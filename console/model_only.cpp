@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "model/state.hpp"
+#include "model/console_state.hpp"
 
 namespace cellkit::console::detail {
 

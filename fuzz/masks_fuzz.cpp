@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "fields.hpp"
-#include "state.hpp"
+#include "window_state.hpp"
 
 namespace {
 

@@ -14,8 +14,12 @@ int cellkit_c_headers_compile(void) {
     FIELD f = {1, 2, 1, 0, 0, 0, 0};
     FIELD_CHECK k[2] = {{0, "99", 0, 0}, {0, 0, 0, 0}};
     int (*install)(FIELD_CHECK*) = field_checks;
+    int (*get)(const FIELD*, char*, size_t) = field_get;
+    char value[4];
     k[0].field = &f;
     return w.wd + r.h.al + (int)sizeof wdo + KEY_ESC + f.fcol + inserting + (fld == 0) +
            (key_origin() == KEY_ORIGIN_TEXT) + KEY_SHIFT_TAB + (k[0].classes[0] == FIELD_DIGIT) +
-           (install != 0) + FRAME_VERTICAL + SECOND_SHIFT_TAB + WRITELINE_MAX + SCREEN_COLS;
+           (install != 0) + field_set(&f, "ab") + get(&f, value, sizeof value) +
+           (last_field() == 0) + field_guards(0) + FRAME_VERTICAL + SECOND_SHIFT_TAB +
+           WRITELINE_MAX + SCREEN_COLS;
 }

@@ -1,73 +1,18 @@
-// Code page 437: the glyph table and its inverse.
-#include <algorithm>
+// Code page 437 alone, for programs written against it: the table of every
+// code page's glyphs has it too.
+#include <cellkit/codepage.hpp>
 #include <cellkit/cp437.hpp>
-#include <utility>
+
+#include "codepage_glyphs.hpp"
+#include "codepage_tables.hpp"
 
 namespace cellkit::cp437 {
 
-const std::array<char32_t, 256> to_unicode = [] {
-    std::array<char32_t, 256> t{};
-    constexpr char32_t low[32] = {0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
-                                  0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
-                                  0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
-                                  0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC};
-    constexpr char32_t high[128] = {
-        0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8,
-        0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2,
-        0x00FB, 0x00F9, 0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1,
-        0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD,
-        0x00BC, 0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562,
-        0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534,
-        0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560,
-        0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
-        0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580, 0x03B1, 0x00DF, 0x0393,
-        0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6,
-        0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248, 0x00B0,
-        0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
-    for (int i = 0; i < 32; ++i) t[i] = low[i];
-    for (int i = 32; i < 127; ++i) t[i] = static_cast<char32_t>(i);
-    t[127] = 0x2302;
-    for (int i = 0; i < 128; ++i) t[128 + i] = high[i];
-    return t;
-}();
+constinit const std::array<char32_t, 256> to_unicode =
+    codepage::glyphs::of(codepage::tables::cp437);
 
-namespace {
+std::optional<uint8_t> from_unicode(char32_t u) { return codepage::from_unicode(437, u); }
 
-// (code point, code) sorted by code point, for the inverse lookup.
-using Pair = std::pair<char32_t, uint8_t>;
-constexpr Pair aliases[] = {{0x03B2, 0xE1}, {0x00B5, 0xE6}, {0x03BC, 0xE6},
-                            {0x2126, 0xEA}, {0x25B6, 0x10}, {0x25C0, 0x11}};
-
-const auto inverse = [] {
-    std::array<Pair, 255 + std::size(aliases)> t{};
-    std::size_t n = 0;
-    for (int c = 1; c < 256; ++c) t[n++] = {to_unicode[c], static_cast<uint8_t>(c)};
-    for (const auto& a : aliases) t[n++] = a;
-    std::sort(t.begin(), t.end());
-    return t;
-}();
-
-}  // namespace
-
-std::optional<uint8_t> from_unicode(char32_t u) {
-    if (u == 0x20) return uint8_t{0x20};
-    const auto it = std::lower_bound(inverse.begin(), inverse.end(), Pair{u, 0});
-    if (it == inverse.end() || it->first != u) return std::nullopt;
-    return it->second;
-}
-
-void append_utf8(std::string& out, uint8_t c) {
-    const char32_t u = to_unicode[c];
-    if (u < 0x80) {
-        out.push_back(static_cast<char>(u));
-    } else if (u < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (u >> 6)));
-        out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xE0 | (u >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-    }
-}
+void append_utf8(std::string& out, uint8_t c) { codepage::append_utf8(out, to_unicode[c]); }
 
 }  // namespace cellkit::cp437

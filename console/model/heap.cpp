@@ -1,7 +1,7 @@
 // The toolkit's heap calls, with the hooks that let a test make one fail.
 #include <cstdlib>
 
-#include "state.hpp"
+#include "console_state.hpp"
 
 using cellkit::console::detail::live_blocks;
 using cellkit::console::detail::state;

@@ -1,7 +1,7 @@
 // Key reads: getch hands on the backend's key reports, two-code keys in two
 // calls; next_key hands them on whole, mouse events included when asked for.
 // A second code still owed keeps the origin of its key.
-#include "state.hpp"
+#include "console_state.hpp"
 
 using namespace cellkit::console;
 

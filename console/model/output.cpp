@@ -1,5 +1,7 @@
 // Output at the cursor: the viewport, cursor addressing, colours, putch and cputs.
-#include "state.hpp"
+#include <cellkit/constants.h>
+
+#include "console_state.hpp"
 
 using namespace cellkit::console;
 using detail::state;
@@ -51,20 +53,20 @@ void putch(int c) {
     auto& s = state();
     const auto& v = s.view;
     c &= 0xFF;
-    if (c == 7) {
+    if (c == CHAR_BELL) {
         detail::present();
         backend().bell();
         return;
     }
     if (!cursor_in_view()) put_cursor(v.left, v.top);
     switch (c) {
-        case 8:
+        case CHAR_BACKSPACE:
             if (s.frame.cursor_col + 1 > v.left) --s.frame.cursor_col;
             return;
-        case 10:
+        case CHAR_LINE_FEED:
             line_feed();
             return;
-        case 13:
+        case CHAR_CARRIAGE_RETURN:
             s.frame.cursor_col = v.left - 1;
             return;
         default:
@@ -86,11 +88,15 @@ void cputs(const char* str) {
 }
 
 void textcolor(int c) {
-    _video.attribute = static_cast<unsigned char>((_video.attribute & 0x70) | (c & 0x8F));
+    _video.attribute = static_cast<unsigned char>((_video.attribute & ATTR_BACKGROUND) |
+                                                  (c & (ATTR_FOREGROUND | ATTR_BLINK)));
 }
 
 void textbackground(int c) {
-    _video.attribute = static_cast<unsigned char>((_video.attribute & 0x8F) | ((c & 0x07) << 4));
+    // A background keeps only its low three bits.
+    _video.attribute =
+        static_cast<unsigned char>((_video.attribute & (ATTR_FOREGROUND | ATTR_BLINK)) |
+                                   ((c << ATTR_BACKGROUND_SHIFT) & ATTR_BACKGROUND));
 }
 
 }  // extern "C"

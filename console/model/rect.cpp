@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "state.hpp"
+#include "console_state.hpp"
 
 using namespace cellkit::console;
 using detail::cell;

@@ -1,10 +1,13 @@
 // The console's state, the backend in use, and the reset to the start state.
-#include "state.hpp"
+#include <cellkit/constants.h>
 
 #include <algorithm>
+#include <cellkit/codepage.hpp>
 #include <cstdlib>
 
-struct video_state _video = {0x07, 0};
+#include "console_state.hpp"
+
+struct video_state _video = {ATTR_NORMAL, 0};
 
 namespace cellkit::console {
 namespace detail {
@@ -14,10 +17,13 @@ namespace {
 Backend* installed = nullptr;
 bool screen_used = false;  // screen_in_use has looked for the default backend
 
-// The state at program start: a blank light grey screen, the rest as State has it.
+// The state at program start: a blank light grey screen in the code page
+// the user chose, the rest as State has it.
 State start_state() {
     State init;
-    init.frame.cells.fill(make_cell(' ', 0x07));
+    init.frame.cells.fill(make_cell(' ', ATTR_NORMAL));
+    init.frame.codepage =
+        static_cast<uint16_t>(codepage::parse(std::getenv("CELLKIT_CODEPAGE")).value_or(437));
     return init;
 }
 
@@ -72,7 +78,7 @@ const Frame& current_frame() { return detail::state().frame; }
 
 void reset() {
     detail::state() = detail::start_state();
-    _video.attribute = 0x07;
+    _video.attribute = ATTR_NORMAL;
     _video.snow = 0;
 }
 

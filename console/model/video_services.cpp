@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstddef>
 
-#include "state.hpp"
+#include "console_state.hpp"
 
 // The byte registers overlay the word registers low byte first (AL is the
 // low half of AX), as on the PC; callers set a word and read its bytes.

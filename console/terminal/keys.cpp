@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cellkit/cp437.hpp>
+#include <cellkit/codepage.hpp>
 #include <climits>
 
 #include "terminal/key_tables.hpp"
@@ -143,11 +143,14 @@ std::optional<Input> control_or_char(uint8_t b) {
     }
 }
 
+// A character beyond ASCII leaves the scan as text with its code point in
+// `value`: the decoder puts it in its code page (see in_codepage).
 std::optional<Input> character(char32_t cp) {
     if (cp < 0x80) return cp == 0 ? std::nullopt : control_or_char(static_cast<uint8_t>(cp));
-    const auto c = cp437::from_unicode(cp);
-    if (!c) return std::nullopt;
-    return text(*c);
+    if (cp >= 0xE000 && cp <= 0xF8FF) return std::nullopt;  // kitty's keys without a character
+    Input in = text(0);
+    in.value = static_cast<int>(cp);
+    return in;
 }
 
 // Alt with the byte c after ESC: the PC's Alt code, else the key as without Alt.
@@ -461,30 +464,16 @@ Step scan_string(std::string_view s) {
 }
 
 Step scan_utf8(std::string_view s) {
-    const uint8_t b = byte(s, 0);
-    std::size_t n = 0;
-    uint8_t lo = 0x80, hi = 0xBF;  // the valid range of the second byte
-    char32_t cp = 0;
-    if (b >= 0xC2 && b <= 0xDF) {
-        n = 2, cp = b & 0x1Fu;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        n = 3, cp = b & 0x0Fu;
-        if (b == 0xE0) lo = 0xA0;  // overlong
-        if (b == 0xED) hi = 0x9F;  // surrogates
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        n = 4, cp = b & 0x07u;
-        if (b == 0xF0) lo = 0x90;  // overlong
-        if (b == 0xF4) hi = 0x8F;  // past U+10FFFF
-    } else {
-        return dropped(1);
+    const auto d = codepage::decode_utf8(s);
+    switch (d.status) {
+        case codepage::Utf8::Status::cut:
+            return incomplete();
+        case codepage::Utf8::Status::invalid:
+            return dropped(d.length);
+        case codepage::Utf8::Status::character:
+            break;
     }
-    for (std::size_t k = 1; k < n; ++k) {
-        if (k >= s.size()) return incomplete();
-        const uint8_t c = byte(s, k);
-        if (c < (k == 1 ? lo : 0x80) || c > (k == 1 ? hi : 0xBF)) return dropped(k);
-        cp = (cp << 6) | (c & 0x3Fu);
-    }
-    return produced(n, character(cp));
+    return produced(d.length, character(d.u));
 }
 
 // s starts with ESC ESC. rxvt-unicode sends Alt with a key that has a
@@ -713,8 +702,11 @@ std::optional<Input> KeyDecoder::decode(int64_t now_ms, bool by_time) {
             case Step::Effect::none:
                 break;
         }
+        if (st.effect == Step::Effect::paste_begin) rang_in_paste_ = false;
+        if (is_text(st.input) && st.input->value != 0) st.input = in_codepage(*st.input);
         if (!st.input) continue;
         if (in_paste_) {
+            if (st.input->kind == Input::Kind::unmappable) return st.input;
             if (!is_text(st.input)) continue;  // a paste is text alone
             st.input->key.pasted = true;
         }
@@ -732,6 +724,14 @@ bool KeyDecoder::same_notch(const Input& in) {
         return true;
     notch_ = Notch{m.button, last_feed_ms_};
     return false;
+}
+
+std::optional<Input> KeyDecoder::in_codepage(Input in) {
+    const auto u = static_cast<char32_t>(in.value);
+    if (const auto code = codepage::from_unicode(codepage_, u)) return text(*code);
+    if (in_paste_ && rang_in_paste_) return std::nullopt;
+    rang_in_paste_ = in_paste_;
+    return special(Input::Kind::unmappable, 0, in.value);
 }
 
 int KeyDecoder::wait_ms(int64_t now_ms) const {

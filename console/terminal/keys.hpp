@@ -22,6 +22,7 @@ struct Input {
         device_attrs,  // reply to DA1 (CSI ? ... c)
         cursor_style,  // reply to DECRQSS for the cursor style; `value` the DECSCUSR number
         synchronized_output,  // reply to DECRQM for mode 2026 (CSI ? 2026 ; Ps $ y); `value` Ps
+        unmappable,  // a typed or pasted character the code page lacks; `value` its code point
     };
     Kind kind = Kind::key;
     Key key{};
@@ -90,7 +91,11 @@ struct KeyModes {
 //   Shift+F1/F2 share them). `CSI 1;5R` is Ctrl+F3; `CSI r;c R` with r > 1 is
 //   a cursor position report and dropped.
 // - Text: UTF-8 is decoded across feeds; invalid bytes are dropped; a
-//   character is its code page 437 code (a typed U+263A is 1) or dropped.
+//   character is its code in the code page (set_codepage; 437 unless set:
+//   a typed U+263A is 1), or else unmappable, for the caller to ring the
+//   bell: once for each such character typed, once for a whole paste.
+//   Kitty's keys of the private use area (Caps Lock and the like) are no
+//   characters and are dropped.
 //   Printable ASCII and every character of 128 and above have the origin
 //   KeyOrigin::text, so a typed ♥ (3) is never Ctrl+C nor ─ (196) F10;
 //   control bytes (CR, Tab, Ctrl+letters) are keys.
@@ -163,6 +168,10 @@ public:
     void set_modes(const KeyModes& m) { modes_ = m; }
     const KeyModes& modes() const { return modes_; }
 
+    // The code page that typed characters become codes of, from the next
+    // decoded character on (437, 850, 852 or 866; any other number is 437).
+    void set_codepage(int page) { codepage_ = page; }
+
     // How long a paste may go without a byte before it ends by itself.
     static constexpr int paste_pause_ms = 1000;
 
@@ -180,6 +189,11 @@ private:
 
     // next() when by_time, else next_complete().
     std::optional<Input> decode(int64_t now_ms, bool by_time);
+
+    // A character beyond ASCII as scanned (its code point in `value`) in
+    // the code page: its code, or unmappable, or nothing (a paste's second
+    // unmappable).
+    std::optional<Input> in_codepage(Input in);
 
     // Whether rest (the undecoded bytes) ends inside something incomplete.
     bool held(std::string_view rest) const;
@@ -199,9 +213,11 @@ private:
     int64_t last_feed_ms_ = 0;
     std::optional<int64_t> held_since_ms_;  // when next() first found the held bytes
     int esc_delay_ms_;
+    int codepage_ = 437;
     bool in_paste_ = false;
     KeyModes modes_;
     std::optional<Notch> notch_;  // the wheel's last notch
+    bool rang_in_paste_ = false;  // this paste has given its unmappable already
     Skip skip_ = Skip::none;
 };
 

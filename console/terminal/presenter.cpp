@@ -12,10 +12,8 @@
 namespace cellkit::console::terminal {
 namespace {
 
-// For the fork handlers, which take no argument: the running presenter, and
-// the one whose lock the fork is made under.
+// For the fork handler, which takes no argument: the running presenter.
 Presenter* the_presenter = nullptr;
-Presenter* forking = nullptr;
 bool fork_handlers = false;
 
 }  // namespace
@@ -42,21 +40,17 @@ void Presenter::start() {
     the_presenter = this;
     // A fork copies only the thread that calls it: the child must not wait
     // for a presenter it does not have, nor set the parent's timer, which
-    // it shares. Forking under the lock keeps a frame from being cut in two.
+    // it shares. The fork takes no lock: the presenter may hold it for as
+    // long as a frame waits on the terminal, and fork() must not wait on a
+    // terminal whose reader has stalled. So the child's copy of the lock
+    // may be held by a thread it does not have: the child never takes it
+    // (a child is not the terminal's owner, and draws nothing).
     if (!fork_handlers) {
         fork_handlers = true;
-        pthread_atfork(
-            [] {
-                forking = the_presenter;
-                if (forking != nullptr) forking->mutex_.lock();
-            },
-            [] {
-                if (forking != nullptr) forking->mutex_.unlock();
-            },
-            [] {
-                if (forking != nullptr) forking->forget_after_fork();
-                the_presenter = nullptr;
-            });
+        pthread_atfork(nullptr, nullptr, [] {
+            if (the_presenter != nullptr) the_presenter->forget_after_fork();
+            the_presenter = nullptr;
+        });
     }
     const std::lock_guard lock(mutex_);
     arm(period, period);
@@ -64,14 +58,14 @@ void Presenter::start() {
 }
 
 void Presenter::forget_after_fork() {
-    mutex_.unlock();
     if (timer_ >= 0) close(timer_);
     timer_ = -1;
     running_ = false;
+    forked_ = true;
 }
 
 void Presenter::stop() {
-    if (!running_) return;
+    if (!running_ || forked_) return;
     {
         const std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -85,12 +79,14 @@ void Presenter::stop() {
 }
 
 void Presenter::begin_read() {
+    if (forked_) return;
     const std::lock_guard lock(mutex_);
     reading_ = true;
     read_since_ = std::chrono::steady_clock::now();
 }
 
 void Presenter::end_read() {
+    if (forked_) return;
     const std::lock_guard lock(mutex_);
     reading_ = false;
     if (!ticking_) {
@@ -148,14 +144,20 @@ void Presenter::run() {
 // that state for one period: the next turn compares video memory with what
 // the terminal got and sends the rest, and the frame before the next key
 // read is exact. Only this function reads the cells from the presenter's
-// thread; it is kept out of the thread sanitizer's instrumentation, which
-// would report the race it is built to take.
+// thread (and codepage_of the code page, a value a program sets once or
+// rarely, for the keys decoded meanwhile: one read a turn); both are kept out of the thread
+// sanitizer's instrumentation, which would report the race it is built to take.
 __attribute__((no_sanitize("thread"))) void copy_video(Frame& to, const Frame& video) {
     const volatile uint16_t* from = video.cells.data();
     for (std::size_t i = 0; i < to.cells.size(); ++i) to.cells[i] = from[i];
     to.cursor_col = *static_cast<const volatile int*>(&video.cursor_col);
     to.cursor_row = *static_cast<const volatile int*>(&video.cursor_row);
     to.cursor_shape = *static_cast<const volatile uint16_t*>(&video.cursor_shape);
+    to.codepage = codepage_of(video);
+}
+
+__attribute__((no_sanitize("thread"))) uint16_t codepage_of(const Frame& video) {
+    return *static_cast<const volatile uint16_t*>(&video.codepage);
 }
 
 }  // namespace cellkit::console::terminal

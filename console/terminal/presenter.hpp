@@ -55,7 +55,9 @@ public:
     // threads (a signal the turn sends to the process goes there too).
     // Without a timer or a thread (the system refuses them) there is no
     // presenter, and frames go out only before key reads. A child made by
-    // fork has no presenter either.
+    // fork has no presenter either: there begin_read, end_read and stop do
+    // nothing, and the lock, which the fork does not take, is not the
+    // child's to take.
     void start();
     // Ends the thread and waits for it; no turn runs after this returns.
     void stop();
@@ -81,6 +83,7 @@ private:
     int timer_ = -1;  // a timerfd: the presenter's only wake-up
     pthread_t thread_{};
     bool running_ = false;  // thread_ is ours to join
+    bool forked_ = false;   // a copy in a child made by fork: inert
     // Under mutex_.
     bool stopping_ = false;
     bool reading_ = false;
@@ -104,5 +107,9 @@ private:
 // thread may be writing meanwhile. See presenter.cpp for why that race is
 // taken and how a torn copy is repaired.
 void copy_video(Frame& to, const Frame& video);
+
+// The code page of `video`, read as copy_video reads it: for the keys the
+// presenter decodes while the program's thread may be choosing another.
+uint16_t codepage_of(const Frame& video);
 
 }  // namespace cellkit::console::terminal

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "terminal/render_rules.hpp"
 #include "terminal/scroll.hpp"
 #include "terminal/sequences.hpp"
 
@@ -17,6 +18,7 @@ using seq::Attrs;
 constexpr int max_bridge = 8;
 
 void append(std::string& out, const seq::Buf& b) { out.append(b.bytes.data(), b.size); }
+void append(std::string& out, std::string_view s) { out.append(s); }
 
 seq::Place place_of(const Pen& p) { return {p.row, p.col, p.wrap}; }
 
@@ -107,23 +109,22 @@ private:
     // the row: whether that is shorter than writing the blanks.
     bool erase(int r, int c) {
         const Attrs a = seq::attrs_of(cell(r, c), options_);
-        if (a.fg != seq::any || a.blink != 0) return false;
-        if (!options_.erase_in_background && a.bg != seq::default_colour) return false;
+        if (!erasable(a, options_)) return false;
         int end = c;
         while (end < draw_cols_ && seq::looks_erased(cell(r, end), a.bg, options_)) ++end;
         int last = c;
         for (int x = c; x < end; ++x)
             if (!same(r, x)) last = x;
         const int n = last - c + 1;
-        // ECH is 3 bytes and EL too: no fewer blanks are worth either.
-        if (n <= 3) return false;
+        // No fewer blanks than the shortest erase are worth one.
+        if (static_cast<std::size_t>(n) <=
+            std::min(seq::count_sequence(1), seq::erase_row_end.size()))
+            return false;
         int next = end;  // the next cell to change after the run
         while (next < draw_cols_ && same(r, next)) ++next;
-        // EL reaches the terminal's last column: beyond the screen only the
-        // terminal's own background may go there.
-        const bool to_end = next == draw_cols_ && end == draw_cols_ &&
-                            (draw_cols_ == size_.cols || a.bg == seq::default_colour);
-        const std::size_t erase_bytes = to_end ? 3 : seq::count_sequence(n);
+        const bool to_end =
+            next == draw_cols_ && end == draw_cols_ && erases_to_row_end(draw_cols_, size_, a.bg);
+        const std::size_t erase_bytes = to_end ? seq::erase_row_end.size() : seq::count_sequence(n);
         // Either way the cursor then goes on to `next`: from c after an
         // erase, from behind the blanks after writing them.
         std::size_t after_erase = 0, after_blanks = 0;
@@ -141,7 +142,7 @@ private:
         pen_.bg = pen.bg;
         pen_.blink = pen.blink;
         if (to_end) {
-            out_ += "\x1b[K";
+            append(out_, seq::erase_row_end);
         } else {
             append(out_, seq::counted(n, 'X'));
         }
@@ -159,7 +160,7 @@ private:
                 ++c;
                 continue;
             }
-            if ((want[c] & 0x8000) == 0 && seq::is_blank(want[c]) && erase(r, c)) {
+            if ((want[c] & seq::cell_blink) == 0 && seq::is_blank(want[c]) && erase(r, c)) {
                 c = erased_to_;
                 continue;
             }
@@ -179,12 +180,8 @@ private:
     std::string& out_;
     int draw_rows_, draw_cols_;
     int erased_to_ = 0;
-    const seq::Glyph* glyphs_ = &seq::glyph(0);  // the table, by code
+    const seq::Glyph* glyphs_ = &seq::glyph(0, want_.codepage);  // the table, by code
 };
-
-bool cursor_shows(const Frame& f, Size size) {
-    return f.cursor_visible() && f.cursor_row < size.rows && f.cursor_col < size.cols;
-}
 
 // The background most blanks of the frame have: the screen is cleared in it.
 int commonest_blank_background(const Frame& f, int draw_rows, int draw_cols,
@@ -193,7 +190,7 @@ int commonest_blank_background(const Frame& f, int draw_rows, int draw_cols,
     for (int r = 0; r < draw_rows; ++r)
         for (int c = 0; c < draw_cols; ++c) {
             const uint16_t w = f.cells[static_cast<std::size_t>(r * cols + c)];
-            if (seq::is_blank(w) && (w >> 15) == 0)
+            if (seq::is_blank(w) && (w & seq::cell_blink) == 0)
                 ++count[static_cast<std::size_t>(seq::attrs_of(w, options).bg)];
         }
     return static_cast<int>(std::max_element(count.begin(), count.end()) - count.begin());
@@ -215,15 +212,14 @@ int cursor_style(uint16_t shape) {
 
 void render(Shown& shown, const Frame& want, Size size, const RenderOptions& options,
             std::string& out) {
-    const bool full = !shown.known || shown.size != size || !draws_alike(shown.options, options);
+    const bool full = draws_whole(shown, want, size, options);
     if (!full && want == shown.frame) {
         shown.options = options;
         return;  // nothing differs: nothing to send
     }
     const int draw_rows = std::clamp(size.rows, 0, rows);
     const int draw_cols = std::clamp(size.cols, 0, cols);
-    const bool was_showing = !full && cursor_shows(shown.frame, size);
-    const bool will_show = cursor_shows(want, size);
+    const CursorChange cursor = cursor_change(shown, full, want, size, options);
 
     const std::size_t start = out.size();
     Pen& pen = shown.pen;
@@ -234,20 +230,20 @@ void render(Shown& shown, const Frame& want, Size size, const RenderOptions& opt
         // Cleared in the background most blanks have, so that they cost
         // nothing; in the terminal's own when the terminal is larger than the
         // screen, whose cells beyond it must stay the terminal's blanks.
-        const int bg = size.rows <= rows && size.cols <= cols && options.erase_in_background
+        const int bg = clears_in_any_background(size, options)
                            ? commonest_blank_background(want, draw_rows, draw_cols, options)
                            : seq::default_colour;
         pen = Pen{};
         Attrs a;
         append(out, seq::sgr(a, {seq::any, bg, 0}, options));
-        out += "\x1b[2J";
+        append(out, seq::clear_screen);
         pen.fg = a.fg;
         pen.bg = a.bg;
         pen.blink = a.blink;
         src = RowSource::erased(bg);
     }
     // Hidden first, so that it does not wander over the cells being drawn.
-    if (!will_show && (full || was_showing)) out += "\x1b[?25l";
+    if (cursor.visibility && !cursor.will_show) append(out, seq::hide_cursor);
 
     std::array<Scroll, max_scrolls> scrolls{};
     const bool may_scroll = !full && scrolls_with(pen.bg, pen.blink, size, options);
@@ -297,26 +293,21 @@ void render(Shown& shown, const Frame& want, Size size, const RenderOptions& opt
         Painter(shown.frame, src, want, size, options, pen, out, dirty_rows).cells();
     }
 
-    if (options.cursor_shape &&
-        (full || cursor_style(shown.frame.cursor_shape) != cursor_style(want.cursor_shape))) {
-        out += "\x1b[";
-        out += static_cast<char>('0' + cursor_style(want.cursor_shape));
-        out += " q";
-    }
-    if (will_show) {
+    if (cursor.shape) append(out, seq::cursor_style_sequence(cursor_style(want.cursor_shape)));
+    if (cursor.will_show) {
         append(out, seq::move(place_of(pen), want.cursor_row, want.cursor_col));
         pen.row = want.cursor_row;
         pen.col = want.cursor_col;
         pen.wrap = false;
-        if (full || !was_showing) out += "\x1b[?25h";
+        if (cursor.visibility) append(out, seq::show_cursor);
     }
 
     shown.frame = want;
     shown.known = true;
     // Marks only where a frame may reach the terminal in pieces.
     if (options.synchronized && out.size() - start >= sync_threshold) {
-        out.insert(start, "\x1b[?2026h");
-        out += "\x1b[?2026l";
+        out.insert(start, seq::sync_begin);
+        append(out, seq::sync_end);
     }
 }
 

@@ -36,17 +36,6 @@ struct Scroll {
     int top = 0, bottom = 0, by = 0;
 };
 
-// Whether rows may be moved by a pen of background pen_bg and blink
-// pen_blink on a terminal of `size`: inserted rows take the pen's background
-// across the whole terminal (beyond a wider terminal's 80 columns only its
-// own may go, and only its own under a terminal whose erase does not keep
-// the pen's), and in libvterm its blink too: only a known pen without blink
-// scrolls.
-inline bool scrolls_with(int pen_bg, int pen_blink, Size size, const RenderOptions& options) {
-    return pen_bg >= 0 && pen_blink == 0 &&
-           ((size.cols <= cols && options.erase_in_background) || pen_bg == seq::default_colour);
-}
-
 // At most this many candidates are priced per frame.
 inline constexpr int max_scrolls = 6;
 

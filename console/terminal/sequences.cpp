@@ -2,7 +2,7 @@
 #include "terminal/sequences.hpp"
 
 #include <algorithm>
-#include <cellkit/cp437.hpp>
+#include <cellkit/codepage.hpp>
 #include <charconv>
 #include <string>
 #include <string_view>
@@ -46,7 +46,7 @@ void put_colour(Buf& b, int colour, bool background, const RenderOptions& option
 // One SGR from `from` (a pen, possibly just reset) to `want`.
 Buf sgr_from(Attrs from, Attrs want, bool reset, const RenderOptions& options) {
     Buf b;
-    put(b, "\x1b[");
+    put(b, csi);
     bool first = true;
     auto separate = [&] {
         if (!first) put(b, ";");
@@ -72,39 +72,41 @@ Buf sgr_from(Attrs from, Attrs want, bool reset, const RenderOptions& options) {
     return b;
 }
 
-const std::array<Glyph, 256>& glyphs() {
-    // Built at first use: the code page table lives in another file, and its
-    // initialisation is not ordered with this one's.
-    static const std::array<Glyph, 256> table = [] {
-        std::array<Glyph, 256> t{};
+// The glyphs of each code page, built at first use.
+const std::array<std::array<Glyph, 256>, codepage::supported.size()>& glyph_tables() {
+    static const auto tables = [] {
+        std::array<std::array<Glyph, 256>, codepage::supported.size()> t{};
         std::string s;
-        for (int c = 0; c < 256; ++c) {
-            s.clear();
-            cp437::append_utf8(s, static_cast<uint8_t>(c));
-            auto& g = t[static_cast<std::size_t>(c)];
-            g.size = static_cast<uint8_t>(s.size());
-            std::copy(s.begin(), s.end(), g.bytes.begin());
+        for (std::size_t p = 0; p < t.size(); ++p) {
+            const auto& unicode = codepage::to_unicode(codepage::supported[p]);
+            for (std::size_t c = 0; c < 256; ++c) {
+                s.clear();
+                codepage::append_utf8(s, unicode[c]);
+                t[p][c].size = static_cast<uint8_t>(s.size());
+                std::copy(s.begin(), s.end(), t[p][c].bytes.begin());
+            }
         }
         return t;
     }();
-    return table;
+    return tables;
 }
 
 void put_csi(Buf& b, int n, char final) {
-    put(b, "\x1b[");
+    put(b, csi);
     if (n != 1) put_number(b, n);
     b.bytes[b.size++] = final;
 }
 
+// CUP: CSI, the row and `;` column (each left out when 1), H.
 std::size_t cup_size(int row, int col) {
-    std::size_t n = 3;
+    std::size_t n = csi.size() + 1;
     if (row > 0 || col > 0) n += digits(row + 1);
     if (col > 0) n += 1 + digits(col + 1);
     return n;
 }
 
 void put_cup(Buf& b, int row, int col) {
-    put(b, "\x1b[");
+    put(b, csi);
     if (row > 0 || col > 0) put_number(b, row + 1);
     if (col > 0) {
         put(b, ";");
@@ -112,6 +114,12 @@ void put_cup(Buf& b, int row, int col) {
     }
     put(b, "H");
 }
+
+// The one-byte moves: a row down (never from the last row, so it never
+// scrolls), to column 1, a column left.
+constexpr std::string_view line_feed = "\n";
+constexpr std::string_view carriage_return = "\r";
+constexpr std::string_view backspace = "\b";
 
 // Repeats of a one-byte move are only worth it for a few cells.
 constexpr int max_repeat = 4;
@@ -133,14 +141,14 @@ Step vertical(int from, int to) {
     if (count_sequence(k) < best.size)
         best = {d > 0 ? Step::Kind::down : Step::Kind::up, k, count_sequence(k)};
     if (d > 0 && d <= max_repeat && static_cast<std::size_t>(d) < best.size)
-        best = {Step::Kind::lf, d, static_cast<std::size_t>(d)};
+        best = {Step::Kind::lf, d, d * line_feed.size()};
     return best;
 }
 
 // Horizontal only, the row kept; from < 0: the column is not known.
 Step horizontal(int from, int to) {
     if (from == to) return {};
-    if (to == 0) return {Step::Kind::cr, 0, 1};
+    if (to == 0) return {Step::Kind::cr, 0, carriage_return.size()};
     Step best{Step::Kind::cha, to + 1, count_sequence(to + 1)};
     if (from < 0) return best;
     const int d = to - from;
@@ -148,9 +156,9 @@ Step horizontal(int from, int to) {
     if (count_sequence(k) < best.size)
         best = {d > 0 ? Step::Kind::forward : Step::Kind::back, k, count_sequence(k)};
     if (d < 0 && k <= max_repeat && static_cast<std::size_t>(k) < best.size)
-        best = {Step::Kind::bs, k, static_cast<std::size_t>(k)};
-    if (from > 0 && 1 + count_sequence(to) < best.size)
-        best = {Step::Kind::cr_forward, to, 1 + count_sequence(to)};
+        best = {Step::Kind::bs, k, k * backspace.size()};
+    if (from > 0 && carriage_return.size() + count_sequence(to) < best.size)
+        best = {Step::Kind::cr_forward, to, carriage_return.size() + count_sequence(to)};
     return best;
 }
 
@@ -168,10 +176,10 @@ void put_step(Buf& b, const Step& s) {
             put_csi(b, s.n, 'A');
             break;
         case Step::Kind::lf:
-            for (int i = 0; i < s.n; ++i) put(b, "\n");
+            for (int i = 0; i < s.n; ++i) put(b, line_feed);
             break;
         case Step::Kind::cr:
-            put(b, "\r");
+            put(b, carriage_return);
             break;
         case Step::Kind::cha:
             put_csi(b, s.n, 'G');
@@ -183,10 +191,10 @@ void put_step(Buf& b, const Step& s) {
             put_csi(b, s.n, 'D');
             break;
         case Step::Kind::bs:
-            for (int i = 0; i < s.n; ++i) put(b, "\b");
+            for (int i = 0; i < s.n; ++i) put(b, backspace);
             break;
         case Step::Kind::cr_forward:
-            put(b, "\r");
+            put(b, carriage_return);
             put_csi(b, s.n, 'C');
             break;
     }
@@ -223,7 +231,7 @@ Buf move(Place from, int row, int col) {
             // libvterm keeps a wrap waiting across a CR that does not move
             // the cursor (a terminal one column wide): CHA ends it.
             if (from.wrap && from.col == 0 && first.kind == Step::Kind::cr)
-                first = {Step::Kind::cha, 1, 3};
+                first = {Step::Kind::cha, 1, count_sequence(1)};
             second = vertical(from.row, row);
         } else {
             if (from.row == row && from.col == col) return b;
@@ -240,7 +248,12 @@ Buf move(Place from, int row, int col) {
     return b;
 }
 
-const Glyph& glyph(uint16_t cell) { return glyphs()[cell & 0xFF]; }
+const Glyph& glyph(uint16_t cell, int codepage) {
+    const auto& pages = codepage::supported;
+    const auto p =
+        static_cast<std::size_t>(std::find(pages.begin(), pages.end(), codepage) - pages.begin());
+    return glyph_tables()[p < pages.size() ? p : 0][cell & 0xFF];
+}
 
 Buf counted(int n, char final) {
     Buf b;

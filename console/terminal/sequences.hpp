@@ -3,13 +3,33 @@
 // renderer and by the cost model that prices frames against the fewest bytes.
 #pragma once
 
+#include <cellkit/constants.h>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "terminal/render.hpp"
 
 namespace cellkit::console::terminal::seq {
+
+// The fixed sequences, each named once: what the renderer sends and what
+// its pricing counts are the same bytes.
+inline constexpr std::string_view csi = "\x1b[";
+inline constexpr std::string_view clear_screen = "\x1b[2J";    // ED 2
+inline constexpr std::string_view erase_row_end = "\x1b[K";    // EL: to the end of the row
+inline constexpr std::string_view hide_cursor = "\x1b[?25l";   // DECTCEM off
+inline constexpr std::string_view show_cursor = "\x1b[?25h";   // DECTCEM on
+inline constexpr std::string_view sync_begin = "\x1b[?2026h";  // synchronized output: hold
+inline constexpr std::string_view sync_end = "\x1b[?2026l";    // and show what was held
+
+// DECSCUSR (CSI Ps SP q) for the cursor styles 0..6.
+inline constexpr std::array<std::string_view, 7> cursor_styles = {
+    "\x1b[0 q", "\x1b[1 q", "\x1b[2 q", "\x1b[3 q", "\x1b[4 q", "\x1b[5 q", "\x1b[6 q"};
+constexpr std::string_view cursor_style_sequence(int style) {
+    return cursor_styles[static_cast<std::size_t>(style)];
+}
 
 inline constexpr int default_colour = 16;  // SGR 39 / 49: the terminal's own colour
 inline constexpr int unknown = -1;         // not known to the renderer
@@ -23,6 +43,9 @@ struct Attrs {
     friend bool operator==(const Attrs&, const Attrs&) = default;
 };
 
+// A cell's blink bit: its attribute's, in the high byte.
+inline constexpr uint16_t cell_blink = ATTR_BLINK << 8;
+
 // Codes 0 and 32 both show as a blank, whose foreground colour is invisible.
 constexpr bool is_blank(uint16_t cell) { return (cell & 0xFF) == 0 || (cell & 0xFF) == ' '; }
 
@@ -30,8 +53,11 @@ constexpr bool is_blank(uint16_t cell) { return (cell & 0xFF) == 0 || (cell & 0x
 // `any` for a blank. Inline: the renderer asks it of every cell it compares.
 inline Attrs attrs_of(uint16_t cell, const RenderOptions& options) {
     const int attribute = cell >> 8;
-    Attrs a{attribute & 0x0F, (attribute >> 4) & 0x07, attribute >> 7};
-    if (options.normal_in_terminal_colours && a.fg == 7 && a.bg == 0) a.fg = a.bg = default_colour;
+    Attrs a{attribute & ATTR_FOREGROUND, (attribute & ATTR_BACKGROUND) >> ATTR_BACKGROUND_SHIFT,
+            (attribute & ATTR_BLINK) != 0};
+    if (options.normal_in_terminal_colours &&
+        (attribute & (ATTR_FOREGROUND | ATTR_BACKGROUND)) == ATTR_NORMAL)
+        a.fg = a.bg = default_colour;
     if (is_blank(cell)) a.fg = any;
     return a;
 }
@@ -48,7 +74,7 @@ inline bool same_look(uint16_t a, uint16_t b, const RenderOptions& options) {
 // The look of a blank erased (ECH, EL, ED, IL, DL) with a pen of
 // background bg: erase keeps the background and nothing else.
 inline bool looks_erased(uint16_t cell, int bg, const RenderOptions& options) {
-    if (!is_blank(cell) || (cell & 0x8000) != 0) return false;
+    if (!is_blank(cell) || (cell & cell_blink) != 0) return false;
     return attrs_of(cell, options).bg == bg;
 }
 
@@ -84,20 +110,21 @@ struct Place {
 // scrolls; from a waiting wrap only absolute columns and CR are used.
 Buf move(Place from, int row, int col);
 
-// UTF-8 of the glyph of a cell's character (the 256 glyphs lie in code
-// order from &glyph(0)).
+// UTF-8 of the glyph of a cell's character in a code page (437 for a page
+// not supported); a page's 256 glyphs lie in code order from &glyph(0, page).
 struct Glyph {
     std::array<char, 3> bytes;
     uint8_t size;
 };
-const Glyph& glyph(uint16_t cell);
+const Glyph& glyph(uint16_t cell, int codepage);
 
 // Decimal digits of n >= 0.
 constexpr std::size_t digits(int n) { return n < 10 ? 1 : n < 100 ? 2 : n < 1000 ? 3 : 4; }
 
-// Bytes of `ESC [ n X` (ECH, n omitted when 1), `ESC [ K` (EL), the line
-// insert/delete `ESC [ n L` / `ESC [ n M` and the counted cursor moves.
-constexpr std::size_t count_sequence(int n) { return n == 1 ? 3 : 3 + digits(n); }
+// Bytes of `ESC [ n X` (ECH, n omitted when 1), the line insert/delete
+// `ESC [ n L` / `ESC [ n M` and the counted cursor moves: CSI, the count,
+// the final byte.
+constexpr std::size_t count_sequence(int n) { return csi.size() + (n == 1 ? 0 : digits(n)) + 1; }
 
 // The bytes of `ESC [ n final` for n >= 1, n omitted when 1: ECH ('X'), the
 // line inserts and deletes ('L', 'M'); count_sequence(n) of them.

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cellkit/codepage.hpp>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -66,6 +68,18 @@ RenderOptions options_from_environment() {
     return o;
 }
 
+// A CELLKIT_CODEPAGE that names no code page the screen can show is
+// refused out loud (the console uses 437), before the terminal is taken:
+// the line stays on the screen the program gives back.
+void refuse_unknown_codepage() {
+    const char* s = std::getenv("CELLKIT_CODEPAGE");
+    if (s == nullptr || *s == '\0' || codepage::parse(s)) return;
+    std::fprintf(stderr,
+                 "cellkit: CELLKIT_CODEPAGE=%s is no code page it can show (437, 850, 852, "
+                 "866); using 437\n",
+                 s);
+}
+
 class TerminalBackend final : public Backend {
 public:
     TerminalBackend()
@@ -74,6 +88,7 @@ public:
           mouse_allowed_(!env_is("CELLKIT_MOUSE", "off")),
           presenter_([this] { presenter_turn(); }) {
         tty::require_terminal();
+        refuse_unknown_codepage();
         tty::take();
         size_ = tty::size();  // from here on asked again only after a resize or resume
         if (options_.cursor_shape) tty::cursor_shape_changed();  // every first frame sets it
@@ -87,7 +102,10 @@ public:
         tty::exiting();
     }
 
+    // A child made by fork draws nothing: the terminal shows its parent's
+    // screen (see child_key for its key reads).
     void present(const Frame& frame) override {
+        if (tty::forked_child()) return;
         const std::lock_guard lock(presenter_.lock());
         show(frame);
     }
@@ -96,6 +114,7 @@ public:
     // hand-over: to the presenter the program is still computing, so a long
     // paste is shown as it goes, a frame a period.
     Key await_key(const Frame& frame) override {
+        if (tty::forked_child()) child_key();
         if (const auto key = key_waiting()) return handed(*key);
         const ReadTurn turn(presenter_);
         show(frame);
@@ -103,6 +122,7 @@ public:
     }
 
     Key read_key() override {
+        if (tty::forked_child()) child_key();
         {
             const std::lock_guard lock(presenter_.lock());
             if (const auto key = queued_.pop()) return handed(*key);
@@ -112,6 +132,7 @@ public:
     }
 
     void bell() override {
+        if (tty::forked_child()) return;
         const std::lock_guard lock(presenter_.lock());
         tty::write_all("\a");
     }
@@ -121,11 +142,17 @@ public:
     // every read, and switched off by the presenter once the program has
     // computed for a while (see mouse_rest_ms).
     void want_mouse(bool on) override {
+        if (tty::forked_child()) return;
         const std::lock_guard lock(presenter_.lock());
         tty::report_mouse(on && mouse_allowed_);
     }
 
 private:
+    // A key read in a child made by fork: the keyboard is its parent's, and
+    // no key can ever come to the child, as after a hang-up. It ends with
+    // status 1 (its exit handlers run; the terminal stays its parent's).
+    [[noreturn]] static void child_key() { std::exit(1); }
+
     // Renders the frame and writes it. Only by the terminal's owner: the key
     // reader in its turn, or a holder of the presenter's lock.
     void show(const Frame& frame) {
@@ -228,6 +255,7 @@ private:
     // hold no more; by_time: deciding held bytes by time, as a key read
     // does (see KeyDecoder::next and next_complete).
     std::optional<Found> find(bool by_time) {
+        decoder_.set_codepage(codepage_of(current_frame()));
         for (;;) {
             const auto input = by_time ? decoder_.next(now_ms()) : decoder_.next_complete();
             if (!input) return std::nullopt;
@@ -294,17 +322,14 @@ private:
                     k.mouse.ms = static_cast<uint32_t>(now_ms());
                     return {k};
                 }
-                // A typed character is its glyph, whatever control shares its code.
-                if (in.key.code != 0 && in.key.origin == KeyOrigin::key) {
-                    if (const int sig = tty::signal_for(in.key.code)) return {std::nullopt, sig};
-                }
-                return {in.key};
+                return signal_or_key(in.key);
+            // Ctrl+C, Ctrl+\ and Ctrl+Z as the decoder knows them, whatever
+            // form they came in: what they do is the user's stty settings'
+            // to say, as for any other key.
             case Input::Kind::interrupt:
-                return signal_or_key(SIGINT, 3);
             case Input::Kind::quit:
-                return signal_or_key(SIGQUIT, 0x1C);
             case Input::Kind::suspend:
-                return signal_or_key(SIGTSTP, 0x1A);
+                return signal_or_key(in.key);
             case Input::Kind::kitty_flags:
                 if (!protocol_decided_) {
                     tty::use_kitty_keyboard();
@@ -324,15 +349,30 @@ private:
             case Input::Kind::synchronized_output:
                 options_.synchronized = in.value == 1 || in.value == 2;
                 return {};
+            case Input::Kind::unmappable:
+                // Typed, but the code page has no code for it: the bell
+                // says that nothing was typed.
+                tty::write_all("\a");
+                return {};
         }
         return {};
     }
 
-    // With the user's signal keys switched off (stty -isig), Ctrl+C and
-    // friends are plain control characters.
-    static Found signal_or_key(int sig, uint8_t code) {
-        if (!tty::keys_signal()) return {Key{code, 0}};
-        return {std::nullopt, sig};
+    // A key is a signal when the user's settings make it one, as the
+    // terminal's driver would: the character set as intr, quit or susp (not
+    // the fixed Ctrl+C, Ctrl+\ and Ctrl+Z: `stty intr ^X` moves interrupt to
+    // Ctrl+X, `stty intr undef` makes Ctrl+C code 3), and none with `stty
+    // -isig`. A typed printable ASCII character counts (the driver sees its
+    // byte); pasted text never does, nor any other character, whose code is
+    // no byte the user typed (a typed ♥ is 3, not Ctrl+C).
+    static Found signal_or_key(const Key& k) {
+        const bool ascii = k.code >= 0x20 && k.code < 0x7F;
+        const bool typed_byte =
+            k.origin == KeyOrigin::key || (k.origin == KeyOrigin::text && !k.pasted && ascii);
+        if (typed_byte && k.code != 0) {
+            if (const int sig = tty::signal_for(k.code)) return {std::nullopt, sig};
+        }
+        return {k};
     }
 
     // A resize or a resume since the last call: the terminal's contents are

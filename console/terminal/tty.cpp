@@ -5,6 +5,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -43,6 +44,15 @@ std::atomic<int> background_writing = 0;  // the presenter's thread is writing a
 static_assert(std::atomic<int>::is_always_lock_free);
 
 bool ever_taken = false;
+// The process that took the terminal: its owner. A child made by fork
+// after that shares the terminal, its settings and its modes with the
+// owner (they belong to the terminal, not to a process) and must leave
+// them alone, however it ends; forked_child is set in the child by the fork
+// handler, and the ways out compare the process id too, for the children
+// no fork handler sees (vfork, clone).
+pid_t owner = 0;
+volatile sig_atomic_t is_forked_child = 0;
+bool not_owner() { return is_forked_child != 0 || getpid() != owner; }  // async-signal-safe
 // Two copies of each sequence so that a handler never reads one half-built.
 Sequence enter_seq[2], leave_seq[2];
 std::atomic<int> current = 0;  // written on either thread (under the presenter's lock)
@@ -232,7 +242,7 @@ void drop_unread_answers() {
 
 // Async-signal-safe: gives the terminal back.
 void release() {
-    if (!taken) return;
+    if (!taken || not_owner()) return;
     taken = 0;
     wait_for_background_write();
     const Sequence& s = leave_seq[current];
@@ -245,7 +255,7 @@ void release() {
 
 // Async-signal-safe: takes the terminal again after a stop.
 void retake() {
-    if (leaving) return;
+    if (leaving || not_owner()) return;
     if (taken) {
         // Stopped by SIGSTOP, which no handler sees: the shell may have put
         // its own settings in place meanwhile.
@@ -447,6 +457,40 @@ void at_exit() {
     release();
 }
 
+// In a child made by fork: the toolkit's handlers go, each back to what
+// was there before the terminal was taken (the default, or a crash
+// handler of the program's), unless the program has put its own in place
+// since. So the child's signals act as if the toolkit had never been
+// there: SIGTERM ends it, Ctrl+Z's SIGTSTP stops it, and nothing of the
+// parent's terminal is given back on the way.
+void forget_terminal_in_child() {
+    is_forked_child = 1;
+    const auto put_back = [](int sig, void (*ours)(int), const struct sigaction* before) {
+        struct sigaction now {};
+        if (sigaction(sig, nullptr, &now) != 0 || (now.sa_flags & SA_SIGINFO) ||
+            now.sa_handler != ours)
+            return;
+        struct sigaction dfl {};
+        dfl.sa_handler = SIG_DFL;
+        sigaction(sig, before != nullptr ? before : &dfl, nullptr);
+    };
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) put_back(sig, on_terminating, nullptr);
+    put_back(SIGTSTP, on_suspend, nullptr);
+    put_back(SIGCONT, on_continue, nullptr);
+    put_back(SIGWINCH, on_resize, nullptr);
+    for (const int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+        struct sigaction now {};
+        if (sigaction(sig, nullptr, &now) == 0 && (now.sa_flags & SA_SIGINFO) &&
+            now.sa_sigaction == on_crash)
+            sigaction(sig, &previous[sig], nullptr);
+    }
+    // The parent's wake-up pipe is no business of the child's.
+    for (int& fd : event_pipe) {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
+}
+
 [[noreturn]] void refuse(const char* what) {
     std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, what);
     std::exit(1);
@@ -483,6 +527,8 @@ bool linux_console() {
 void take() {
     if (ever_taken) return;
     ever_taken = true;
+    owner = getpid();
+    pthread_atfork(nullptr, nullptr, forget_terminal_in_child);
     if (tcgetattr(STDIN_FILENO, &saved) != 0) refuse("cannot read the terminal's settings");
     if (pipe2(event_pipe, O_NONBLOCK | O_CLOEXEC) != 0) refuse("cannot create a pipe");
     // Inside tmux, unless GNU screen runs inside it and the program in screen.
@@ -642,6 +688,8 @@ void cursor_shape_changed() {
     shape_changed = true;
     rebuild();
 }
+
+bool forked_child() { return is_forked_child != 0; }
 
 bool keys_signal() { return (saved.c_lflag & ISIG) != 0; }
 

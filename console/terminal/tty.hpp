@@ -106,6 +106,12 @@ bool keys_signal();
 // the presenter's thread, only inside its background-write bracket.
 void send_signal(int sig);
 
+// Whether this process is a child made by fork after the terminal was
+// taken. It is not the terminal's owner: it never gives the terminal back
+// (its exit, its signals and its Ctrl+Z leave the parent's terminal as it
+// is), and its own signals act as if the toolkit had never been there.
+bool forked_child();
+
 // Whether TERM says this is the Linux console (no DECSCUSR there).
 bool linux_console();
 

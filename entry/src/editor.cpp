@@ -1,5 +1,7 @@
 // The field editor: the key loop of one field, cursor moves over the input
 // positions, insert and overwrite, deletions, and the insert mode's cursor.
+#include <cellkit/constants.h>
+
 #include <array>
 #include <cstring>
 
@@ -42,16 +44,46 @@ int room() {
 
 void cursor_to_field() { gotoxy(fld->fcol + fld->fx - 1, fld->frow); }
 
-// The next key for the field being edited. A help routine runs inside
-// getkey and may open and close windows; closing one makes the form window
-// current again, which parks the cursor and puts the window's colours in
-// force. The field keeps its highlight and its cursor whatever it did.
+// The help routine, while the editor waits for a key: the application's
+// routine runs inside getkey and may open and close windows; closing one
+// makes the form's window current again, which parks the cursor and puts
+// the window's colours in force. The field's highlight and its cursor come
+// back as soon as the routine returns, before getkey waits for the next key,
+// so that the user reads the screen with the cursor where typing goes.
+// Valid only during one read of next_key, whose guard puts helpfunc back.
+struct HelpInField {
+    static inline void (*routine)() = nullptr;  // the application's own
+    static inline unsigned char highlight = 0;
+
+    static void run() {
+        // Inside, helpfunc is the routine's own value: it may read, change
+        // or clear it, and a help key pressed in its own reads calls it
+        // directly, nested, with nothing put back in between.
+        helpfunc = routine;
+        routine();
+        routine = helpfunc;  // whatever it left in force
+        if (routine != nullptr) helpfunc = run;
+        _video.attribute = highlight;
+        cursor_to_field();
+    }
+
+    HelpInField() {
+        if (helpfunc == nullptr) return;
+        routine = helpfunc;
+        highlight = _video.attribute;
+        helpfunc = run;
+    }
+    ~HelpInField() {
+        if (helpfunc == run) helpfunc = routine;
+    }
+    HelpInField(const HelpInField&) = delete;
+    HelpInField& operator=(const HelpInField&) = delete;
+};
+
+// The next key for the field being edited.
 int next_key() {
-    const unsigned char highlight = _video.attribute;
-    const int c = getkey_mouse(&click);
-    _video.attribute = highlight;
-    cursor_to_field();
-    return c;
+    const HelpInField help;
+    return getkey_mouse(&click);
 }
 
 // Writes the typed character c at the cursor. The cell is the one that the
@@ -65,7 +97,7 @@ void show_typed(int c, bool glyph) {
     const int col = fld->fcol + fld->fx - 1, row = fld->frow;
     if (!cell_visible(col, row)) return;
     const int shown = (fld->fhide != 0 && c != blank) ? '*' : c;
-    if (glyph || (col == wkw.wd && row == wkw.ht + 2 && (shown & 0xFF) != 7)) {
+    if (glyph || (col == wkw.wd && row == wkw.ht + 2 && (shown & 0xFF) != CHAR_BELL)) {
         const char one[2] = {static_cast<char>(shown), '\0'};
         writeline(static_cast<int16_t>(col), static_cast<int16_t>(row), one);
         return;
@@ -125,8 +157,11 @@ void type(int& c, bool glyph) {
     if (past_end()) c = KEY_RIGHT;
 }
 
-// Shift+Tab leaves the field backwards, as in every form.
-bool shift_tab(int c, int origin) { return c == KEY_SHIFT_TAB && origin == KEY_ORIGIN_EXTENDED; }
+// Under the guards Shift+Tab leaves the field backwards, as in most forms
+// today; otherwise it is a code like any other and enters character 143.
+bool shift_tab(int c, int origin) {
+    return guarded && c == KEY_SHIFT_TAB && origin == KEY_ORIGIN_EXTENDED;
+}
 
 // Whether the key loop of a field goes on after the key c: it neither ended
 // the editing nor took the cursor past the end, or the field's leave check
@@ -352,9 +387,9 @@ int16_t read_field(int c) {
                     done = true;
                     break;
                 }
-                // An extended key the field has no use for types nothing
-                // (it would show as the glyph of its folded code: F11 as à).
-                if (origin == KEY_ORIGIN_EXTENDED) break;
+                // An extended key the field has no use for enters its folded
+                // code (F11 an à); under the guards it types nothing.
+                if (guarded && origin == KEY_ORIGIN_EXTENDED) break;
                 type(c, false);
                 break;
         }
@@ -367,6 +402,12 @@ int16_t read_field(int c) {
 
 }  // namespace cellkit::entry
 
+extern "C" int field_guards(int on) {
+    const int was = cellkit::entry::guarded ? 1 : 0;
+    cellkit::entry::guarded = on != 0;
+    return was;
+}
+
 extern "C" void insert_line(void) {
-    set_cursor_type(inserting != 0 ? 0x0106 : 0x0607);  // tall block: insert; underline: overwrite
+    set_cursor_type(inserting != 0 ? CURSOR_BLOCK : CURSOR_UNDERLINE);
 }

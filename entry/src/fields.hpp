@@ -16,9 +16,19 @@ inline constexpr int line_max = FIELD_LINE_MAX;
 extern FIELD* fhead;
 extern FIELD* ftail;
 
+// The field whose editing ended the last form that ran (last_field); null
+// until one has run.
+extern FIELD* last_edited;
+
+// Whether field_guards is in force: Shift+Tab leaves a field backwards, an
+// extended key without an action types nothing, and an insertion that
+// would push a character other than a blank off a full field is refused.
+// Off at program start.
+extern bool guarded;
+
 // Puts the library back to its state at program start: no current field
-// (fld, buff, mask null), no template started, no click read, insert mode
-// on, no field checks in force. The window manager and the console are left
+// (fld, buff, mask null), no template started or ended, no click read, insert mode
+// on, no field checks or guards in force. The window manager and the console are left
 // alone.
 void reset();
 

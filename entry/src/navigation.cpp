@@ -27,6 +27,7 @@ extern "C" int16_t data_entry(FIELD* fldin, int init, int firstfld) {
     int16_t exitcode = 0;
     int done = 0;
     int first_key = 0;  // KEY_MOUSE: the field was entered by the click read last
+    FIELD* edited = nullptr;
     insert_line();
     fhead = fld = fldin;
     ftail = end;
@@ -41,6 +42,7 @@ extern "C" int16_t data_entry(FIELD* fldin, int init, int firstfld) {
         textbackground(highlight_bg);
         data_value(fld);  // also puts the cursor on the field and fx at 1
         exitcode = read_field(first_key);
+        edited = fld;
         first_key = 0;
         textcolor(normal_fg);
         textbackground(normal_bg);
@@ -82,5 +84,6 @@ extern "C" int16_t data_entry(FIELD* fldin, int init, int firstfld) {
         }
     }
     fld = nullptr;
+    last_edited = edited;
     return exitcode;
 }

@@ -12,6 +12,8 @@ namespace cellkit::entry {
 FIELD* fhead = nullptr;
 FIELD* ftail = nullptr;
 Checks checks;
+bool guarded = false;
+FIELD* last_edited = nullptr;
 mouse_event click{};
 
 void reset() {
@@ -22,6 +24,8 @@ void reset() {
     fhead = nullptr;
     ftail = nullptr;
     checks = Checks{};
+    guarded = false;
+    last_edited = nullptr;
     click = mouse_event{};
 }
 

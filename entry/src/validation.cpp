@@ -3,6 +3,8 @@
 // cursor leave a field (the checks in force live in state.cpp).
 #include "validation.hpp"
 
+#include <cellkit/constants.h>
+
 #include <array>
 #include <cellkit/backend.hpp>
 #include <climits>
@@ -17,7 +19,6 @@ namespace cellkit::entry {
 namespace {
 
 constexpr unsigned char blank = ' ';
-constexpr unsigned char bell = 7;
 
 // What the code page holds: letters, and the upper-case form of each
 // lower-case letter that has one (itself for every other code).
@@ -138,7 +139,7 @@ int positions() {
 
 int cursor_position() { return static_cast<int>(buff - buffer_of(fld)); }
 
-void ring() { putch(bell); }
+void ring() { putch(CHAR_BELL); }
 
 // A refused character: the bell, but only once for all the characters of
 // one paste.
@@ -157,11 +158,25 @@ void cursor_to_position(int n) {
     }
 }
 
+// Whether inserting at the cursor would lose the character in the field's
+// last position (the one under the cursor, when the cursor stands there):
+// a character other than a blank.
+bool pushes_off() {
+    if (inserting == 0) return false;
+    const int n = positions();
+    return n > 0 && cursor_position() < n &&
+           static_cast<unsigned char>(buffer_of(fld)[n - 1]) != blank;
+}
+
 }  // namespace
 
 bool typed_allowed(int& c) {
     const unsigned paste = console::last_key_paste();
     if (paste != 0 && paste == checks.paste_stopped) return false;
+    if (guarded && pushes_off()) {
+        refuse();
+        return false;
+    }
     const FIELD_CHECK* const k = checks_of(fld);
     if (k == nullptr) return true;
     const Judge judge(*k);

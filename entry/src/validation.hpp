@@ -12,6 +12,8 @@ namespace cellkit::entry {
 // raises it first, so c may change) and, in insert mode, every character
 // that it would push along fits the position it would land on. A refused
 // character rings the bell, once for a whole paste; nothing else changes.
+// Under the guards, in any field, an insertion that would push a character
+// other than a blank off the field's last position is refused the same way.
 // The rest of a paste that a leave check has refused is refused quietly, in
 // any field: it would go in where the check put the cursor, over what the
 // user is to correct.

@@ -1,6 +1,8 @@
 // The showcase's feature list: a text window whose bar picks the demonstration.
 #include "showcase.hpp"
 
+#include <cellkit/constants.h>
+#include <cellkit/entry.h>
 #include <cellkit/window.h>
 
 #include <iterator>
@@ -79,6 +81,8 @@ int run_showcase() {
     helpfunc = showcase::show_help;
     helpkey = KEY_F1;
     showcase::help_context(menu_help);
+    // Its forms take Shift+Tab back a field and keep every typed character.
+    const int old_guards = field_guards(1);
 
     int line = 1;
     for (;;) {
@@ -91,9 +95,10 @@ int run_showcase() {
         run_feature(chosen);
     }
 
+    field_guards(old_guards);
     helpfunc = old_help;
     helpkey = old_key;
     delete_window();
-    set_cursor_type(0x0607);  // the usual underline, whatever the form left
+    set_cursor_type(CURSOR_UNDERLINE);  // whatever the form left
     return 0;
 }

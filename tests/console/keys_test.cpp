@@ -34,6 +34,8 @@ Input P(int code) {
 Input S(int second) { return Input{Input::Kind::key, Key{0, static_cast<uint8_t>(second)}, 0}; }
 Input Sig(Input::Kind kind, int code) { return Input{kind, Key{static_cast<uint8_t>(code), 0}, 0}; }
 Input Reply(Input::Kind kind, int value) { return Input{kind, Key{}, value}; }
+// A character the code page has no code for: the caller rings the bell.
+Input U(int code_point) { return Reply(Input::Kind::unmappable, code_point); }
 Input M(MouseButton b, bool release, int col, int row) {
     Input in;
     in.key.origin = KeyOrigin::mouse;
@@ -276,7 +278,7 @@ const std::vector<Case> protocol_cases = {
     {"kitty keypad navigation", {CSI "57417u" CSI "57423;5u" CSI "57426u" CSI "57427u"},
      {S(Left), S(CtrlHome), S(Del), S(Center)}},
     {"kitty unmodified F1 without parameters", {CSI "P" CSI "1;5P"}, {S(F1), S(94)}, 1, 100, {true, false}},
-    {"kitty Unicode keys", {CSI "233u" CSI "8364u"}, {T(0x82)}},
+    {"kitty Unicode keys", {CSI "233u" CSI "8364u"}, {T(0x82), U(0x20AC)}},
     {"kitty keys without a PC code are dropped", {CSI "57358u" CSI "57376u" CSI "0u" "z"}, {T('z')}},
     {"kitty Shift+letter", {CSI "97;2u"}, {T('A')}},
     {"a modifier parameter out of range", {CSI "97;300u" CSI "1;99999999999999999C" "x"}, {T('x')}},
@@ -317,7 +319,7 @@ const std::vector<Case> text_cases = {
     {"UTF-8 to code page 437", {"\xc3\xa9\xe2\x94\x80\xe2\x98\xba\xce\xb2\xc2\xa0"},
      {T(0x82), T(0xC4), T(1), T(0xE1), T(0xFF)}},
     {"UTF-8 split across reads", {"\xe2", "\x94", "\x80"}, {T(0xC4)}, 20},
-    {"characters outside code page 437 are dropped", {"\xe2\x82\xac" "a" "\xf0\x9f\x98\x80" "b"}, {T('a'), T('b')}},
+    {"characters outside code page 437 are unmappable", {"\xe2\x82\xac" "a" "\xf0\x9f\x98\x80" "b"}, {U(0x20AC), T('a'), U(0x1F600), T('b')}},
     {"invalid bytes are dropped", {"\xff" "a" "\x80" "b" "\xc0\xaf" "c" "\xc3" "d"}, {T('a'), T('b'), T('c'), T('d')}},
     {"overlong and surrogate forms are dropped", {"\xe0\x80\x80" "\xed\xa0\x80" "\xf4\x90\x80\x80" "x"}, {T('x')}},
     {"a partial character is held, then dropped", {"\xc3"}, {}},

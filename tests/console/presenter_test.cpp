@@ -1,6 +1,7 @@
 // The presenter on its own, with a draw that counts: it draws while the
 // program computes, never while the key reader owns the terminal, never
-// after stop, and a child made by fork can read keys and end without it.
+// after stop, and a child made by fork, which has none, ends without
+// waiting for the parent's.
 #include "terminal/presenter.hpp"
 
 #include <gtest/gtest.h>
@@ -57,7 +58,8 @@ TEST(Presenter, AForkedChildHasNoPresenterAndStillReadsAndEnds) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        // Neither the lock nor a join may wait for the parent's thread.
+        // Neither the lock nor a join may wait for the parent's thread,
+        // which may hold the lock as the fork is made.
         p.begin_read();
         p.end_read();
         p.stop();
@@ -75,6 +77,45 @@ TEST(Presenter, AForkedChildHasNoPresenterAndStillReadsAndEnds) {
     // The parent's presenter goes on.
     const int before = draws;
     EXPECT_TRUE(eventually([&] { return draws > before; }));
+}
+
+// A turn that holds the lock for long (a frame waiting on a stalled
+// terminal): fork() does not wait for it, and the child ends without it.
+TEST(Presenter, ForkDoesNotWaitForATurnInProgress) {
+    std::atomic<bool> in_turn = false, release = false;
+    Presenter p([&] {
+        in_turn = true;
+        while (!release) std::this_thread::sleep_for(1ms);
+        in_turn = false;
+    });
+    p.start();
+    ASSERT_TRUE(eventually([&] { return in_turn.load(); }));
+    // The turn ends by itself in half a second, so that a fork that waits
+    // for it ends too (and the test fails rather than hangs).
+    std::thread ender([&] {
+        std::this_thread::sleep_for(500ms);
+        release = true;
+    });
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        p.begin_read();
+        p.end_read();
+        p.stop();
+        _exit(0);
+    }
+    EXPECT_TRUE(in_turn) << "fork waited for the presenter's turn to end";
+    ender.join();
+    int status = 0;
+    pid_t done = 0;
+    for (int ms = 0; ms < 5000 && done == 0; ++ms) {
+        done = waitpid(child, &status, WNOHANG);
+        if (done == 0) std::this_thread::sleep_for(1ms);
+    }
+    if (done == 0) kill(child, SIGKILL);
+    ASSERT_EQ(done, child) << "the child hung";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    p.stop();
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cellkit/cp437.hpp>
+#include <cellkit/codepage.hpp>
 #include <random>
 #include <string>
 
@@ -31,7 +31,7 @@ uint16_t make_cell(int ch, int attr) { return static_cast<uint16_t>((ch & 0xFF) 
             const uint8_t a = static_cast<uint8_t>(cell >> 8);
             int fg = a & 15, bg = (a >> 4) & 7;
             if (opt.normal_in_terminal_colours && fg == 7 && bg == 0) fg = bg = -1;
-            const char32_t want = cellkit::cp437::to_unicode[cell & 0xFF];
+            const char32_t want = cellkit::codepage::to_unicode(f.codepage)[cell & 0xFF];
             // A blank's foreground does not show: the renderer may leave any.
             const bool blank = (cell & 0xFF) == 0 || (cell & 0xFF) == ' ';
             if (got.ch != want || (!blank && got.fg.pc() != fg) || got.bg.pc() != bg ||
@@ -59,6 +59,8 @@ Frame random_frame(std::mt19937& rng) {
     f.cursor_col = static_cast<int>(rng() % 82);
     f.cursor_row = static_cast<int>(rng() % 27);
     f.cursor_shape = (rng() % 4 == 0) ? 0x2607 : (rng() % 2 ? 0x0607 : 0x0106);
+    const auto& pages = cellkit::codepage::supported;
+    f.codepage = static_cast<uint16_t>(pages[rng() % pages.size()]);
     return f;
 }
 
@@ -301,41 +303,88 @@ TEST(Render, BrightColoursAreNotBoldAndBrownIsExactIn24Bit) {
 }
 
 TEST(Render, EveryCodeIsAGlyphAndNoCellByteBecomesAControl) {
+    for (const int page : cellkit::codepage::supported) {
+        SCOPED_TRACE(page);
+        Shown shown;
+        std::string out;
+        Frame f = blank_frame();
+        f.codepage = static_cast<uint16_t>(page);
+        for (int i = 0; i < 256; ++i) f.cells[static_cast<std::size_t>(i * 7)] = make_cell(i, 0x07);
+        render(shown, f, {25, 80}, {}, out);
+        // Outside escape sequences only printable characters: no C0 but ESC,
+        // no DEL, no C1 (U+0080..U+009F).
+        std::size_t i = 0;
+        while (i < out.size()) {
+            const auto b = static_cast<unsigned char>(out[i]);
+            if (b == 0x1B) {
+                ASSERT_EQ(out[i + 1], '[');
+                i += 2;
+                while (i < out.size() && !(out[i] >= 0x40 && out[i] <= 0x7E)) ++i;
+                ++i;
+                continue;
+            }
+            // CR, LF and BS are cursor moves; no other control goes out.
+            if (b == '\r' || b == '\n' || b == '\b') {
+                ++i;
+                continue;
+            }
+            ASSERT_GE(b, 0x20) << "control byte at " << i;
+            ASSERT_NE(b, 0x7F);
+            if (b == 0xC2) {
+                ASSERT_GE(static_cast<unsigned char>(out[i + 1]), 0xA0) << "C1 at " << i;
+            }
+            ++i;
+        }
+        VtermScreen vt(25, 80);
+        vt.feed(out);
+        EXPECT_TRUE(shows(vt, f, {}));
+        EXPECT_EQ(vt.cell(0, 0).ch, U' ');                           // code 0 is a blank
+        EXPECT_EQ(vt.cell(7, 0).ch, U'\u263A');                      // code 1
+        EXPECT_EQ(vt.cell(7 * 27 % 80, 7 * 27 / 80).ch, U'\u2190');  // code 27 (ESC) as its arrow
+    }
+}
+
+// The same byte is another letter in each code page, and a frame in another
+// code page than the terminal shows is drawn whole.
+TEST(Render, EachCodePageShowsItsOwnGlyphs) {
+    struct Case {
+        int page;
+        uint8_t code;
+        char32_t shows;
+    };
+    const Case cases[] = {
+        {437, 0x9D, U'\u00A5'}, {850, 0x9D, U'\u00D8'}, {852, 0x9D, U'\u0141'},
+        {866, 0x9D, U'\u042D'}, {852, 0xC4, U'\u2500'}, {866, 0xE0, U'\u0440'},
+        {850, 0x15, U'\u00A7'}, {866, 0x7F, U'\u2302'},
+    };
     Shown shown;
     std::string out;
-    Frame f = blank_frame();
-    for (int i = 0; i < 256; ++i) f.cells[static_cast<std::size_t>(i * 7)] = make_cell(i, 0x07);
-    render(shown, f, {25, 80}, {}, out);
-    // Outside escape sequences only printable characters: no C0 but ESC,
-    // no DEL, no C1 (U+0080..U+009F).
-    std::size_t i = 0;
-    while (i < out.size()) {
-        const auto b = static_cast<unsigned char>(out[i]);
-        if (b == 0x1B) {
-            ASSERT_EQ(out[i + 1], '[');
-            i += 2;
-            while (i < out.size() && !(out[i] >= 0x40 && out[i] <= 0x7E)) ++i;
-            ++i;
-            continue;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.page << " " << int{c.code});
+        Frame f = blank_frame();
+        f.codepage = static_cast<uint16_t>(c.page);
+        f.cells[0] = make_cell(c.code, 0x07);
+        f.cells[81] = make_cell('x', 0x07);
+        VtermScreen vt(25, 80);
+        out.clear();
+        shown.invalidate();
+        render(shown, f, {25, 80}, {}, out);
+        vt.feed(out);
+        EXPECT_EQ(vt.cell(0, 0).ch, c.shows);
+        // The same cells in the next case's code page: everything again.
+        for (const Case& next : cases) {
+            if (next.page == c.page) continue;
+            Frame g = f;
+            g.codepage = static_cast<uint16_t>(next.page);
+            std::string again;
+            Shown drawn = shown;
+            render(drawn, g, {25, 80}, {}, again);
+            EXPECT_NE(again.find("\x1b[2J"), std::string::npos);
+            vt.feed(again);
+            EXPECT_TRUE(shows(vt, g, {}));
+            break;
         }
-        // CR, LF and BS are cursor moves; no other control goes out.
-        if (b == '\r' || b == '\n' || b == '\b') {
-            ++i;
-            continue;
-        }
-        ASSERT_GE(b, 0x20) << "control byte at " << i;
-        ASSERT_NE(b, 0x7F);
-        if (b == 0xC2) {
-            ASSERT_GE(static_cast<unsigned char>(out[i + 1]), 0xA0) << "C1 at " << i;
-        }
-        ++i;
     }
-    VtermScreen vt(25, 80);
-    vt.feed(out);
-    EXPECT_TRUE(shows(vt, f, {}));
-    EXPECT_EQ(vt.cell(0, 0).ch, U' ');                           // code 0 is a blank
-    EXPECT_EQ(vt.cell(7, 0).ch, U'\u263A');                      // code 1
-    EXPECT_EQ(vt.cell(7 * 27 % 80, 7 * 27 / 80).ch, U'\u2190');  // code 27 (ESC) as its arrow
 }
 
 TEST(Render, SmallerTerminalShowsWhatFitsThenTheWholeScreenAfterGrowing) {

@@ -4,13 +4,16 @@
 #include <cellkit/console.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cellkit/backend.hpp>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -87,6 +90,71 @@ void report_crash(int) {
     const char msg[] = "CRASH REPORT\n";
     [[maybe_unused]] const ssize_t w = write(STDERR_FILENO, msg, sizeof msg - 1);
     _exit(42);
+}
+
+// Forks a child that ends as CELLKIT_E2E_CHILD says (return: from main,
+// as the caller does when this returns true in the child; exit; _exit;
+// term: killed by SIGTERM; exec: runs /bin/true; exec_fails: a program that
+// is not there, then exit(127) as a shell does; draw: writes on its screen
+// and reads a key), waits for it and says on row 8 how it ended.
+bool fork_child() {
+    const char* how = std::getenv("CELLKIT_E2E_CHILD");
+    const std::string_view mode = how != nullptr ? how : "exit";
+    const pid_t child = fork();
+    if (child == 0) {
+        if (mode == "return") return true;
+        if (mode == "_exit") _exit(4);
+        if (mode == "term") {
+            for (;;) pause();
+        }
+        if (mode == "exec") execl("/bin/true", "true", static_cast<char*>(nullptr));
+        if (mode == "exec_fails") {
+            execl("/nonexistent/program", "program", static_cast<char*>(nullptr));
+            std::exit(127);
+        }
+        if (mode == "draw") {
+            show(9, "CHILD DREW");
+            putch(7);
+            getch();
+        }
+        std::exit(4);
+    }
+    if (mode == "term") kill(child, SIGTERM);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    char line[64];
+    if (WIFEXITED(status))
+        std::snprintf(line, sizeof line, "CHILD ENDED e%d ", WEXITSTATUS(status));
+    else
+        std::snprintf(line, sizeof line, "CHILD ENDED s%d ", WTERMSIG(status));
+    show(8, line);
+    gotoxy(5, 10);
+    return false;
+}
+
+// Draws for a second (one cell changed every millisecond, so that the
+// presenter writes a frame each period), then forks a child that ends at
+// once and writes how long fork() took, in milliseconds, to the file that
+// CELLKIT_E2E_REPORT names.
+void timed_fork() {
+    volatile uint16_t* const cell = _VPTR(1, 6);
+    const timespec one_ms{0, 1000000};
+    for (int n = 0; n < 1000; ++n) {
+        *cell = static_cast<uint16_t>(0x0700 | ('A' + n % 26));
+        nanosleep(&one_ms, nullptr);
+    }
+    const int64_t start = now_ms();
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    const int64_t took = now_ms() - start;
+    waitpid(child, nullptr, 0);
+    if (const char* path = std::getenv("CELLKIT_E2E_REPORT")) {
+        if (FILE* f = std::fopen(path, "w")) {
+            std::fprintf(f, "%lld\n", static_cast<long long>(took));
+            std::fclose(f);
+        }
+    }
 }
 
 }  // namespace
@@ -186,6 +254,12 @@ int main() {
                 break;
             case 't':  // write in a tight loop for a second
                 tight_loop();
+                break;
+            case 'K':  // fork while the presenter draws
+                timed_fork();
+                break;
+            case 'F':  // a forked child, which must leave the terminal as it is
+                if (fork_child()) return 0;
                 break;
             case 'p':  // park the cursor below the screen
             {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -119,8 +120,11 @@ void expect_edited(PtyProgram& p, int field, int at = 0) {
         << p.screen_text();
 }
 
+// s (UTF-8) and blanks to the field's width.
 std::string padded(const std::string& s, int field) {
-    return s + std::string(static_cast<std::size_t>(widths[field]) - s.size(), ' ');
+    const auto chars = static_cast<int>(
+        std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+    return s + std::string(static_cast<std::size_t>(widths[field] - chars), ' ');
 }
 
 // The program has ended with status 0 and left the terminal as it found it.
@@ -254,6 +258,24 @@ INSTANTIATE_TEST_SUITE_P(Demo, DemoAtSize,
                                     std::to_string(param_info.param.rows) + "_" +
                                     param_info.param.colours;
                          });
+
+// The demo makes no field_guards call: Shift+Tab is a key without an action
+// of its own in a field, so it goes in as character 143 (Å) and the
+// editing stays in the field; so does F11 (133, à).
+TEST(Demo, ShiftTabAndF11TypeTheirCharacters) {
+    PtyProgram p(program, options(25, 80));
+    p.screen().feed(users_screen);
+    ready(p);
+    p.send(keys::tab);
+    expect_edited(p, 1);
+    p.send(keys::shift_tab);
+    p.send("\x1b[23~");  // F11
+    p.send("x");
+    expect_field(p, 1, "Åàx" + std::string(17, ' '));
+    expect_edited(p, 1, 3);
+    p.send(keys::esc);
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+}
 
 TEST(Demo, AClickIntoAFieldMovesTheEditingThere) {
     PtyProgram p(program, options(25, 80));
@@ -518,6 +540,77 @@ TEST(DemoInTmux, ClicksReachTheFormThroughTmuxsOwnMouseHandling) {
     EXPECT_TRUE(
         inner.wait_display("#{mouse_any_flag} #{mouse_standard_flag} #{mouse_sgr_flag}", "0 0 0"));
     EXPECT_NE(inner.pane().find("SAME"), std::string::npos) << "stty -g before and after differ";
+}
+
+// Bells the program rang in its output from `from` on.
+std::size_t bells_since(const PtyProgram& p, std::size_t from) {
+    const std::string& out = p.output();
+    return from >= out.size()
+               ? 0
+               : static_cast<std::size_t>(
+                     std::count(out.begin() + static_cast<std::ptrdiff_t>(from), out.end(), '\a'));
+}
+
+// The code page the user chose: what is typed goes in and shows as typed.
+TEST(DemoInCodePages, WithCodePage852APolishNameGoesInAndShows) {
+    PtyProgram p(program, options(25, 80, {"CELLKIT_CODEPAGE=852"}));
+    p.screen().feed(users_screen);
+    ready(p);
+    const std::size_t before = p.output().size();
+    p.send("Łódź Wałęsa");
+    expect_field(p, 0, padded("Łódź Wałęsa", 0));
+    EXPECT_EQ(p.cursor().col, field_col + 11);
+    p.send("\x1b[200~ŻÓŁW\x1b[201~");
+    expect_field(p, 0, padded("Łódź WałęsaŻÓŁW", 0));
+    EXPECT_EQ(bells_since(p, before), 0u);
+    p.send(keys::esc);
+    expect_given_back(p);
+}
+
+// In code page 437 a Polish letter has no code: the bell, and nothing typed.
+TEST(DemoInCodePages, ACharacterTheCodePageLacksRingsAndTypesNothing) {
+    PtyProgram p(program, options(25, 80));
+    p.screen().feed(users_screen);
+    ready(p);
+    std::size_t before = p.output().size();
+    p.send("Ł");
+    p.send("é");
+    expect_field(p, 0, padded("é", 0));
+    EXPECT_EQ(bells_since(p, before), 1u) << "one bell for the Ł";
+    EXPECT_EQ(p.cursor().col, field_col + 1);
+    // A paste rings once, however many of its characters are missing.
+    before = p.output().size();
+    p.send("\x1b[200~ŁaŁ€b\x1b[201~");
+    expect_field(p, 0, padded("éab", 0));
+    EXPECT_EQ(bells_since(p, before), 1u) << "one bell for the paste";
+    p.send(keys::esc);
+    expect_given_back(p);
+}
+
+// A CELLKIT_CODEPAGE the screen cannot show is refused out loud: the
+// program runs in 437, and the line is there on the screen it gives back.
+TEST(DemoInCodePages, AnUnknownCodePageIsRefusedOutLoud) {
+    PtyProgram p(program, options(25, 80, {"CELLKIT_CODEPAGE=1252"}));
+    ready(p);
+    p.send("Émile");
+    expect_field(p, 0, padded("Émile", 0));
+    p.send(keys::esc);
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+    EXPECT_NE(p.screen_text().find("CELLKIT_CODEPAGE=1252"), std::string::npos) << p.screen_text();
+}
+
+TEST(DemoInTmux, WithCodePage852ATypedPolishLetterShowsInTheField) {
+    using cellkit::e2e::TmuxSession;
+    if (!TmuxSession::available()) GTEST_SKIP() << "tmux not installed";
+    TmuxSession tmux("codepage");
+    ASSERT_TRUE(tmux.start(TmuxSession::checked_run("CELLKIT_CODEPAGE=852 " + program)))
+        << "tmux did not start";
+    ASSERT_TRUE(tmux.wait_for("Personal Data")) << tmux.pane();
+    tmux.literal("Łukasz");
+    EXPECT_TRUE(tmux.wait_for("Łukasz")) << tmux.pane();
+    tmux.keys({"Escape"});
+    ASSERT_TRUE(tmux.wait_for("EXIT=0")) << tmux.pane();
+    EXPECT_NE(tmux.pane().find("SAME"), std::string::npos) << "stty -g before and after differ";
 }
 
 }  // namespace

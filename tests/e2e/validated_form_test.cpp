@@ -103,6 +103,28 @@ TEST(ValidatedForm, RefusesWhatDoesNotFitAndKeepsANonExistentDate) {
     EXPECT_EQ(p.row_text(0).substr(0, 20), users_screen);
 }
 
+// The program puts field_guards in force: Shift+Tab goes back a field, F11
+// types nothing, and a digit inserted into a full phone number rings
+// instead of pushing the last digit out.
+TEST(ValidatedForm, GuardsShiftTabF11AndAFullField) {
+    PtyProgram p(program, PtyOptions{});
+    ready(p);
+    p.send("40901610330000");  // the last digit goes on to the date
+    EXPECT_TRUE(p.wait_for([&] { return cursor_at(p, field_col, date_row); })) << p.screen_text();
+    p.send(keys::shift_tab);
+    EXPECT_TRUE(p.wait_for([&] { return cursor_at(p, field_col + 1, phone_row); }))
+        << p.screen_text();
+    const int bells = p.screen().bells();
+    p.send("\x1b[23~");  // F11
+    p.send("55");
+    EXPECT_TRUE(p.wait_for([&] { return p.screen().bells() == bells + 2; })) << p.screen_text();
+    p.settle();
+    EXPECT_EQ(text_at(p, field_col, phone_row, 23), "(409) 016-1033 ext.0000");
+    EXPECT_TRUE(cursor_at(p, field_col + 1, phone_row));
+    p.send(keys::esc);
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+}
+
 TEST(ValidatedForm, EscLeavesFromADateThatDoesNotExist) {
     PtyProgram p(program, PtyOptions{});
     ready(p);

@@ -90,10 +90,12 @@ const EditCase cases[] = {
     // A first key given, and codes entered as characters.
     {"FirstKeyGiven", five, "     ", ins, 0, 'q', {KEY_ESC}, "q    ", 2, "q    ", KEY_ESC},
     {"FirstKeyTerminates", five, "     ", ins, 0, KEY_PGDN, {}, "     ", 1, "     ", KEY_PGDN},
-    {"ShiftTabLeavesTheField", five, "ab   ", ovr, 0, 0, {KEY_RIGHT, KEY_SHIFT_TAB}, "ab   ", 2, "ab   ", KEY_SHIFT_TAB},
-    {"ShiftTabHandedInLeaves", five, "ab   ", ovr, 0, KEY_SHIFT_TAB, {}, "ab   ", 1, "ab   ", KEY_SHIFT_TAB},
-    // Extended keys a field has no use for (F11, F12, Alt+A, Ctrl+Up, Ctrl+PgUp) type nothing.
-    {"UnhandledExtendedKeysTypeNothing", five, "ab   ", ins, 0, 0, {KEY_RIGHT, 133, 134, 158, 141, 132, KEY_ESC}, "ab   ", 2, "ab   ", KEY_ESC},
+    // Extended keys without an action of their own enter their folded codes:
+    // Shift+Tab 143, F11 133, F12 134, Alt+A 158.
+    {"ShiftTabEntersCharacter143", five, "ab   ", ovr, 0, 0, {KEY_RIGHT, KEY_SHIFT_TAB, KEY_ESC}, "a\x8f   ", 3, "aÅ   ", KEY_ESC},
+    {"ShiftTabHandedInEntersIt", five, "ab   ", ovr, 0, KEY_SHIFT_TAB, {KEY_ESC}, "\x8f" "b   ", 2, "Åb   ", KEY_ESC},
+    {"UnhandledExtendedKeysEnterTheirCodes", five, "ab   ", ovr, 0, 0, {KEY_RIGHT, 133, 134, 158, KEY_ESC}, "a\x85\x86\x9e ", 5, "aàå₧ ", KEY_ESC},
+    {"InsertPushesTheLastCharacterOff", five, "abcde", ins, 0, 0, {KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, 'z'}, "abcdz", 6, "abcdz", KEY_RIGHT},
     {"ControlCodeEntered", five, "     ", ovr, 0, 0, {1, KEY_ESC}, "\x01    ", 2, "☺    ", KEY_ESC},
     {"F1WithoutHelpEnds", five, "     ", ins, 0, 0, {KEY_F1}, "     ", 1, "     ", KEY_F1},
     {"CtrlEnterEnds", five, "ab   ", ins, 0, 0, {KEY_RIGHT, KEY_LF}, "ab   ", 2, "ab   ", KEY_LF},
@@ -114,11 +116,31 @@ const EditCase cases[] = {
     {"LongBufferKeepsTail", "___", "abcdef", ins, 0, 0, {KEY_DEL, 'x', KEY_END}, "xbcdef", 4, "xbc", KEY_END},
     {"LongMaskCutAtSeventyNine", mask85.c_str(), full85.c_str(), ins, 0, 0, {KEY_END}, full85.c_str(), 80, cut79.c_str(), KEY_END},
 };
+
+// The same under field_guards: Shift+Tab leaves, other extended keys
+// without an action type nothing, and nothing but a blank is pushed off.
+const EditCase guarded_cases[] = {
+    {"ShiftTabLeavesTheField", five, "ab   ", ovr, 0, 0, {KEY_RIGHT, KEY_SHIFT_TAB}, "ab   ", 2, "ab   ", KEY_SHIFT_TAB},
+    {"ShiftTabHandedInLeaves", five, "ab   ", ovr, 0, KEY_SHIFT_TAB, {}, "ab   ", 1, "ab   ", KEY_SHIFT_TAB},
+    // F11, F12, Alt+A, Ctrl+Up, Ctrl+PgUp.
+    {"UnhandledExtendedKeysTypeNothing", five, "ab   ", ins, 0, 0, {KEY_RIGHT, 133, 134, 158, 141, 132, KEY_ESC}, "ab   ", 2, "ab   ", KEY_ESC},
+    {"InsertIntoAFullFieldIsRefused", five, "abcde", ins, 0, 0, {KEY_RIGHT, 'x', ' ', KEY_ESC}, "abcde", 2, "abcde", KEY_ESC},
+    {"InsertOnAFullLastPositionIsRefused", five, "abcde", ins, 0, 0, {KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, 'z', KEY_ESC}, "abcde", 5, "abcde", KEY_ESC},
+    {"InsertPushingABlankOffGoesIn", five, "abcd ", ins, 0, 0, {KEY_RIGHT, 'x', KEY_ESC}, "axbcd", 3, "axbcd", KEY_ESC},
+    {"InsertFillingTheLastBlankGoesIn", five, "abcd ", ins, 0, 0, {KEY_END, 'e'}, "abcde", 6, "abcde", KEY_RIGHT},
+    {"OverwriteInAFullFieldGoesIn", five, "abcde", ovr, 0, 0, {KEY_RIGHT, 'x', KEY_ESC}, "axcde", 3, "axcde", KEY_ESC},
+    {"DeleteThenInsertGoesIn", five, "abcde", ins, 0, 0, {KEY_DEL, 'x', KEY_ESC}, "xbcde", 2, "xbcde", KEY_ESC},
+    {"PhoneFullInsertRefused", phone, "40901610330000", ins, 0, 0, {'5', '5', KEY_ESC}, "40901610330000", 2, "(409) 016-1033 ext.0000", KEY_ESC},
+};
 // clang-format on
 
 void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
 
-class EditorTable : public EntryTest, public ::testing::WithParamInterface<EditCase> {};
+class EditorTable : public EntryTest, public ::testing::WithParamInterface<EditCase> {
+protected:
+    void check(const EditCase& c);
+};
+class GuardedEditorTable : public EditorTable {};
 
 // A help key pressed before every key of a case: its routine sees the state
 // that the previous key left, while the editor waits for the next one.
@@ -138,8 +160,7 @@ void probe_cursor() {
     if (!fault.empty()) probe_faults += " [fx " + std::to_string(fld->fx) + ":" + fault + "]";
 }
 
-TEST_P(EditorTable, Edits) {
-    const EditCase& c = GetParam();
+void EditorTable::check(const EditCase& c) {
     establish_window(1, 1, 80, 10, 15, 0, 0);
     // The buffer sits in a larger array filled with '#': nothing may change
     // behind its zero byte.
@@ -189,7 +210,16 @@ TEST_P(EditorTable, Edits) {
     EXPECT_EQ(term->pending(), 0u) << "keys left unread";
 }
 
+TEST_P(EditorTable, Edits) { check(GetParam()); }
+
+TEST_P(GuardedEditorTable, Edits) {
+    EXPECT_EQ(field_guards(1), 0);
+    check(GetParam());
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, EditorTable, ::testing::ValuesIn(cases),
+                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, GuardedEditorTable, ::testing::ValuesIn(guarded_cases),
                          [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
@@ -231,6 +261,64 @@ TEST_F(EditorTest, CursorStandsOnEachInputPositionWhileKeysAreRead) {
         EXPECT_EQ(frames[i].cursor_col + 1, 10 + 3 + expected_fx[i] - 1) << "key " << i;
         EXPECT_EQ(frames[i].cursor_row + 1, 5);
     }
+}
+
+// A help routine that opens a window and closes it again (the closing
+// makes the form's window current, which parks the cursor) while the editor
+// waits: the frame shown while the user reads the screen after it has the
+// field's cursor on its input position, in the field's highlight.
+TEST_F(EditorTest, CursorIsBackOnTheFieldWhileTheKeyAfterTheHelpIsAwaited) {
+    char m[] = "_____";
+    char buf[6] = "     ";
+    helpkey = KEY_F1;
+    helpfunc = [] {
+        establish_window(30, 15, 50, 20, 14, 4, 1);
+        getkey();  // the help stays up until a key
+        delete_window();
+    };
+    textcolor(0);
+    textbackground(15);
+    press({'a', KEY_F1, ' ', 'b', KEY_ESC});
+    EXPECT_EQ(edit(buf, m), KEY_ESC);
+    EXPECT_STREQ(buf, "ab   ");
+    // A frame before each read: of 'a', of F1, of the help's key (' '), of
+    // 'b' (the read that the help left waiting) and of Esc.
+    const auto& frames = term->frames();
+    ASSERT_EQ(frames.size(), 5u);
+    const auto& after_help = frames[3];
+    EXPECT_TRUE(after_help.cursor_visible());
+    EXPECT_EQ(after_help.cursor_col + 1, 10 + 3 + 1) << "window column 3 is absolute 13; fx 2";
+    EXPECT_EQ(after_help.cursor_row + 1, 5);
+    EXPECT_EQ(attr(14, 5), 0x70) << "b typed in the field's highlight";
+}
+
+// Around the routine the editor changes nothing the application sees:
+// inside it helpfunc is its own, a help key in its own reads calls it again
+// (nested), and a routine that clears helpfunc makes the help key an
+// ordinary key from the next key on, here ending the field as F1.
+TEST_F(EditorTest, TheHelpRoutineSeesItsOwnHookAndMayClearIt) {
+    static int calls;
+    static bool saw_itself;
+    static void (*self)();
+    calls = 0;
+    saw_itself = true;
+    self = [] {
+        saw_itself = saw_itself && helpfunc == self;
+        if (++calls == 1)
+            getkey();  // F1 again: the nested call, then 'y' for this read
+        else
+            helpfunc = nullptr;
+    };
+    helpkey = KEY_F1;
+    helpfunc = self;
+    char m[] = "___";
+    char buf[4] = "   ";
+    press({KEY_F1, KEY_F1, 'y', 'x', KEY_F1});
+    EXPECT_EQ(edit(buf, m), KEY_F1);
+    EXPECT_EQ(calls, 2);
+    EXPECT_TRUE(saw_itself);
+    EXPECT_EQ(helpfunc, nullptr);
+    EXPECT_STREQ(buf, "x  ");
 }
 
 // Which cells a key redraws: a help key paints the field's five cells with
@@ -409,6 +497,24 @@ TEST_F(EditorTest, TypedCharactersThatShareAKeysCodeAreCharacters) {
     }
 }
 
+// Under the guards a refused insertion rings: once for a key, once for a
+// whole paste; typed text is still text (Å goes in), and so is a typed or
+// keyed character where it fits.
+TEST_F(EditorTest, GuardsRingForWhatWouldBePushedOffAndKeepText) {
+    EXPECT_EQ(field_guards(1), 0);
+    char m[] = "_____";
+    char buf[6] = "abcd ";
+    term->typed(143);  // Å, as text: goes in, pushing the blank off
+    press({'x'});      // the field is full now: refused
+    term->paste("yz");
+    press({KEY_ESC});
+    EXPECT_EQ(edit(buf, m), KEY_ESC);
+    EXPECT_EQ(std::string(buf), '\x8f' + std::string("abcd"));
+    EXPECT_EQ(term->bells(), 2);
+    EXPECT_EQ(fld->fx, 2);
+    EXPECT_EQ(field_guards(0), 1);
+}
+
 TEST_F(EditorTest, TypedTextFillingTheLastPositionLeavesWithRight) {
     char m[] = "___";
     char buf[4] = "   ";
@@ -421,9 +527,14 @@ TEST_F(EditorTest, TypedTextFillingTheLastPositionLeavesWithRight) {
 TEST_F(EditorTest, AFieldWithoutInputPositionsIgnoresTypedText) {
     char m[] = "---";
     char buf[1] = "";
-    term->typed(13);   // ♪
-    term->typed(196);  // ─
-    press({KEY_SHIFT_TAB});
+    term->typed(13);                  // ♪
+    term->typed(196);                 // ─
+    press({KEY_SHIFT_TAB, KEY_TAB});  // Shift+Tab: a character, with nowhere to go
+    EXPECT_EQ(edit(buf, m), KEY_TAB);
+    EXPECT_EQ(term->pending(), 0u);
+    field_guards(1);
+    term->typed(13);
+    press({KEY_SHIFT_TAB});  // now a key that leaves
     EXPECT_EQ(edit(buf, m), KEY_SHIFT_TAB);
     EXPECT_EQ(term->pending(), 0u);
 }

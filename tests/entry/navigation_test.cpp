@@ -56,7 +56,16 @@ TEST_F(NavigationTest, NextAndPreviousFieldKeys) {
     EXPECT_EQ(visits(), "12343214");
 }
 
-TEST_F(NavigationTest, ShiftTabGoesToThePreviousField) {
+TEST_F(NavigationTest, ShiftTabEntersCharacter143) {
+    press({KEY_ENTER, KEY_SHIFT_TAB, KEY_SHIFT_TAB, KEY_ESC});
+    EXPECT_EQ(data_entry(t.data(), 1, 1), KEY_ESC);
+    EXPECT_EQ(visits(), "1222");  // the highlighted field at each key read
+    EXPECT_EQ(std::string(acct, 3), "\x8f\x8f ");
+    EXPECT_EQ(text(8, 28, 30), "ÅÅ ");
+}
+
+TEST_F(NavigationTest, ShiftTabGoesToThePreviousFieldUnderTheGuards) {
+    field_guards(1);
     press({KEY_ENTER, KEY_ENTER, KEY_SHIFT_TAB, KEY_SHIFT_TAB, KEY_SHIFT_TAB, KEY_ESC});
     EXPECT_EQ(data_entry(t.data(), 1, 1), KEY_ESC);
     EXPECT_EQ(visits(), "123214");

@@ -1,12 +1,12 @@
 // Test helpers: screen pictures and the start-state fixture.
 #include "support/screen.hpp"
 
-#include <cellkit/cp437.hpp>
+#include <cellkit/codepage.hpp>
 #include <cstdio>
 #include <cstring>
 
 #include "fields.hpp"
-#include "state.hpp"
+#include "window_state.hpp"
 
 namespace cellkit::test {
 
@@ -22,7 +22,8 @@ uint8_t attr(int col, int row) { return attr(console::current_frame(), col, row)
 
 std::string text(const console::Frame& f, int row, int left, int right) {
     std::string out;
-    for (int c = left; c <= right; ++c) cp437::append_utf8(out, ch(f, c, row));
+    const auto& glyphs = codepage::to_unicode(f.codepage);
+    for (int c = left; c <= right; ++c) codepage::append_utf8(out, glyphs[ch(f, c, row)]);
     return out;
 }
 std::string text(int row, int left, int right) {

@@ -20,7 +20,7 @@ uint8_t attr(int col, int row);
 uint8_t ch(const console::Frame& f, int col, int row);
 uint8_t attr(const console::Frame& f, int col, int row);
 
-// Row `row`, columns left..right, as UTF-8 glyphs.
+// Row `row`, columns left..right, as UTF-8 glyphs in the frame's code page.
 std::string text(int row, int left = 1, int right = SCREEN_COLS);
 std::string text(const console::Frame& f, int row, int left = 1, int right = SCREEN_COLS);
 

@@ -1,7 +1,7 @@
 // Cursor and screen utilities, through the video services and the shared register block.
 #include <cellkit/window.h>
 
-#include "state.hpp"
+#include "window_state.hpp"
 
 using cellkit::window::registers;
 

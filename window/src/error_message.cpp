@@ -1,4 +1,5 @@
 // The error-message pop-up: a one-line message that beeps until Esc or a click.
+#include <cellkit/constants.h>
 #include <cellkit/window.h>
 
 #include <cstring>
@@ -11,7 +12,10 @@ constexpr size_t message_max = 75;
 // The console gives these codes their own meaning at the cursor (bell, back,
 // line feed, return); inside a framed one-line message each would beep or
 // push the text over the frame, so each is shown as a blank instead.
-bool moves_cursor(unsigned char c) { return c == 7 || c == 8 || c == 10 || c == 13; }
+bool moves_cursor(unsigned char c) {
+    return c == CHAR_BELL || c == CHAR_BACKSPACE || c == CHAR_LINE_FEED ||
+           c == CHAR_CARRIAGE_RETURN;
+}
 
 // A click of any button, anywhere, closes the message as Esc does. A typed
 // ← shares Esc's code and is not Esc.
@@ -28,7 +32,7 @@ void wait_for_esc() {
     mouse_event ev{};
     bool ring = true;
     for (;;) {
-        if (ring) putch(7);
+        if (ring) putch(CHAR_BELL);
         const int c = getkey_mouse(&ev);
         if (closes(c, ev)) return;
         ring = c != KEY_MOUSE;

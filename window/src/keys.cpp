@@ -5,7 +5,7 @@
 
 #include <cellkit/backend.hpp>
 
-#include "state.hpp"
+#include "window_state.hpp"
 
 // A key without a character is folded to its second code | 128.
 constexpr bool folds(int code, int second) { return code == (second | 0x80); }

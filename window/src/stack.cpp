@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int max_windows = 10;
 constexpr int line_max = WRITELINE_MAX;
 
 bool window_open() { return curr_wnd > 0; }
@@ -18,7 +17,7 @@ extern "C" {
 
 void establish_window(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t foreg,
                       int16_t backg, int16_t save) {
-    if (curr_wnd >= max_windows) return;
+    if (curr_wnd >= WINDOWS_MAX) return;
     // A window must be wholly on the screen and have at least its two frame
     // rows; anything else would be drawn and saved outside video memory.
     if (left < 1 || right > SCREEN_COLS || left > right || top < 1 || bottom > SCREEN_ROWS ||

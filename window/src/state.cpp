@@ -1,13 +1,13 @@
 // Every piece of the window manager's state, and the reset to the start state.
-#include "state.hpp"
-
 #include <cellkit/constants.h>
 
 #include <cstring>
 
+#include "window_state.hpp"
+
 static_assert(sizeof spaces == FIELD_LINE_MAX + 1, "spaces: a field line of blanks and the zero");
 
-struct wn wdo[10];
+struct wn wdo[WINDOWS_MAX];
 struct wn wkw;
 int16_t curr_wnd;
 void (*helpfunc)(void) = nullptr;
@@ -28,7 +28,7 @@ union REGS& registers() {
 int& last_key_origin() { return origin; }
 
 void reset() {
-    for (int i = 0; i < curr_wnd - 1 && i < 10; ++i) console_free(wdo[i].wsave);
+    for (int i = 0; i < curr_wnd - 1 && i < WINDOWS_MAX; ++i) console_free(wdo[i].wsave);
     if (curr_wnd > 0) console_free(wkw.wsave);
     std::memset(wdo, 0, sizeof wdo);
     std::memset(&wkw, 0, sizeof wkw);

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "state.hpp"
+#include "window_state.hpp"
 
 namespace {
 
@@ -303,7 +303,7 @@ int select_window(int ln, int foreg, int backg, int (*func)(int, int)) {
         if (!move.handled && !from_mouse && func != nullptr) {
             const int r = func(c, selected);
             if (r == -1) {
-                putch(7);
+                putch(CHAR_BELL);
             } else if (r != 0) {
                 wkw.wy = static_cast<int16_t>(r);
                 return r;

@@ -28,10 +28,11 @@ struct Frame {
     std::array<uint16_t, cols * rows> cells{};  // row-major, low byte the character
     int cursor_col = 0;                         // 0-based, absolute
     int cursor_row = 0;                         // 0-based, absolute; 25 and beyond: parked
-    uint16_t cursor_shape = 0x0607;             // high byte first scan line, low byte last
+    uint16_t cursor_shape = CURSOR_UNDERLINE;   // high byte first scan line, low byte last
+    uint16_t codepage = 437;  // whose glyphs the characters show (see codepage.hpp)
     bool cursor_visible() const {
         return cursor_row >= 0 && cursor_row < rows && cursor_col >= 0 && cursor_col < cols &&
-               (cursor_shape & 0x2000) == 0;
+               (cursor_shape & CURSOR_HIDDEN_BIT) == 0;
     }
     friend bool operator==(const Frame&, const Frame&) = default;
 };
@@ -39,8 +40,10 @@ struct Frame {
 // Where a key report came from. The same code can stand for different
 // things: 13 is Enter and a typed ♪, 196 (folded) is F10 and a typed ─.
 //   key:   a key of the keyboard (Enter, Tab, Esc, Ctrl+D, an arrow, F10 ...);
-//   text:  a character the user typed or pasted, as its code page 437 code:
-//          the glyph of that code, never the control or key that shares it;
+//   text:  a character the user typed or pasted, as its code in the
+//          screen's code page (437 unless the program or the user chose
+//          another): the glyph of that code, never the control or key that
+//          shares it;
 //   mouse: a mouse report: only `mouse` means anything then.
 enum class KeyOrigin : uint8_t { key, text, mouse };
 
@@ -124,8 +127,9 @@ unsigned last_key_paste();
 // Puts the whole console back to its state at program start: screen blank
 // light grey on black, viewport the whole screen, cursor at the top-left in
 // the underline shape, attribute 7, snow 0, no pending second key code, no
-// paste (last_key_paste 0), no allocation set to fail. For tests and for
-// programs that start over.
+// paste (last_key_paste 0), no allocation set to fail, the code page that
+// CELLKIT_CODEPAGE names (437 without it). For tests and for programs that
+// start over.
 void reset();
 
 // Makes the next console_malloc return null (once).

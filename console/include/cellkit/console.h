@@ -14,7 +14,16 @@
  * to video memory, however it was made. The first call that reads or
  * writes the screen or reads a key takes the terminal (when there is none,
  * the first key read or frame says so on standard error and ends the
- * program with status 1); it is given back on every way out. */
+ * program with status 1); it is given back on every way out.
+ *
+ * A child made by fork after that is not the terminal's owner: however it
+ * ends (exit, _exit, a signal, exec or an exec that fails) it leaves the
+ * terminal as its parent has it, it draws nothing (its screen calls change
+ * its own copy of video memory, its bell is silent), and a key read in it
+ * ends it with status 1. A child that wants the terminal for itself is
+ * started after console_suspend() in the parent, and uses the terminal
+ * with its own code (or runs a program that does); console_resume() in
+ * the parent takes the terminal back once the child has ended. */
 #ifndef CELLKIT_CONSOLE_H
 #define CELLKIT_CONSOLE_H
 
@@ -114,9 +123,11 @@ int movetext(int left, int top, int right, int bottom, int destleft, int desttop
  * A typed character gives its code page 437 code (window.h's key_origin
  * tells it from the key with that code); mouse events never come here.
  * The screen is shown on the terminal before the wait, unless a key is
- * already there (type-ahead): then it is handed out at once. Ctrl+C, Ctrl+\
- * and Ctrl+Z (as the user's stty settings name them) raise their signals
- * instead of arriving, also while the program computes without reading. */
+ * already there (type-ahead): then it is handed out at once. The keys the
+ * user's stty settings name intr, quit and susp (Ctrl+C, Ctrl+\ and Ctrl+Z
+ * unless changed) raise their signals instead of arriving, also while the
+ * program computes without reading; a key whose setting is undefined, or
+ * every key under stty -isig, arrives as its code (Ctrl+C as 3). */
 int getch(void);
 
 /* PC video services (interrupt 0x10) on the in-memory screen, registers in
@@ -148,6 +159,57 @@ void _VRAM(uint16_t* dst, const uint16_t* src, int n);
  * manager takes its save buffers here. */
 void* console_malloc(size_t n);
 void console_free(void* p);
+
+/* Code pages. The screen holds one byte a character; the code page says
+ * which glyph each byte shows, and which byte a typed character becomes.
+ * Supported: 437 (the PC's own), 850 (Western Europe), 852 (Central
+ * Europe), 866 (Cyrillic). All of them share 0x00..0x7F: ASCII, with the
+ * PC's glyphs for 0x01..0x1F and 0x7F (☺ ☻ ♥ … ⌂) and box drawing where
+ * they kept it (the single-line frame's 179, 191, 192, 196, 217 and 218
+ * are alike in all four). A character the code page lacks cannot be typed:
+ * the bell rings and nothing is typed (a paste rings once). */
+
+/* Makes codepage the screen's code page, for what is shown, what is typed
+ * and the conversions below. Returns 1, or 0 with nothing changed when the
+ * number is not one of the supported ones. Video memory keeps its bytes:
+ * the next frame shows the whole screen in the new glyphs. It overrides
+ * CELLKIT_CODEPAGE (see console_codepage): a program that chooses knows
+ * what its text is written in, the user's choice is for programs that do
+ * not choose. */
+int console_set_codepage(int codepage);
+
+/* The screen's code page: the one console_set_codepage set last; before
+ * that, the one the environment variable CELLKIT_CODEPAGE names (852, say)
+ * when it names a supported one, else 437. A CELLKIT_CODEPAGE that names
+ * no supported code page is refused: 437 is used, and the terminal backend
+ * says so on standard error as it takes the terminal. */
+int console_codepage(void);
+
+/* Converts the zero-terminated UTF-8 string utf8 into the screen's code
+ * page, as snprintf writes: into out, at most size - 1 codes and a
+ * terminating 0 (nothing when size is 0: out may then be null). Every
+ * character becomes one code, so a short out holds the first characters.
+ * ASCII stays as it is, control characters included. A character the code
+ * page lacks becomes '?', and so does each invalid UTF-8 sequence (each
+ * stray byte, a cut or overlong sequence, a surrogate; a sequence cut by
+ * the end or by an invalid byte is one '?'). When unconverted is not null
+ * it receives the number of those '?'s. A null utf8 converts as "".
+ * Returns the number of codes of the whole result, without the 0: a
+ * result of size or more means out was too short (call with that plus
+ * one). Changes nothing else. */
+size_t console_from_utf8(char* out, size_t size, const char* utf8, size_t* unconverted);
+
+/* Converts the zero-terminated string text, written in the screen's code
+ * page, into UTF-8, as snprintf writes: into out, at most size - 1 bytes
+ * and a terminating 0 (nothing when size is 0: out may then be null). A
+ * character is written whole or not at all: a short out ends at the last
+ * character that fits. Each code becomes the character it shows (1 to 3
+ * bytes), except that ASCII stays as it is, control characters included
+ * (0x0A is a line feed, not ◙), so console_from_utf8 takes the result
+ * back to text. Every code has a character: nothing is refused. A null
+ * text converts as "". Returns the number of bytes of the whole result,
+ * without the 0: a result of size or more means out was too short. */
+size_t console_to_utf8(char* out, size_t size, const char* text);
 
 #ifdef __cplusplus
 }

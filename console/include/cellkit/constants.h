@@ -21,6 +21,30 @@ enum {
     INTERIOR_COLS_MAX = SCREEN_COLS - 2
 };
 
+/* The most windows open at once: the length of the window stack wdo. */
+enum { WINDOWS_MAX = 10 };
+
+/* The attribute byte: foreground colour in bits 0-3, background in bits
+ * 4-6, blink in bit 7. */
+enum {
+    ATTR_FOREGROUND = 0x0F,
+    ATTR_BACKGROUND = 0x70,
+    ATTR_BACKGROUND_SHIFT = 4,
+    ATTR_BLINK = 0x80,
+    ATTR_NORMAL = 0x07 /* light grey on black: the PC's normal text */
+};
+
+/* Cursor shapes for set_cursor_type: the first scan line in the high byte,
+ * the last in the low byte. */
+enum {
+    CURSOR_UNDERLINE = 0x0607, /* the usual cursor; overwrite mode's */
+    CURSOR_BLOCK = 0x0106,     /* a tall block: insert mode's */
+    CURSOR_HIDDEN_BIT = 0x2000 /* in a shape, no cursor shows */
+};
+
+/* The control characters that putch acts on instead of showing them. */
+enum { CHAR_BELL = 7, CHAR_BACKSPACE = 8, CHAR_LINE_FEED = 10, CHAR_CARRIAGE_RETURN = 13 };
+
 /* The single-line box of a window frame. */
 enum {
     FRAME_HORIZONTAL = 196,

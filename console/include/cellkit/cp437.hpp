@@ -1,4 +1,5 @@
-// Code page 437: the glyph of every character code, as Unicode, and back.
+// Code page 437 alone: the glyph of every character code, as Unicode, and
+// back. codepage.hpp has the same for every code page the screen can show.
 #pragma once
 
 #include <array>

@@ -40,7 +40,7 @@ public:
     void key(int code);
     void extended(int second);
     void keys(std::initializer_list<Key> ks);
-    // Queue typed text (KeyOrigin::text), each byte a code page 437 code:
+    // Queue typed text (KeyOrigin::text), each byte a code of the screen's code page:
     // what a terminal delivers for typed or pasted characters.
     void typed(int code);
     void type(std::string_view text);

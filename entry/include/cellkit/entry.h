@@ -40,6 +40,7 @@
 #define CELLKIT_ENTRY_H
 
 #include <cellkit/window.h>
+#include <stddef.h>
 #include <stdint.h>
 
 /* The shared libraries export what is declared here and nothing else. */
@@ -89,10 +90,11 @@ void clear_template(void);
  * the rest of the text left and put a blank in the last input position.
  * A typed or pasted character (key_origin KEY_ORIGIN_TEXT) always goes in
  * as its glyph, whatever key shares its code: a typed ─ is not F10, a typed
- * ♪ not Enter, a typed • shows and does not ring. A key with a character
- * code that is none of the keys here goes in as that code: Ctrl+G (7) typed
- * into a plain field rings and is stored. An extended key the field has no
- * use for (F11, F12, Alt+letters) types nothing. */
+ * ♪ not Enter, a typed • shows and does not ring. Any other key that is
+ * none of the keys here goes in as its code: Ctrl+G (7) typed into a plain
+ * field rings and is stored, and an extended key goes in as its folded code
+ * (Shift+Tab as character 143, Å; F11 as 133, à), unless field_guards is
+ * in force. */
 
 /* Insert mode: non-zero (the start value, 1) inserts typed characters, 0
  * overwrites. Ins flips its lowest bit; it holds from field to field and from
@@ -102,6 +104,24 @@ extern int16_t inserting;
 /* Gives the cursor the shape of the mode: a tall block (0x0106) in insert
  * mode, the underline (0x0607) in overwrite mode. */
 void insert_line(void);
+
+/* Guards against keys that would damage a field's text by accident, for
+ * programs that want them (off at program start, where each key does what
+ * the description above says). With on non-zero, from the next key on:
+ *   - Shift+Tab goes to the previous field, as Up does (and ends the
+ *     editing of a field as Up does, leave checks included);
+ *   - an extended key that the field has no use for (F11, F12, Alt+letters,
+ *     Ctrl+Up) types nothing instead of its folded code's character;
+ *   - in insert mode, a character whose insertion would push a character
+ *     other than a blank off the end of the field (out of its last input
+ *     position, or from under the cursor there) is refused: the bell rings
+ *     and nothing changes; overwrite mode, or deleting first, makes room.
+ *     A paste keeps what fits and rings once.
+ * Typed text is text either way (a typed Å goes in as Å). 0 switches the
+ * guards off again. Holds for every template until changed; may be called
+ * at any time, a help routine included. Returns the setting before the
+ * call, 1 on or 0 off. */
+int field_guards(int on);
 
 /* Runs the template fldin on the top window and returns the key that ended
  * the form.
@@ -114,8 +134,9 @@ void insert_line(void);
  * visited field is drawn black on light grey (0x70) while it is edited and
  * bright white on black (0x0F) afterwards. Tab, Enter, Right (past the last
  * input position), Down and Ctrl+Right (past the last word) go to the next
- * field, after the last the first; Up, Shift+Tab and Ctrl+Left (on the
- * first input position) to the previous, before the first the last;
+ * field, after the last the first; Up and Ctrl+Left (on the first input
+ * position) to the previous, before the first the last (Shift+Tab too
+ * under field_guards);
  * Ctrl+Home to the first, Ctrl+End to the last. Filling the last input
  * position goes to the next field. The form ends on Ctrl+Enter, Esc, F1..F10, PgUp, PgDn, and End
  * in a field whose last input position is filled; in a template of one field
@@ -138,6 +159,36 @@ void insert_line(void);
  * running (a help routine called from the key reader must not start one).
  * Not re-entrant; one template at a time. */
 int16_t data_entry(FIELD* fldin, int init, int firstfld);
+
+/* ---- Field values --------------------------------------------------------
+ * A field's length is the number of underscores in its whole mask. */
+
+/* Sets the buffer of field f to text: its characters cut to the field's
+ * length, then blanks up to that length, then a zero byte, as
+ * clear_template leaves a buffer (so the buffer's array needs the room
+ * every template's buffer has: the length plus one). A null text gives all
+ * blanks. Draws nothing: field_tally, or data_entry with init 0, shows the
+ * value. Returns how many characters of text did not fit (0 when all of it
+ * is in the field); -1, changing nothing, for a null f or a null buffer. */
+int field_set(FIELD* f, const char* text);
+
+/* Copies the value of field f into out: the characters of its buffer (at
+ * most the field's length, ending at its zero byte) without the blanks at
+ * its end, then a zero byte. Blanks at its start are kept, so a value set
+ * with field_set comes back as given, unless it ended in blanks or was cut.
+ * Like snprintf, at most size - 1 characters are copied and out is always
+ * terminated; with size 0 nothing is written (out may then be null).
+ * Returns the length of the whole value: a result of size or more says that
+ * out was too short and holds only the value's first size - 1 characters.
+ * A null buffer is an empty value; a null f returns -1, writing nothing. */
+int field_get(const FIELD* f, char* out, size_t size);
+
+/* The field in which the last form ended: the record of the template that
+ * data_entry last ran whose editing gave the key that ended the form. Null
+ * before any form has ended; a data_entry that returns 0 at once (see
+ * above) leaves it as it was. While a form runs, fld is the field being
+ * edited and this still names where the one before ended. */
+FIELD* last_field(void);
 
 /* Validation, beside the masks: a template's fields may be given a class for
  * each input position, an accept routine and a leave check, in FIELD_CHECK

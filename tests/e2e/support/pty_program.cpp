@@ -88,12 +88,19 @@ void send_record(int fd, char kind, int value) {
 // ends, reports. Never returns.
 [[noreturn]] void keeper(const std::string& path, const std::vector<std::string>& args,
                          const std::vector<std::string>& env, int status_fd, int control_fd,
-                         bool job_control, bool nonblocking) {
+                         bool job_control, bool nonblocking,
+                         const std::function<void(termios&)>& stty) {
     signal(SIGTTOU, SIG_IGN);  // tcsetpgrp from what is then a background group
     signal(SIGINT, SIG_IGN);   // the job's Ctrl+C is not the keeper's
     signal(SIGQUIT, SIG_IGN);
     signal(SIGTSTP, SIG_IGN);
     signal(SIGHUP, SIG_IGN);  // outlives a hang-up to report how the program ended
+    if (stty) {
+        termios t{};
+        tcgetattr(STDIN_FILENO, &t);
+        stty(t);
+        tcsetattr(STDIN_FILENO, TCSANOW, &t);
+    }
     send_record(status_fd, 'B', 0);
     int go[2];
     if (pipe(go) != 0) _exit(126);
@@ -210,7 +217,7 @@ void PtyProgram::start(const std::string& path, const PtyOptions& options) {
         close(status[0]);
         close(control[1]);
         keeper(path, options.args, env, status[1], control[0], options.job_control,
-               options.nonblocking);
+               options.nonblocking, options.stty);
     }
     close(status[1]);
     close(control[0]);

@@ -49,6 +49,9 @@ struct PtyOptions {
     // The terminal is non-blocking (O_NONBLOCK on the program's descriptor,
     // as another program sharing the terminal can leave it).
     bool nonblocking = false;
+    // The user's own terminal settings (stty), changed before the program
+    // starts: what the shell would leave after `stty intr undef`, say.
+    std::function<void(termios&)> stty;
 };
 
 class PtyProgram {

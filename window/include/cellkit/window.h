@@ -115,7 +115,8 @@ void writeline(int16_t x, int16_t y, const char* str);
 /* Key codes: a character key gives its code; a key reported as 0 and a
  * second code gives the second code | 128. These are the keys the
  * toolkit's own loops act on; KEY_SHIFT_TAB (0, then 15) is the previous
- * field in a form. */
+ * field in a form that guards its keys (field_guards in cellkit/entry.h)
+ * and otherwise character 143 there. */
 enum {
     KEY_CTRL_D = 4,
     KEY_BS = 8,

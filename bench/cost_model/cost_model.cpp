@@ -1,16 +1,20 @@
 // The cost model's dynamic programme over the cells of a frame.
-#include "terminal/bound.hpp"
+#include "cost_model.hpp"
 
 #include <algorithm>
 #include <array>
 #include <vector>
 
+#include "terminal/render_rules.hpp"
 #include "terminal/scroll.hpp"
 #include "terminal/sequences.hpp"
 
-namespace cellkit::console::terminal {
+namespace cellkit::bench {
 namespace {
 
+using namespace console::terminal;
+using console::cols;
+using console::rows;
 using seq::Attrs;
 
 constexpr int inf = 1 << 28;
@@ -128,8 +132,9 @@ private:
     // Cost of writing w with pen p: the pen it leaves, and the bytes.
     int write_cost(int p, uint16_t w, int& next) {
         Attrs pen = pens_[p];
-        const int bytes = static_cast<int>(
-            seq::sgr(pen, seq::attrs_of(w, p_.options), p_.options).size + seq::glyph(w).size);
+        const int bytes =
+            static_cast<int>(seq::sgr(pen, seq::attrs_of(w, p_.options), p_.options).size +
+                             seq::glyph(w, p_.want.codepage).size);
         next = pens_.id(pen);
         return bytes;
     }
@@ -137,7 +142,6 @@ private:
     void row(int r) {
         int n_pens = pens_.size();
         const int C = p_.draw_cols;
-        const bool wraps = C == p_.size.cols;
         // at[c][p][x]: detached before column c, the cursor at column x.
         std::vector<std::vector<Costs>> at(
             static_cast<std::size_t>(C + 1),
@@ -191,13 +195,12 @@ private:
             }
             std::vector<int> next(static_cast<std::size_t>(n_pens), inf);
             const Attrs a = seq::attrs_of(w, p_.options);
-            const bool erasable = a.fg == seq::any && a.blink == 0;
+            const bool erases = erasable(a, p_.options);
             int erase_end = c;  // one past the run of blanks erasable in a.bg from c
-            if (erasable)
+            if (erases)
                 while (erase_end < C && seq::looks_erased(cell(r, erase_end), a.bg, p_.options))
                     ++erase_end;
-            const bool el_ok = erasable && erase_end == C &&
-                               (wraps || C == p_.size.cols || a.bg == seq::default_colour);
+            const bool el_ok = erases && erase_end == C && erases_to_row_end(C, p_.size, a.bg);
             for (int p = 0; p < n_pens; ++p) {
                 const int base = std::min(attached[static_cast<std::size_t>(p)],
                                           c == 0 ? autowrap[static_cast<std::size_t>(p)] : inf);
@@ -218,7 +221,7 @@ private:
                 // Detach here.
                 int& stay = here[static_cast<std::size_t>(p)][static_cast<std::size_t>(c)];
                 stay = std::min(stay, from_here);
-                if (!erasable) continue;
+                if (!erases) continue;
                 Attrs pen = pens_[p];
                 const int set =
                     static_cast<int>(seq::sgr(pen, {seq::any, a.bg, 0}, p_.options).size);
@@ -235,7 +238,7 @@ private:
                 if (el_ok) {
                     int& d = at[static_cast<std::size_t>(C)][static_cast<std::size_t>(e)]
                                [static_cast<std::size_t>(c)];
-                    d = std::min(d, from_here + set + 3);
+                    d = std::min(d, from_here + set + static_cast<int>(seq::erase_row_end.size()));
                 }
             }
             n_pens = pens_.size();
@@ -288,8 +291,7 @@ private:
 
     int finish() const {
         const Frame& f = p_.want;
-        const bool shows =
-            f.cursor_visible() && f.cursor_row < p_.size.rows && f.cursor_col < p_.size.cols;
+        const bool shows = cursor_shows(f, p_.size);
         int best = inf;
         for (const auto& costs : prev_)
             for (int x = 0; x < places; ++x) {
@@ -310,28 +312,23 @@ private:
     int prev_row_ = -1;
 };
 
-bool cursor_shows(const Frame& f, Size size) {
-    return f.cursor_visible() && f.cursor_row < size.rows && f.cursor_col < size.cols;
-}
-
 }  // namespace
 
 std::size_t fewest_bytes(const Shown& from, const Frame& want, Size size,
                          const RenderOptions& options) {
-    const bool full = !from.known || from.size != size || !draws_alike(from.options, options);
+    const bool full = draws_whole(from, want, size, options);
     const int draw_rows = std::clamp(size.rows, 0, rows);
     const int draw_cols = std::clamp(size.cols, 0, cols);
-    int cursor_bytes = 0;
-    const bool was_showing = !full && cursor_shows(from.frame, size);
-    const bool will_show = cursor_shows(want, size);
-    if (full || was_showing != will_show) cursor_bytes += 6;  // CSI ? 25 h / l
-    if (options.cursor_shape &&
-        (full || cursor_style(from.frame.cursor_shape) != cursor_style(want.cursor_shape)))
-        cursor_bytes += 5;  // CSI n SP q
+    const CursorChange cursor = cursor_change(from, full, want, size, options);
+    std::size_t cursor_bytes = 0;
+    if (cursor.visibility)
+        cursor_bytes += (cursor.will_show ? seq::show_cursor : seq::hide_cursor).size();
+    if (cursor.shape)
+        cursor_bytes += seq::cursor_style_sequence(cursor_style(want.cursor_shape)).size();
     int best = inf;
     if (full) {
         std::vector<int> backgrounds{seq::default_colour};
-        if (size.rows <= rows && size.cols <= cols)
+        if (clears_in_any_background(size, options))
             for (int r = 0; r < draw_rows; ++r)
                 for (int c = 0; c < draw_cols; ++c) {
                     const uint16_t w = want.cells[static_cast<std::size_t>(r * cols + c)];
@@ -343,7 +340,8 @@ std::size_t fewest_bytes(const Shown& from, const Frame& want, Size size,
             Attrs pen;
             const int set = static_cast<int>(seq::sgr(pen, {seq::any, bg, 0}, options).size);
             const Problem p{want, want, options, size, draw_rows, draw_cols, RowSource::erased(bg)};
-            best = std::min(best, Programme(p, pen, {}, set + 4).solve());  // + CSI 2 J
+            const int clear = set + static_cast<int>(seq::clear_screen.size());
+            best = std::min(best, Programme(p, pen, {}, clear).solve());
         }
     } else {
         const Attrs pen{from.pen.fg, from.pen.bg, from.pen.blink};
@@ -367,7 +365,7 @@ std::size_t fewest_bytes(const Shown& from, const Frame& want, Size size,
             best = std::min(best, Programme(moved, pen, after, bytes).solve());
         }
     }
-    return static_cast<std::size_t>(best + cursor_bytes);
+    return static_cast<std::size_t>(best) + cursor_bytes;
 }
 
-}  // namespace cellkit::console::terminal
+}  // namespace cellkit::bench

@@ -1,6 +1,6 @@
 // The cost model: the fewest bytes for small changes worked out by hand,
 // and the renderer never below it.
-#include "terminal/bound.hpp"
+#include "cost_model.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@ namespace {
 using cellkit::console::Frame;
 using cellkit::console::Size;
 using namespace cellkit::console::terminal;
+using cellkit::bench::fewest_bytes;
 
 uint16_t make_cell(int ch, int attr) { return static_cast<uint16_t>((ch & 0xFF) | (attr << 8)); }
 
@@ -147,9 +148,11 @@ Frame edited(Frame f, std::mt19937& rng) {
 
 TEST(Bound, TheRendererIsNeverBelowIt) {
     std::mt19937 rng(11);
-    for (const bool default_normal : {false, true}) {
-        RenderOptions opt;
-        opt.normal_in_terminal_colours = default_normal;
+    RenderOptions terminal_colours, screen_without_bce, rgb;
+    terminal_colours.normal_in_terminal_colours = true;
+    screen_without_bce.erase_in_background = false;
+    rgb.colours = Colours::rgb;
+    for (const RenderOptions& opt : {RenderOptions{}, terminal_colours, screen_without_bce, rgb}) {
         Shown shown;
         Frame f = blank_frame();
         for (int step = 0; step < 25; ++step) {

@@ -1,12 +1,20 @@
 // The cost model: the fewest bytes that take an xterm from the screen it
-// shows to the next one, against which the renderer's output is measured.
+// shows to the next one, against which the benchmarks and tests measure the
+// renderer's output. It prices by the renderer's own rules and sequences
+// (terminal/render_rules.hpp, terminal/sequences.hpp), so that it never
+// counts a move the renderer may not make.
 #pragma once
 
 #include <cstddef>
 
 #include "terminal/render.hpp"
 
-namespace cellkit::console::terminal {
+namespace cellkit::bench {
+
+using console::Frame;
+using console::Size;
+using console::terminal::RenderOptions;
+using console::terminal::Shown;
 
 // The fewest bytes that turn the terminal described by `from` (its cells,
 // pen and cursor; a `from` that is not known, or drawn at another size or
@@ -35,4 +43,4 @@ namespace cellkit::console::terminal {
 std::size_t fewest_bytes(const Shown& from, const Frame& want, Size size,
                          const RenderOptions& options);
 
-}  // namespace cellkit::console::terminal
+}  // namespace cellkit::bench

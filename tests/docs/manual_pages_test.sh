@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# The manual pages: every function and global variable that the three C
+# headers declare has a page in man3 of MANROOT (its own, or a ".so" link to
+# its family's page) whose NAME line and SYNOPSIS name it; every page there
+# renders through man without a warning; every name a NAME line gives is
+# declared; every page source in docs/man was built.
+# Usage: manual_pages_test.sh SOURCE_DIR MANROOT
+set -euo pipefail
+src=$1
+root=$2
+cd "$root"
+command -v man > /dev/null || { echo "man (man-db) is not installed"; exit 1; }
+
+headers=("$src/console/include/cellkit/console.h" "$src/window/include/cellkit/window.h"
+         "$src/entry/include/cellkit/entry.h")
+declared=$(perl "$src/tests/docs/declared_names.pl" "${headers[@]}")
+[ -n "$declared" ] || { echo "no declarations found in ${headers[*]}"; exit 1; }
+
+failures=0
+fail() { echo "$1"; failures=$((failures + 1)); }
+
+# name_line PAGE: the names of the NAME section, one a line.
+name_line() { sed -n '/^\.SH NAME$/{n;p;q}' "$1" | sed 's/ \\- .*//; s/, /\n/g'; }
+# synopsis PAGE: the SYNOPSIS section's lines.
+synopsis() { sed -n '/^\.SH SYNOPSIS$/,/^\.SH /p' "$1"; }
+
+for name in $declared; do
+  page=man3/$name.3cellkit
+  if [ ! -f "$page" ]; then
+    fail "$name: declared in a header, no manual page $page"
+    continue
+  fi
+  target=$page
+  link=$(sed -n 's/^\.so //p' "$page")
+  if [ -n "$link" ]; then
+    target=$link
+    [ -f "$target" ] || { fail "$page: links to $link, which does not exist"; continue; }
+  fi
+  name_line "$target" | grep -qxF -- "$name" || fail "$target: its NAME line does not name $name"
+  synopsis "$target" | grep -qE "(^|[^A-Za-z0-9_])${name}([^A-Za-z0-9_]|$)" \
+    || fail "$target: its SYNOPSIS does not declare $name"
+done
+
+pages=0
+for page in man3/*.3cellkit; do
+  pages=$((pages + 1))
+  # As lintian renders them: warnings on, UTF-8 output.
+  if ! warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 > /dev/null) \
+     || [ -n "$warnings" ]; then
+    fail "$page: man reports: $warnings"
+  fi
+  [ -n "$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2> /dev/null)" ] || fail "$page: renders as nothing"
+  grep -q '^\.so ' "$page" && continue
+  [ "$page" = man3/cellkit.3cellkit ] && continue
+  for name in $(name_line "$page"); do
+    grep -qxF -- "$name" <<< "$declared" || fail "$page: names $name, which no C header declares"
+  done
+done
+
+for source in "$src"/docs/man/*.3cellkit; do
+  [ -f "man3/${source##*/}" ] || fail "docs/man/${source##*/}: not built (listed in docs/man/CMakeLists.txt?)"
+done
+
+if ((failures)); then
+  echo "$failures problems with the manual pages"
+  exit 1
+fi
+echo "manual pages: $(wc -w <<< "$declared") declared names, each with a page; $pages pages render without warnings"

@@ -1,0 +1,236 @@
+// The address book in a pseudo-terminal read by libvterm, on a real SQLite
+// database: people added, edited, deleted and found again by the program
+// and by the sqlite3 shell; a database that refuses writes keeps the form
+// with what was typed.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "pty_program.hpp"
+
+namespace {
+
+using cellkit::e2e::ExitStatus;
+using cellkit::e2e::PtyOptions;
+using cellkit::e2e::PtyProgram;
+
+const std::string program = CELLKIT_E2E_ADDRESSBOOK;
+const std::string shell = CELLKIT_SQLITE3_SHELL;
+
+namespace keys = cellkit::e2e::keys;
+
+// 0-based: the list's lines from row 1, column 2 on; the form's fields at
+// column 23 of rows 8 (name), 9 (phone) and 10 (birthday).
+constexpr int field_col = 23, name_row = 8, phone_row = 9, day_row = 10;
+
+// A directory of its own for each test, removed with what is in it.
+class TempDir {
+public:
+    TempDir() {
+        char name[] = "/tmp/addressbook-test-XXXXXX";
+        if (mkdtemp(name) != nullptr) path_ = name;
+        chmod(path_.c_str(), 0755);  // readable by the user a read-only test runs as
+    }
+    ~TempDir() {
+        if (!path_.empty()) std::system(("rm -rf '" + path_ + "'").c_str());
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    std::string file(const char* name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+// What the sqlite3 shell prints for sql on db.
+std::string sqlite(const std::string& db, const std::string& sql) {
+    std::string out;
+    FILE* f = popen((shell + " '" + db + "' \"" + sql + "\" 2>&1").c_str(), "r");
+    if (f == nullptr) return "popen failed";
+    std::array<char, 256> buf;
+    while (std::fgets(buf.data(), static_cast<int>(buf.size()), f) != nullptr) out += buf.data();
+    pclose(f);
+    return out;
+}
+
+std::string text_at(const PtyProgram& p, int col, int row, int len) {
+    std::string s;
+    for (int c = col; c < col + len; ++c) s += cellkit::e2e::utf8(p.cell(c, row).ch);
+    return s;
+}
+
+bool cursor_at(const PtyProgram& p, int col, int row) {
+    return p.cursor().col == col && p.cursor().row == row && p.cursor().visible;
+}
+
+// The list's line n (from 1) as the screen shows it, blanks at its end cut.
+std::string list_line(const PtyProgram& p, int n) {
+    std::string s = text_at(p, 2, n, 60);
+    return s.substr(0, s.find_last_not_of(' ') + 1);
+}
+
+PtyOptions with_args(std::vector<std::string> args) {
+    PtyOptions o;
+    o.args = std::move(args);
+    return o;
+}
+
+void expect_line(PtyProgram& p, int n, const std::string& line) {
+    EXPECT_TRUE(p.wait_for([&] { return list_line(p, n) == line; }))
+        << "line " << n << ": want \"" << line << "\"\n"
+        << p.screen_text();
+}
+
+void open_form(PtyProgram& p, const char* key, const char* title) {
+    p.send(key);
+    EXPECT_TRUE(p.wait_for_text(6, title)) << p.screen_text();
+    EXPECT_TRUE(p.wait_for([&] { return cursor_at(p, field_col, name_row); })) << p.screen_text();
+}
+
+// A person's line in the list, as the program lays it out.
+std::string line(const std::string& name, const std::string& phone, const std::string& day) {
+    auto pad = [](std::string s, std::size_t n) { return s.append(n - s.size(), ' '); };
+    return pad(name, 30) + "  " + pad(phone, 15) + "  " + day;
+}
+
+const std::string ada = line("Ada Lovelace", "5551234", "1815-12-10");
+
+TEST(Addressbook, AddsEditsDeletesAndKeepsThePeople) {
+    TempDir dir;
+    const std::string db = dir.file("people.db");
+    {
+        PtyProgram p(program, with_args({db}));
+        ASSERT_TRUE(p.wait_for_text(1, "No one yet: Ins adds a person.")) << p.screen_text();
+
+        // A new person: a letter in the phone rings and goes nowhere.
+        open_form(p, keys::insert, " New person ");
+        p.send("Ada Lovelace");
+        p.send(keys::tab);
+        int bells = p.screen().bells();
+        p.send("555x1234");
+        p.send(keys::tab);
+        p.send("10121815");
+        EXPECT_TRUE(p.wait_for([&] {
+            return text_at(p, field_col, day_row, 10) == "10/12/1815" &&
+                   p.screen().bells() == bells + 1;
+        })) << p.screen_text();
+        p.send(keys::f[10]);
+        expect_line(p, 1, ada);
+
+        // A day that does not exist keeps the cursor on it, F10 included;
+        // overwritten with one that does, it is saved.
+        open_form(p, keys::insert, " New person ");
+        p.send("Bob");
+        p.send(keys::tab);
+        p.send("123");
+        p.send(keys::tab);
+        bells = p.screen().bells();
+        p.send("31022001");
+        p.send(keys::f[10]);
+        EXPECT_TRUE(p.wait_for([&] { return p.screen().bells() == bells + 2; })) << p.screen_text();
+        p.settle();
+        EXPECT_TRUE(cursor_at(p, field_col, day_row)) << p.screen_text();
+        p.send(keys::insert);  // overwrite
+        p.send("28");
+        p.send(keys::f[10]);
+        expect_line(p, 2, line("Bob", "123", "2001-02-28"));
+
+        // Esc cancels a new person.
+        open_form(p, keys::insert, " New person ");
+        p.send("Zed");
+        p.send(keys::esc);
+        EXPECT_TRUE(p.wait_for([&] {
+            return p.row_text(6).find("New person") == std::string::npos;
+        })) << p.screen_text();
+
+        // F1 in the list: its help, any key closes it.
+        p.send(keys::f[1]);
+        EXPECT_TRUE(p.wait_for_text_anywhere("Enter edits, Ins adds, Del deletes, Esc quits."))
+            << p.screen_text();
+        p.send("x");
+        EXPECT_TRUE(p.wait_for([&] {
+            return p.screen_text().find("Enter edits, Ins adds") == std::string::npos;
+        })) << p.screen_text();
+
+        // Enter edits the person under the bar (Bob, just added): the
+        // phone's last digit changed.
+        open_form(p, keys::enter, " Edit person ");
+        EXPECT_EQ(text_at(p, field_col, name_row, 3), "Bob");
+        p.send(keys::tab);
+        p.send(keys::end);
+        p.send(keys::backspace);
+        p.send("4");
+        p.send(keys::f[10]);
+        expect_line(p, 2, line("Bob", "124", "2001-02-28"));
+
+        // Del asks; n and Esc keep Bob, y deletes him.
+        for (const char* answer : {"n", keys::esc, "y"}) {
+            p.send(keys::del);
+            EXPECT_TRUE(p.wait_for_text_anywhere("Delete Bob? (y/n)")) << p.screen_text();
+            p.send(answer);
+            EXPECT_TRUE(p.wait_for([&] {
+                return p.screen_text().find("Delete Bob?") == std::string::npos;
+            })) << p.screen_text();
+        }
+        expect_line(p, 2, "");
+        expect_line(p, 1, ada);
+
+        p.send(keys::esc);
+        EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+        EXPECT_TRUE(p.settings_restored());
+    }
+    // Started again on the same database, the program lists what was kept,
+    // and so does the sqlite3 shell.
+    {
+        PtyProgram p(program, with_args({db}));
+        expect_line(p, 1, ada);
+        expect_line(p, 2, "");
+        p.send(keys::esc);
+        EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+    }
+    EXPECT_EQ(sqlite(db, "SELECT name, phone, birthday FROM people"),
+              "Ada Lovelace|5551234|1815-12-10\n");
+}
+
+// A database the user may not write: the message says so, and after Esc
+// the form is back with what was typed; nothing is stored.
+TEST(Addressbook, AReadOnlyDatabaseShowsTheErrorAndKeepsTheForm) {
+    TempDir dir;
+    const std::string db = dir.file("people.db");
+    ASSERT_EQ(sqlite(db,
+                     "CREATE TABLE people(name TEXT, phone TEXT, birthday TEXT);"
+                     " INSERT INTO people VALUES('Ada Lovelace', '5551234', '1815-12-10');"),
+              "");
+    ASSERT_EQ(chmod(db.c_str(), 0444), 0);
+    // Root writes any file: the program then runs as nobody.
+    PtyProgram p(
+        geteuid() == 0 ? "/usr/bin/setpriv" : program,
+        with_args(geteuid() == 0 ? std::vector<std::string>{"--reuid=65534", "--regid=65534",
+                                                            "--clear-groups", program, db}
+                                 : std::vector<std::string>{db}));
+    expect_line(p, 1, ada);
+    open_form(p, keys::enter, " Edit person ");
+    p.send("Countess ");
+    p.send(keys::f[10]);
+    EXPECT_TRUE(p.wait_for_text_anywhere("Not saved: attempt to write a readonly database"))
+        << p.screen_text();
+    p.send(keys::esc);
+    EXPECT_TRUE(p.wait_for([&] {
+        return text_at(p, field_col, name_row, 21) == "Countess Ada Lovelace" &&
+               p.screen_text().find("Not saved") == std::string::npos &&
+               cursor_at(p, field_col, name_row);
+    })) << p.screen_text();
+    p.send(keys::esc);  // cancels the form
+    EXPECT_TRUE(p.wait_for([&] { return p.row_text(6).find("Edit person") == std::string::npos; }))
+        << p.screen_text();
+    p.send(keys::esc);  // quits
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+    EXPECT_EQ(sqlite(db, "SELECT name FROM people"), "Ada Lovelace\n");
+}
+
+}  // namespace
