@@ -260,8 +260,22 @@ private:
             const auto input = by_time ? decoder_.next(now_ms()) : decoder_.next_complete();
             if (!input) return std::nullopt;
             const Found found = act_on(*input);
+            if (found.key) read_rest_of_notch(*found.key);
             if (found.key || found.signal != 0) return found;
         }
+    }
+
+    // A step of the wheel: the other reports of its notch, which alacritty
+    // writes with it (one a line of its scrolling, two a notch), are read
+    // in before it goes to the program, so that the decoder counts them to
+    // this notch however long the program then takes with the step. Waits
+    // at most the notch's span.
+    void read_rest_of_notch(const Key& k) {
+        if (k.origin != KeyOrigin::mouse ||
+            (k.mouse.button != MouseButton::wheel_up && k.mouse.button != MouseButton::wheel_down))
+            return;
+        in_.clear();
+        if (tty::read_available(in_, KeyDecoder::wheel_notch_ms)) decoder_.feed(in_, now_ms());
     }
 
     // The program has a key: it computes from now on.

@@ -632,11 +632,11 @@ Wait wait(int timeout_ms, std::string& in) {
     return Wait::input;
 }
 
-bool read_available(std::string& in) {
+bool read_available(std::string& in, int wait_ms) {
     pollfd fd{STDIN_FILENO, POLLIN, 0};
     int n;
     do {
-        n = poll(&fd, 1, 0);
+        n = poll(&fd, 1, wait_ms);
     } while (n < 0 && errno == EINTR);
     if (n <= 0 || !(fd.revents & POLLIN)) return false;
     return read_keyboard(in) > 0;

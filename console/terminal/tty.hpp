@@ -53,11 +53,12 @@ enum class Wait { input, event, timeout };
 Wait wait(int timeout_ms, std::string& in);
 
 // Appends to in what the keyboard has sent and the program has not read
-// yet (one read, up to 4 KB), without waiting. False when there is
-// nothing, and when the terminal has gone away: unlike wait it never ends
-// the program, so that it may be called under a lock and from the
-// presenter's thread (the next wait finds the terminal gone).
-bool read_available(std::string& in);
+// yet (one read, up to 4 KB), waiting at most wait_ms for it (0: not at
+// all). False when there is nothing, and when the terminal has gone away:
+// unlike wait it never ends the program, so that it may be called under a
+// lock and from the presenter's thread (the next wait finds the terminal
+// gone).
+bool read_available(std::string& in, int wait_ms = 0);
 
 // Resizes and resumes since the last call; either means the terminal's
 // contents are no longer known.
