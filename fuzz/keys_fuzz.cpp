@@ -65,6 +65,8 @@ bool valid(const Input& in) {
         case Input::Kind::cursor_style:
         case Input::Kind::synchronized_output:
             return in.value >= 0;
+        case Input::Kind::unmappable:  // a code point the code page lacks
+            return in.value > 0 && in.value <= 0x10FFFF;
     }
     return false;
 }

@@ -55,6 +55,17 @@ void present();
 // shows before its first key read too. Later calls cost a test of a flag.
 void screen_in_use();
 
+// Whether the program has given the terminal back (console_suspend,
+// console_end) and not taken it again. Meanwhile no call uses the backend:
+// the screen calls change video memory only, the bell is dropped and a key
+// read resumes first. Not part of State: a reset does not take the
+// terminal back.
+bool& suspended();
+
+// The backend in use, or null while nothing has taken one (no screen call
+// yet, or none found the terminal at hand).
+Backend* backend_in_use();
+
 // The backend taken when none is installed. The model does not choose it:
 // each library built from the model defines it once (the terminal for
 // applications, a refusal for the model alone).

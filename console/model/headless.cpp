@@ -18,6 +18,11 @@ Key Headless::read_key() {
 
 void Headless::bell() { ++bells_; }
 
+void Headless::resume(const Frame& frame) {
+    ++resumes_;
+    frames_.push_back(frame);
+}
+
 void Headless::key(int code) { queue_.push_back({static_cast<uint8_t>(code), 0}); }
 void Headless::extended(int second) { queue_.push_back({0, static_cast<uint8_t>(second)}); }
 void Headless::keys(std::initializer_list<Key> ks) { queue_.insert(queue_.end(), ks); }

@@ -14,6 +14,7 @@ Key next_key(bool mouse) {
         s.pending_second = -1;
         return k;
     }
+    if (detail::suspended()) console_resume();
     for (;;) {
         backend().want_mouse(mouse);
         const Key k = backend().await_key(s.frame);

@@ -54,6 +54,7 @@ void putch(int c) {
     const auto& v = s.view;
     c &= 0xFF;
     if (c == CHAR_BELL) {
+        if (detail::suspended()) return;  // the terminal is not the program's
         detail::present();
         backend().bell();
         return;

@@ -41,8 +41,16 @@ int& live_blocks() {
 
 void present() { backend().present(state().frame); }
 
+bool& suspended() {
+    static bool given_back = false;
+    return given_back;
+}
+
+Backend* backend_in_use() { return installed; }
+
 void screen_in_use() {
-    if (screen_used) return;
+    // A terminal given back before its first use is not taken by a write.
+    if (screen_used || suspended()) return;
     screen_used = true;
     if (installed == nullptr) installed = default_backend_at_hand();
 }
@@ -80,6 +88,7 @@ void reset() {
     detail::state() = detail::start_state();
     _video.attribute = ATTR_NORMAL;
     _video.snow = 0;
+    console_resume();  // a terminal given back is taken again, showing the new start
 }
 
 }  // namespace cellkit::console

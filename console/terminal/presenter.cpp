@@ -53,8 +53,11 @@ void Presenter::start() {
         });
     }
     const std::lock_guard lock(mutex_);
-    arm(period, period);
-    ticking_ = true;
+    stopping_ = false;
+    if (!paused_) {
+        arm(period, period);
+        ticking_ = true;
+    }
 }
 
 void Presenter::forget_after_fork() {
@@ -89,7 +92,24 @@ void Presenter::end_read() {
     if (forked_) return;
     const std::lock_guard lock(mutex_);
     reading_ = false;
-    if (!ticking_) {
+    if (!ticking_ && !paused_) {
+        arm(period, period);
+        ticking_ = true;
+    }
+}
+
+void Presenter::pause() {
+    const std::lock_guard lock(mutex_);
+    paused_ = true;
+    arm({}, {});
+    ticking_ = false;
+}
+
+void Presenter::unpause() {
+    const std::lock_guard lock(mutex_);
+    if (!paused_) return;
+    paused_ = false;
+    if (!reading_) {
         arm(period, period);
         ticking_ = true;
     }
@@ -122,6 +142,7 @@ void Presenter::run() {
             return;
         const std::lock_guard lock(mutex_);
         if (stopping_) return;
+        if (paused_) continue;  // a tick from before the pause
         if (reading_) {
             if (std::chrono::steady_clock::now() - read_since_ >= rest) {
                 arm({}, {});

@@ -60,7 +60,15 @@ public:
     // child's to take.
     void start();
     // Ends the thread and waits for it; no turn runs after this returns.
+    // start() may make a new one afterwards.
     void stop();
+
+    // The terminal is not the program's for a while (the program gave it
+    // back to run another program, say): waits for a turn in progress, and
+    // none runs, nor does the timer wake the thread, until unpause. Either
+    // may be called twice; unpause without pause does nothing.
+    void pause();
+    void unpause();
 
     // The key reader takes the terminal: waits for a turn in progress, and
     // none starts before end_read. No system call.
@@ -88,6 +96,7 @@ private:
     bool stopping_ = false;
     bool reading_ = false;
     bool ticking_ = false;  // the timer is set
+    bool paused_ = false;
     std::chrono::steady_clock::time_point read_since_;
 };
 

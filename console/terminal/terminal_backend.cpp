@@ -18,6 +18,7 @@
 #include "terminal/keys.hpp"
 #include "terminal/presenter.hpp"
 #include "terminal/render.hpp"
+#include "terminal/stderr_capture.hpp"
 #include "terminal/tty.hpp"
 
 namespace cellkit::console {
@@ -147,6 +148,49 @@ public:
         tty::report_mouse(on && mouse_allowed_);
     }
 
+    // The presenter stops first, then the keys typed so far are taken in
+    // (a signal key among them acts now, as in a key read), the answers
+    // to the start-up queries still on their way included, so that none of
+    // them reaches the program run meanwhile; then tty gives the terminal
+    // back with the restore sequence of the exit.
+    void suspend() override {
+        presenter_.pause();
+        for (;;) {
+            int signal = 0;
+            {
+                const std::lock_guard lock(presenter_.lock());
+                signal = queue_typed_ahead(true);
+                if (signal == 0) {
+                    tty::give_back();
+                    return;
+                }
+            }
+            // Outside the lock, as in key_waiting: a handler may end the program.
+            tty::send_signal(signal);
+        }
+    }
+
+    // No presenter's thread is left behind a program's last screen call.
+    void end() override {
+        suspend();
+        presenter_.stop();
+    }
+
+    // The terminal may have been resized, cleared or scrolled meanwhile:
+    // its size is asked again and the whole screen goes out.
+    void resume(const Frame& frame) override {
+        {
+            const std::lock_guard lock(presenter_.lock());
+            tty::take_back();
+            take_events();
+            size_ = tty::size();
+            shown_.invalidate();
+            show(frame);
+        }
+        presenter_.start();  // after end
+        presenter_.unpause();
+    }
+
 private:
     // A key read in a child made by fork: the keyboard is its parent's, and
     // no key can ever come to the child, as after a hang-up. It ends with
@@ -175,6 +219,7 @@ private:
     // program's: giving it back (a signal, the exit) waits for this turn.
     void presenter_turn() {
         if (!tty::begin_background_write()) return;
+        stderr_capture::trim();
         if (!take_typed_ahead()) {
             if (now_ms() - key_handed_ms_ >= mouse_rest_ms) tty::report_mouse(false);
             draw_changes();
@@ -190,17 +235,26 @@ private:
     // left unread. True when a signal went out: the terminal may be
     // changing hands, and the rest waits for the next turn.
     bool take_typed_ahead() {
+        const int signal = queue_typed_ahead(false);
+        if (signal != 0) tty::send_signal(signal);
+        return signal != 0;
+    }
+
+    // Reads what the terminal has sent (with answers: and waits for the
+    // answers it still owes, see tty::await_answers) into the decoder,
+    // queueing every whole key for the program's next read. Returns the
+    // first signal key found, for the caller to send, the bytes after it
+    // waiting for the next call; or 0. Under the presenter's lock.
+    int queue_typed_ahead(bool answers) {
         for (int reads = 0; reads < max_reads_a_turn && look_at_terminal(); ++reads) {
         }
+        in_.clear();
+        if (answers && tty::await_answers(in_)) decoder_.feed(in_, now_ms());
         while (const auto found = find(false)) {
-            if (found->key) {
-                queued_.push(*found->key);
-                continue;
-            }
-            tty::send_signal(found->signal);
-            return true;
+            if (!found->key) return found->signal;
+            queued_.push(*found->key);
         }
-        return false;
+        return 0;
     }
 
     // What the program has drawn since the last frame.

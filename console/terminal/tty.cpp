@@ -19,6 +19,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "terminal/stderr_capture.hpp"
+
 namespace cellkit::console::terminal::tty {
 namespace {
 
@@ -41,6 +43,9 @@ termios raw_mode{};  // ours
 std::atomic<int> taken = 0;               // raw mode and our modes are on now
 std::atomic<int> leaving = 0;             // on the way out: a late SIGCONT must not take it again
 std::atomic<int> background_writing = 0;  // the presenter's thread is writing a frame
+// The program gave the terminal back (give_back) and has not taken it
+// again: a SIGCONT takes nothing, Ctrl+Z rings no bell.
+std::atomic<int> held_back = 0;
 static_assert(std::atomic<int>::is_always_lock_free);
 
 bool ever_taken = false;
@@ -84,8 +89,12 @@ int user_style = -1;
 alignas(16) std::array<char, 64 * 1024> alt_stack;
 
 // How long the way out may wait on a terminal that takes nothing (a
-// stalled reader, a link gone quiet), for all its writes together.
+// stalled reader, a link gone quiet), for all its writes together; each
+// byte the terminal takes gives it this long again (standard error kept
+// while the program ran may be a few hundred KB on a slow link), up to
+// exit_limit_ms from the first exit write.
 constexpr int exit_budget_ms = 1000;
+constexpr int exit_limit_ms = 10000;
 // How long a frame may wait on a non-blocking terminal that takes nothing.
 constexpr int stall_ms = 1000;
 // How long giving the terminal back waits for the answers to the start-up
@@ -125,14 +134,16 @@ int64_t monotonic_ms() {  // async-signal-safe
 
 volatile sig_atomic_t exit_deadline_set = 0;
 int64_t exit_deadline_ms = 0;
+int64_t exit_limit_at_ms = 0;
 
 // Async-signal-safe. Writes all of p, or returns false when the terminal
 // stopped taking bytes (or is gone) and part of it is lost.
 //
 // On the way out (leaving set) no write may block: the descriptor is made
 // non-blocking for the write (and put back after, since the shell shares
-// it), and every exit write together waits at most exit_budget_ms for the
-// terminal, so a stalled reader cannot keep a program from ending. While
+// it), and every exit write together waits at most exit_budget_ms for a
+// terminal that takes nothing, so a stalled reader cannot keep a program
+// from ending (nor a reader that crawls: exit_limit_ms in all). While
 // the program runs, a blocking terminal blocks as it would for any
 // program; one left non-blocking by another program sharing it is waited
 // for stall_ms at a time.
@@ -142,6 +153,7 @@ bool write_raw(const char* p, std::size_t n) {
     if (bounded) {
         if (!exit_deadline_set) {
             exit_deadline_ms = monotonic_ms() + exit_budget_ms;
+            exit_limit_at_ms = exit_deadline_ms - exit_budget_ms + exit_limit_ms;
             exit_deadline_set = 1;
         }
         flags = fcntl(STDOUT_FILENO, F_GETFL);
@@ -164,6 +176,10 @@ bool write_raw(const char* p, std::size_t n) {
         }
         p += w;
         n -= static_cast<std::size_t>(w);
+        if (bounded && w > 0) {
+            const int64_t again = monotonic_ms() + exit_budget_ms;
+            exit_deadline_ms = again < exit_limit_at_ms ? again : exit_limit_at_ms;
+        }
     }
     if (flags >= 0 && !(flags & O_NONBLOCK)) fcntl(STDOUT_FILENO, F_SETFL, flags);
     return whole;
@@ -251,11 +267,14 @@ void release() {
     // The settings go back even when the modes could not be written:
     // TCSANOW does not wait for the output to drain.
     tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    // On the main screen and in the user's settings (newlines as the user's
+    // terminal takes them), after everything of ours.
+    stderr_capture::end(write_raw);
 }
 
 // Async-signal-safe: takes the terminal again after a stop.
 void retake() {
-    if (leaving || not_owner()) return;
+    if (leaving || held_back || not_owner()) return;
     if (taken) {
         // Stopped by SIGSTOP, which no handler sees: the shell may have put
         // its own settings in place meanwhile.
@@ -271,6 +290,7 @@ void retake() {
     tcsetattr(STDIN_FILENO, TCSANOW, &raw_mode);
     const Sequence& s = enter_seq[current];
     write_raw(s.bytes.data(), s.size);
+    stderr_capture::begin();
     taken = 1;
 }
 
@@ -387,8 +407,9 @@ void on_suspend(int) {
     if (!stoppable()) {
         // Nothing could continue the program: giving the terminal back for
         // a stop that never happens would leave it in line mode (echo,
-        // signal keys) for a moment. Only the bell says no.
-        write_raw("\a", 1);
+        // signal keys) for a moment. Only the bell says no, and only on a
+        // terminal that is the program's.
+        if (taken) write_raw("\a", 1);
         errno = e;
         return;
     }
@@ -456,6 +477,34 @@ void at_exit() {
     leaving = 1;
     release();
 }
+
+// Blocks the signals that move the terminal between the program and the
+// shell, for the length of a scope on the program's thread: the terminal
+// must not change hands halfway through giving it back or taking it again.
+class HandsOff {
+public:
+    HandsOff() {
+        const sigset_t set = handler_mask();
+        pthread_sigmask(SIG_BLOCK, &set, &old_);
+    }
+    ~HandsOff() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
+    HandsOff(const HandsOff&) = delete;
+    HandsOff& operator=(const HandsOff&) = delete;
+
+private:
+    sigset_t old_{};
+};
+
+}  // namespace
+
+// A sanitizer that has reported an error ends the program without the exit
+// handlers; its death callback gives the terminal back, and the report
+// (kept with the rest of standard error) follows on the main screen. Weak:
+// null without a sanitizer.
+extern "C" void __sanitizer_set_death_callback(void (*callback)(void))  // NOLINT
+    __attribute__((weak));
+
+namespace {
 
 // In a child made by fork: the toolkit's handlers go, each back to what
 // was there before the terminal was taken (the default, or a crash
@@ -558,6 +607,8 @@ void take() {
     install_if_default(SIGCONT, on_continue, SA_RESTART);
     install_if_default(SIGWINCH, on_resize, SA_RESTART);
     std::atexit(at_exit);
+    if (__sanitizer_set_death_callback != nullptr) __sanitizer_set_death_callback(at_exit);
+    stderr_capture::prepare();
 
     retake();
     // Asked now and answered whenever the terminal gets to it: the first
@@ -643,6 +694,36 @@ bool read_available(std::string& in, int wait_ms) {
 }
 
 bool take_events() { return events.exchange(0) != 0; }
+
+bool await_answers(std::string& in) {
+    if (!taken || !answers_due) return false;
+    const int64_t end = monotonic_ms() + answers_wait_ms;
+    while (answers_due) {
+        const int64_t left = end - monotonic_ms();
+        if (left <= 0) break;
+        pollfd fd{STDIN_FILENO, POLLIN, 0};
+        const int n = poll(&fd, 1, static_cast<int>(left));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0 || !(fd.revents & POLLIN) || read_keyboard(in) <= 0) break;
+    }
+    return true;
+}
+
+void give_back() {
+    const HandsOff hands_off;
+    if (held_back || !ever_taken) return;
+    held_back = 1;
+    release();
+}
+
+void take_back() {
+    const HandsOff hands_off;
+    if (!held_back) return;
+    held_back = 0;
+    retake();
+}
+
+bool given_back() { return held_back != 0; }
 
 bool begin_background_write() {
     // Paired with release(): it clears `taken` (after `leaving`, on the way

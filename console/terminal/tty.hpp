@@ -32,7 +32,9 @@ void take();
 // less). Returns false when part of them was lost: the terminal is gone,
 // or it was left non-blocking (by another program sharing it) and took
 // nothing for a second. On the way out (see exiting) it never blocks: all
-// the exit's writes together wait at most about a second.
+// the exit's writes together wait at most about a second for a terminal
+// that takes nothing (each byte it takes gives it a second again, ten
+// seconds in all).
 bool write_all(std::string_view bytes);
 
 // The program is on its way out (normal exit): from now on writes are
@@ -63,6 +65,27 @@ bool read_available(std::string& in, int wait_ms = 0);
 // Resizes and resumes since the last call; either means the terminal's
 // contents are no longer known.
 bool take_events();
+
+// Waits, at most a quarter of a second, for the terminal's answers to the
+// start-up queries that are still on their way, appending what the
+// keyboard sends meanwhile to in (keys typed ahead included): before the
+// terminal is given back for a while, so that the answers reach the
+// program, not the next program to read the terminal. False, at once,
+// when no answer is due.
+bool await_answers(std::string& in);
+
+// Gives the terminal back as the exit does (settings, main screen, cursor,
+// every mode off, standard error written out) without ending anything,
+// until take_back. Meanwhile no signal takes it again: a SIGCONT takes
+// nothing, and Ctrl+Z stops the program (with whatever it runs) as it
+// would stop any other. A second call does nothing. Called on the
+// program's thread with the presenter paused and its lock held.
+void give_back();
+// Takes the terminal again after give_back, reading the user's settings
+// anew; the caller repaints the whole screen. Without give_back, nothing.
+void take_back();
+// Between give_back and take_back.
+bool given_back();
 
 // For the one writer on a thread of its own (the presenter): brackets a
 // write to the terminal. False, and nothing may be written, while the

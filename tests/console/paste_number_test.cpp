@@ -5,14 +5,14 @@
 #include <cellkit/backend.hpp>
 #include <vector>
 
-#include "support/screen.hpp"
+#include "support/console_screen.hpp"
 
 namespace {
 
 using cellkit::console::last_key_paste;
-using cellkit::test::ScreenTest;
+using cellkit::test::ConsoleTest;
 
-TEST_F(ScreenTest, EachRunOfPastedKeysHasItsOwnNumberAndTypedKeysNone) {
+TEST_F(ConsoleTest, EachRunOfPastedKeysHasItsOwnNumberAndTypedKeysNone) {
     term->paste("ab");
     term->key('c');
     term->paste("d");

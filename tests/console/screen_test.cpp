@@ -1,9 +1,9 @@
 // The console model: start state, output at the cursor, colours, rectangles, keys.
-#include "support/screen.hpp"
-
 #include <cellkit/console.h>
 
 #include <climits>
+
+#include "support/console_screen.hpp"
 
 using cellkit::test::attr;
 using cellkit::test::ch;
@@ -11,7 +11,7 @@ using cellkit::test::text;
 
 namespace {
 
-class Console : public cellkit::test::ScreenTest {};
+class Console : public cellkit::test::ConsoleTest {};
 
 const cellkit::console::Frame& frame() { return cellkit::console::current_frame(); }
 

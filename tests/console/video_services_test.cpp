@@ -1,7 +1,7 @@
 // The PC video services on the in-memory screen.
 #include <cellkit/console.h>
 
-#include "support/screen.hpp"
+#include "support/console_screen.hpp"
 
 using cellkit::test::attr;
 using cellkit::test::ch;
@@ -9,7 +9,7 @@ using cellkit::test::text;
 
 namespace {
 
-class VideoServices : public cellkit::test::ScreenTest {
+class VideoServices : public cellkit::test::ConsoleTest {
 protected:
     union REGS r {};
     void call() { int86(0x10, &r, &r); }

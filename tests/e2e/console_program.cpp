@@ -92,6 +92,76 @@ void report_crash(int) {
     _exit(42);
 }
 
+// Gives the terminal back (twice, as a careless program might), runs the
+// shell command CELLKIT_E2E_SHELL, and takes the terminal again (twice).
+void run_shell_command() {
+    const char* command = std::getenv("CELLKIT_E2E_SHELL");
+    console_suspend();
+    console_suspend();
+    [[maybe_unused]] const int status =
+        std::system(command != nullptr ? command : "echo SHELL RAN");
+    console_resume();
+    console_resume();
+}
+
+int stderr_lines = 0;
+
+// Writes 4 MiB of numbered lines of 16 bytes ("LINE 00 0000000") to
+// standard error in 64 KiB pieces, 5 ms apart, as a program logging while
+// it computes, then "LAST LINE".
+void flood_stderr() {
+    static char piece[64 * 1024];
+    for (int n = 0; n < 64; ++n) {
+        for (std::size_t at = 0; at < sizeof piece; at += 16) {
+            char line[17];  // 16 bytes and the snprintf's terminator
+            std::snprintf(line, sizeof line, "LINE %02d %07zu\n", n, at / 16);
+            std::memcpy(piece + at, line, 16);
+        }
+        std::fwrite(piece, 1, sizeof piece, stderr);
+        const timespec five_ms{0, 5000000};
+        nanosleep(&five_ms, nullptr);
+    }
+    std::fputs("LAST LINE\n", stderr);
+}
+
+// With CELLKIT_E2E_SUSPEND_KEYS set, the keys of the suspend and standard
+// error tests (capitals, which other tests type as text): true when k was one.
+bool suspend_or_stderr_key(int k) {
+    switch (k) {
+        case 'S':  // a shell command on the terminal given back
+            run_shell_command();
+            return true;
+        case 'E':  // a line on standard error while the screen is up
+            std::fprintf(stderr, "STDERR LINE %d\n", ++stderr_lines);
+            return true;
+        case 'G':  // a great deal on standard error
+            flood_stderr();
+            return true;
+        case 'P':  // a failure reported as programs do, while the screen is up
+            errno = ENOENT;
+            std::perror("cellkit-e2e");
+            std::exit(1);
+        case 'A':  // an abort with its message
+            std::fputs("ABORTING NOW\n", stderr);
+            std::abort();
+        case 'Q':  // the last screen call, then a message on the main screen
+            console_end();
+            std::fputs("AFTER THE END\n", stdout);
+            std::fflush(stdout);
+            errno = ENOENT;
+            std::perror("cellkit-e2e");
+            std::exit(1);
+        case 'H': {  // a fault that only a sanitizer reports
+            char* volatile bytes = static_cast<char*>(std::malloc(8));
+            bytes[8] = 1;
+            std::free(bytes);
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
 // Forks a child that ends as CELLKIT_E2E_CHILD says (return: from main,
 // as the caller does when this returns true in the child; exit; _exit;
 // term: killed by SIGTERM; exec: runs /bin/true; exec_fails: a program that
@@ -160,6 +230,11 @@ void timed_fork() {
 }  // namespace
 
 int main() {
+    // As under `program 2>file`: standard error is not the terminal.
+    if (const char* file = std::getenv("CELLKIT_E2E_STDERR_FILE")) {
+        if (std::freopen(file, "w", stderr) == nullptr) return 2;
+        std::setvbuf(stderr, nullptr, _IONBF, 0);
+    }
     struct sigaction usr1 {};
     usr1.sa_handler = count_usr1;
     sigaction(SIGUSR1, &usr1, nullptr);
@@ -184,6 +259,7 @@ int main() {
     show(25, "BOTTOM ROW");
     gotoxy(5, 10);
 
+    const bool suspend_keys = std::getenv("CELLKIT_E2E_SUSPEND_KEYS") != nullptr;
     int keys = 0;
     bool mouse = false;  // 'm': keys read with mouse events from then on
     char line[64];
@@ -214,6 +290,7 @@ int main() {
         std::snprintf(line, sizeof line, "%d/%d", k, second);
         log_key(line);
         gotoxy(5, 10);
+        if (suspend_keys && suspend_or_stderr_key(k)) continue;
         switch (k) {
             case 'q':
                 return 0;

@@ -99,4 +99,39 @@ TEST(Tmux, AListScrolledDownAndBackShowsItsFirstPageAsBefore) {
     EXPECT_TRUE(same) << "before:\n" << first_page << "after:\n" << tmux.pane();
 }
 
+// A shell command run between console_suspend and console_resume in a
+// tmux pane: on the pane's main screen, in the settings from before the
+// program, after what the program wrote to standard error; then the
+// program's screen again.
+TEST(Tmux, AShellCommandBetweenSuspendAndResumeRunsOnTheMainScreen) {
+    if (!cellkit::e2e::TmuxSession::available()) GTEST_SKIP() << "tmux not installed";
+    const cellkit::e2e::TmuxSession tmux("suspend");
+    const std::string command =
+        "echo SHELL RAN; test \"$(stty -g)\" = \"$before\" && echo SETTINGS SAME; read line; "
+        "echo GOT $line";
+    ASSERT_TRUE(tmux.start(cellkit::e2e::TmuxSession::checked_run(
+        "export before; CELLKIT_E2E_SUSPEND_KEYS=1 CELLKIT_E2E_SHELL=" +
+        cellkit::e2e::TmuxSession::quoted(command) + " " + program)))
+        << "tmux did not start";
+    ASSERT_TRUE(tmux.wait_for("CELLKIT E2E READY")) << tmux.pane();
+    tmux.literal("E");
+    ASSERT_TRUE(tmux.wait_for("KEY 69 0 COUNT 1")) << tmux.pane();
+    tmux.literal("S");
+    ASSERT_TRUE(tmux.wait_for("SHELL RAN")) << tmux.pane();
+    EXPECT_TRUE(tmux.wait_display("#{alternate_on} #{cursor_flag}", "0 1"));
+    const std::string shell = tmux.pane();
+    EXPECT_NE(shell.find("SETTINGS SAME"), std::string::npos) << shell;
+    EXPECT_LT(shell.find("STDERR LINE 1"), shell.find("SHELL RAN")) << shell;
+    tmux.literal("typed");
+    tmux.keys({"Enter"});
+    EXPECT_TRUE(tmux.wait_display("#{alternate_on}", "1"));
+    EXPECT_TRUE(tmux.wait_for("CELLKIT E2E READY")) << tmux.pane();
+    EXPECT_TRUE(tmux.wait_for("BOTTOM ROW")) << tmux.pane();
+    tmux.literal("q");
+    ASSERT_TRUE(tmux.wait_for("EXIT=0")) << tmux.pane();
+    const std::string after = tmux.pane();
+    EXPECT_NE(after.find("GOT typed"), std::string::npos) << after;
+    EXPECT_NE(after.find("SAME\nEXIT=0"), std::string::npos) << after;
+}
+
 }  // namespace

@@ -96,6 +96,19 @@ public:
     }
     // Sound the bell (the frame has just been presented).
     virtual void bell() = 0;
+    // Give the terminal back for a while (console_suspend), as the exit
+    // gives it back, keeping every key already typed for the program: from
+    // here until resume nothing of the backend reads or writes the
+    // terminal. Called once; the console calls no other member meanwhile
+    // but resume and end. This default, for a backend without a terminal,
+    // does nothing.
+    virtual void suspend() {}
+    // As suspend, for the program's last use of the terminal (console_end);
+    // a resume may still follow. This default is suspend.
+    virtual void end() { suspend(); }
+    // Take the terminal again after suspend or end and show the whole frame,
+    // whatever the terminal showed meanwhile. This default presents it.
+    virtual void resume(const Frame& frame) { present(frame); }
 };
 
 // The backend in use. Until a program installs one, the first use of the
@@ -128,8 +141,9 @@ unsigned last_key_paste();
 // light grey on black, viewport the whole screen, cursor at the top-left in
 // the underline shape, attribute 7, snow 0, no pending second key code, no
 // paste (last_key_paste 0), no allocation set to fail, the code page that
-// CELLKIT_CODEPAGE names (437 without it). For tests and for programs that
-// start over.
+// CELLKIT_CODEPAGE names (437 without it), the terminal not given back
+// (after console_suspend it is taken again, as console_resume does, showing
+// the blank screen). For tests and for programs that start over.
 void reset();
 
 // Makes the next console_malloc return null (once).

@@ -32,7 +32,11 @@
 
 /* The C library has its own gettext (message catalogues, <libintl.h>), which
  * standard headers may pull in. This header takes the name over for the
- * rectangle copy below: its link name is cellkit_gettext. */
+ * rectangle copy below, whose link name is cellkit_gettext, unless the
+ * program defines CELLKIT_NO_GETTEXT before including it: then gettext is
+ * the message catalogue's (`#define _(s) gettext(s)` works) and the
+ * rectangle copy is called by its link name, cellkit_gettext. */
+#ifndef CELLKIT_NO_GETTEXT
 #if defined(__has_include)
 #if __has_include(<libintl.h>)
 #include <libintl.h>
@@ -40,6 +44,7 @@
 #endif
 #undef gettext
 #define gettext cellkit_gettext
+#endif
 
 /* The shared libraries export what is declared here and nothing else. */
 #pragma GCC visibility push(default)
@@ -106,8 +111,13 @@ void textbackground(int c);
 /* Copy the absolute rectangle into buf, row by row, two bytes a cell
  * (character, attribute). Returns 1, or 0 with nothing copied when the
  * rectangle is inverted or not wholly on the screen. buf must hold
- * (right-left+1)*(bottom-top+1)*2 bytes. */
+ * (right-left+1)*(bottom-top+1)*2 bytes. With CELLKIT_NO_GETTEXT defined
+ * (see above) it is declared under its link name only. */
+#ifdef CELLKIT_NO_GETTEXT
+int cellkit_gettext(int left, int top, int right, int bottom, void* buf);
+#else
 int gettext(int left, int top, int right, int bottom, void* buf);
+#endif
 
 /* Put back what gettext copied, with the same arguments. Returns 1, or 0
  * with nothing written when the rectangle is inverted or off the screen. */
@@ -154,6 +164,39 @@ uint16_t* _VPTR(int x, int y);
  * allowed). When dst or src lies in video memory the copy stops at the
  * screen's last cell: nothing is ever written or read past it. */
 void _VRAM(uint16_t* dst, const uint16_t* src, int n);
+
+/* Gives the terminal back for a while, so that the program can run another
+ * program on it (system("vi notes.txt"), a pager, a shell): exactly as the
+ * program's exit gives it back (the user's terminal settings, the main
+ * screen with its contents, the cursor visible in the user's shape, every
+ * mode off), and standard error written out (see the README's "Standard
+ * error"), but nothing ends and video memory stays as it is. Keys typed
+ * before the call stay for the program's next read; a signal key among
+ * them (Ctrl+C ...) acts now. Until console_resume nothing of the toolkit
+ * reads or writes the terminal: screen calls change video memory only, the
+ * bell (putch(7)) is dropped, and a key read (getch, getkey ...) resumes
+ * first, as console_resume would. Ctrl+Z meanwhile stops the program with
+ * what it runs, as it would stop any other, and `fg` gives the terminal to
+ * them, not to the toolkit. A second call does nothing; before any call
+ * has taken the terminal it only marks it as given back. */
+void console_suspend(void);
+
+/* Takes the terminal again after console_suspend or console_end, in the
+ * user's settings as they are now, and shows the whole screen, whatever the
+ * terminal showed meanwhile (its size is asked again too). Without a
+ * suspend, nothing. If no call had taken the terminal yet, takes it as the
+ * first screen call would (and, without a terminal, does nothing). */
+void console_resume(void);
+
+/* The program's last use of the terminal, before it goes on to end: gives
+ * the terminal back as console_suspend does, writes out standard error,
+ * and ends the thread that shows video memory, so that what the program
+ * prints from now on (a perror before exit, a summary on standard output)
+ * goes to the main screen. The exit then has nothing left to give back. A
+ * later screen call changes video memory only; a later key read, or
+ * console_resume, takes the terminal again (as console_resume does), and
+ * the exit gives it back again. After console_suspend it does nothing. */
+void console_end(void);
 
 /* The heap of the toolkit: n bytes or null, and their release. The window
  * manager takes its save buffers here. */

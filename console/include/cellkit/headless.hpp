@@ -21,7 +21,9 @@ struct KeysExhausted : std::runtime_error {
 };
 
 // No presenter and no type-ahead: the frame is presented before every key
-// read and every bell, so frames() holds one frame for each, in order.
+// read and every bell, so frames() holds one frame for each, in order, and
+// one for each console_resume (the whole screen shown again). There is no
+// terminal to give back: console_suspend and console_end are only counted.
 class Headless final : public Backend {
 public:
     // Installs itself as the console backend; the destructor puts back the
@@ -35,6 +37,8 @@ public:
     Key read_key() override;
     void want_mouse(bool on) override { mouse_wanted_ = on; }
     void bell() override;
+    void suspend() override { ++suspends_; }
+    void resume(const Frame& frame) override;
 
     // Queue a character key, a two-code key ({0, second}), or several.
     void key(int code);
@@ -53,6 +57,9 @@ public:
 
     std::size_t pending() const { return queue_.size(); }
     int bells() const { return bells_; }
+    // How often the console gave the terminal back and took it again.
+    int suspends() const { return suspends_; }
+    int resumes() const { return resumes_; }
     const std::vector<Frame>& frames() const { return frames_; }
     // Whether the reads want mouse events now (as the last want_mouse said),
     // and that state at each key read so far, in order.
@@ -63,6 +70,8 @@ private:
     std::deque<Key> queue_;
     std::vector<Frame> frames_;
     int bells_ = 0;
+    int suspends_ = 0;
+    int resumes_ = 0;
     bool mouse_wanted_ = false;
     std::vector<bool> mouse_at_reads_;
 };

@@ -100,7 +100,6 @@ public:
         return false;
     }
 
-private:
     // One argument for sh: in single quotes, with its own quotes escaped.
     static std::string quoted(const std::string& s) {
         std::string q = "'";
@@ -113,6 +112,7 @@ private:
         return q + "'";
     }
 
+private:
     std::string socket_;
 };
 
