@@ -42,6 +42,30 @@ void report(benchmark::State& state, std::size_t bytes, std::size_t before) {
         static_cast<double>(heap_allocations() - before) / static_cast<double>(state.iterations());
 }
 
+// The text in its code page, as the program's strings hold it.
+std::string in_codepage(const Text& t, const std::string& utf8) {
+    console_set_codepage(t.page);
+    std::string in(utf8.size() + 1, '\0');
+    in.resize(console_from_utf8(in.data(), in.size(), utf8.c_str(), nullptr));
+    return in;
+}
+
+// iconv converting `in` from one encoding to the other, again and again.
+void run_iconv(benchmark::State& state, const char* to, const char* from, const std::string& in) {
+    std::vector<char> out(in.size() * 4 + 1);
+    const iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return state.SkipWithError("no iconv for the page");
+    const std::size_t before = heap_allocations();
+    for (auto _ : state) {
+        char* next = const_cast<char*>(in.data());
+        char* put = out.data();
+        std::size_t in_left = in.size(), out_left = out.size();
+        benchmark::DoNotOptimize(iconv(cd, &next, &in_left, &put, &out_left));
+    }
+    report(state, in.size(), before);
+    iconv_close(cd);
+}
+
 void BM_FromUtf8_cellkit(benchmark::State& state) {
     const Text& t = text_of(state);
     const std::string in = repeat(t.utf8, 64);
@@ -55,28 +79,13 @@ void BM_FromUtf8_cellkit(benchmark::State& state) {
 
 void BM_FromUtf8_iconv(benchmark::State& state) {
     const Text& t = text_of(state);
-    const std::string in = repeat(t.utf8, 64);
-    std::vector<char> out(in.size() + 1);
-    const iconv_t cd = iconv_open(t.iconv_name, "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return state.SkipWithError("no iconv for the page");
-    const std::size_t before = heap_allocations();
-    for (auto _ : state) {
-        char* from = const_cast<char*>(in.data());
-        char* to = out.data();
-        std::size_t from_left = in.size(), to_left = out.size();
-        benchmark::DoNotOptimize(iconv(cd, &from, &from_left, &to, &to_left));
-    }
-    report(state, in.size(), before);
-    iconv_close(cd);
+    run_iconv(state, t.iconv_name, "UTF-8", repeat(t.utf8, 64));
 }
 
 void BM_ToUtf8_cellkit(benchmark::State& state) {
     const Text& t = text_of(state);
-    const std::string utf8 = repeat(t.utf8, 64);
-    console_set_codepage(t.page);
-    std::string in(utf8.size() + 1, '\0');
-    in.resize(console_from_utf8(in.data(), in.size(), utf8.c_str(), nullptr));
-    std::vector<char> out(utf8.size() + 1);
+    const std::string in = in_codepage(t, repeat(t.utf8, 64));
+    std::vector<char> out(in.size() * 4 + 1);
     const std::size_t before = heap_allocations();
     for (auto _ : state)
         benchmark::DoNotOptimize(console_to_utf8(out.data(), out.size(), in.c_str()));
@@ -85,22 +94,7 @@ void BM_ToUtf8_cellkit(benchmark::State& state) {
 
 void BM_ToUtf8_iconv(benchmark::State& state) {
     const Text& t = text_of(state);
-    const std::string utf8 = repeat(t.utf8, 64);
-    console_set_codepage(t.page);
-    std::string in(utf8.size() + 1, '\0');
-    in.resize(console_from_utf8(in.data(), in.size(), utf8.c_str(), nullptr));
-    std::vector<char> out(utf8.size() + 1);
-    const iconv_t cd = iconv_open("UTF-8", t.iconv_name);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return state.SkipWithError("no iconv for the page");
-    const std::size_t before = heap_allocations();
-    for (auto _ : state) {
-        char* from = in.data();
-        char* to = out.data();
-        std::size_t from_left = in.size(), to_left = out.size();
-        benchmark::DoNotOptimize(iconv(cd, &from, &from_left, &to, &to_left));
-    }
-    report(state, in.size(), before);
-    iconv_close(cd);
+    run_iconv(state, "UTF-8", t.iconv_name, in_codepage(t, repeat(t.utf8, 64)));
 }
 
 // Argument: the text (0 code page 437, 1 852, 2 866).
