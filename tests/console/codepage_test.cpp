@@ -284,6 +284,20 @@ TEST_F(CodePageCalls, EveryCodeGoesToUtf8AndBackInEveryPage) {
     }
 }
 
+// The C++ forms take any code page and views that may hold a 0.
+TEST(CodePage, ConversionsForAnyPageOfViewsWithZeros) {
+    using namespace std::string_view_literals;
+    char out[8];
+    std::size_t missing = 99;
+    EXPECT_EQ(codepage::from_utf8(852, "\u0141\0x\u20ac"sv, out, sizeof out, &missing), 4u);
+    EXPECT_EQ(std::string(out, 5), "\x9D\0x?\0"sv);
+    EXPECT_EQ(missing, 1u);
+    EXPECT_EQ(codepage::to_utf8(866, "\x80\0a"sv, out, sizeof out), 4u);
+    EXPECT_EQ(std::string(out, 5), "\u0410\0a\0"sv);
+    EXPECT_EQ(codepage::to_utf8(1252, "\x9D"sv, out, sizeof out), 2u) << "437 for another page";
+    EXPECT_EQ(std::string(out), "\u00a5");
+}
+
 // A C program's greeting: converted from UTF-8 and shown.
 TEST_F(CodePageCalls, AConvertedNameShowsAsTyped) {
     char name[32];
