@@ -1,6 +1,7 @@
 // Code pages: their tables, the program's choice and the user's, the
 // conversions from C, and what typed characters become in each.
 #include <cellkit/console.h>
+#include <cellkit/constants.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -31,6 +32,27 @@ TEST(CodePage, TheLowerHalfIsAlikeInEveryPageAndNoGlyphIsAControl) {
             EXPECT_FALSE(t[c] < 0x20 || (t[c] >= 0x7F && t[c] < 0xA0)) << page << " " << c;
         }
     }
+}
+
+// A window's frame, and the blocks of a progress bar, look the same in
+// every code page.
+TEST(CodePage, TheFrameAndTheBlocksAreAlikeInEveryPage) {
+    const int codes[] = {FRAME_HORIZONTAL,
+                         FRAME_VERTICAL,
+                         FRAME_TOP_LEFT,
+                         FRAME_TOP_RIGHT,
+                         FRAME_BOTTOM_LEFT,
+                         FRAME_BOTTOM_RIGHT,
+                         0xB0,
+                         0xB1,
+                         0xB2,
+                         0xDB,
+                         0xDC,
+                         0xDF};
+    for (const int page : pages)
+        for (const int c : codes)
+            EXPECT_EQ(codepage::to_unicode(page)[c], codepage::to_unicode(437)[c])
+                << page << " " << c;
 }
 
 TEST(CodePage, EveryGlyphLeadsBackToItsCodeOrToTheUpperOfTwo) {
