@@ -2,7 +2,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
-#include <cellkit/cp437.hpp>
+#include <cellkit/codepage.hpp>
 #include <cstdint>
 #include <string>
 
@@ -55,7 +55,7 @@ void require_shows(const VtermScreen& vt, const Frame& f, const RenderOptions& o
             const auto a = static_cast<uint8_t>(cell >> 8);
             int fg = a & 15, bg = (a >> 4) & 7;
             if (opt.normal_in_terminal_colours && fg == 7 && bg == 0) fg = bg = -1;
-            require(got.ch == cellkit::cp437::to_unicode[cell & 0xFF]);
+            require(got.ch == cellkit::codepage::to_unicode(f.codepage)[cell & 0xFF]);
             // A blank's foreground does not show: the renderer may leave any.
             const bool blank = (cell & 0xFF) == 0 || (cell & 0xFF) == ' ';
             require((blank || got.fg.pc() == fg) && got.bg.pc() == bg);
@@ -98,6 +98,12 @@ void edit(FuzzedDataProvider& fdp, Frame& f) {
     f.cursor_col = fdp.ConsumeIntegralInRange(-1, cellkit::console::cols + 1);
     f.cursor_row = fdp.ConsumeIntegralInRange(-1, cellkit::console::rows + 1);
     f.cursor_shape = fdp.ConsumeIntegral<uint16_t>();
+    // Now and then the program chooses another code page.
+    if (fdp.ConsumeIntegralInRange(0, 7) == 0) {
+        const auto& pages = cellkit::codepage::supported;
+        f.codepage = static_cast<uint16_t>(
+            pages[fdp.ConsumeIntegralInRange<std::size_t>(0, pages.size() - 1)]);
+    }
 }
 
 }  // namespace

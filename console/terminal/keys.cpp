@@ -643,8 +643,8 @@ std::optional<Input> KeyDecoder::decode(int64_t now_ms, bool by_time) {
         if (is_text(st.input) && st.input->value != 0) st.input = in_codepage(*st.input);
         if (!st.input) continue;
         if (in_paste_) {
-            if (st.input->kind == Input::Kind::unmappable) return st.input;
-            if (!is_text(st.input)) continue;  // a paste is text alone
+            // A paste is text alone, and the one bell for what its code page lacks.
+            if (!is_text(st.input) && st.input->kind != Input::Kind::unmappable) continue;
             st.input->key.pasted = true;
         }
         return st.input;

@@ -19,7 +19,7 @@ bool fork_handlers = false;
 }  // namespace
 
 void Presenter::start() {
-    if (running_ || the_presenter != nullptr) return;
+    if (running_ || forked_ || the_presenter != nullptr) return;
     timer_ = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC);
     if (timer_ < 0) return;
     // Signals stay with the program's threads: a handler that gives the
@@ -91,6 +91,10 @@ void Presenter::begin_read() {
 void Presenter::end_read() {
     if (forked_) return;
     const std::lock_guard lock(mutex_);
+    computing();
+}
+
+void Presenter::computing() {
     reading_ = false;
     if (!ticking_ && !paused_) {
         arm(period, period);
@@ -99,6 +103,7 @@ void Presenter::end_read() {
 }
 
 void Presenter::pause() {
+    if (forked_) return;
     const std::lock_guard lock(mutex_);
     paused_ = true;
     arm({}, {});
@@ -106,6 +111,7 @@ void Presenter::pause() {
 }
 
 void Presenter::unpause() {
+    if (forked_) return;
     const std::lock_guard lock(mutex_);
     if (!paused_) return;
     paused_ = false;

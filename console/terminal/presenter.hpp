@@ -80,6 +80,12 @@ public:
     // The lock, for writers outside the key reader's turn.
     std::mutex& lock() { return mutex_; }
 
+    // With the lock held, on the program's thread outside a key read: the
+    // program computes. Ends a key reader's turn that was left open (a
+    // program's handler that ran in the wait and jumped out with longjmp)
+    // and sets the timer again if it had stopped. No system call otherwise.
+    void computing();
+
 private:
     static void* thread_main(void* self);
     void run();

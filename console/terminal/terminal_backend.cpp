@@ -86,18 +86,13 @@ public:
         presenter_.start();
     }
 
-    // No frame at exit: leaving the alternate screen throws it away (and the
-    // Linux console, which has none, is cleared). The presenter ends first.
-    ~TerminalBackend() override {
-        presenter_.stop();
-        tty::exiting();
-    }
-
     // A child made by fork draws nothing: the terminal shows its parent's
     // screen (see child_key for its key reads).
     void present(const Frame& frame) override {
         if (tty::forked_child()) return;
+        const tty::SignalsHeld held;
         const std::lock_guard lock(presenter_.lock());
+        presenter_.computing();
         show(frame);
     }
 
@@ -106,25 +101,30 @@ public:
     // paste is shown as it goes, a frame a period.
     Key await_key(const Frame& frame) override {
         if (tty::forked_child()) child_key();
-        if (const auto key = key_waiting()) return handed(*key);
+        const tty::SignalsHeld held;
+        if (const auto key = key_waiting(held)) return handed(*key);
         const ReadTurn turn(presenter_);
         show(frame);
-        return handed(wait_key());
+        return handed(wait_key(held));
     }
 
     Key read_key() override {
         if (tty::forked_child()) child_key();
+        const tty::SignalsHeld held;
         {
             const std::lock_guard lock(presenter_.lock());
+            presenter_.computing();
             if (const auto key = queued_.pop()) return handed(*key);
         }
         const ReadTurn turn(presenter_);
-        return handed(wait_key());
+        return handed(wait_key(held));
     }
 
     void bell() override {
         if (tty::forked_child()) return;
+        const tty::SignalsHeld held;
         const std::lock_guard lock(presenter_.lock());
+        presenter_.computing();
         tty::write_all("\a");
     }
 
@@ -134,6 +134,7 @@ public:
     // computed for a while (see mouse_rest_ms).
     void want_mouse(bool on) override {
         if (tty::forked_child()) return;
+        const tty::SignalsHeld held;
         const std::lock_guard lock(presenter_.lock());
         tty::report_mouse(on && mouse_allowed_);
     }
@@ -144,6 +145,8 @@ public:
     // them reaches the program run meanwhile; then tty gives the terminal
     // back with the restore sequence of the exit.
     void suspend() override {
+        if (tty::forked_child()) return;  // the terminal is the parent's to give
+        const tty::SignalsHeld held;
         presenter_.pause();
         for (;;) {
             int signal = 0;
@@ -157,11 +160,14 @@ public:
             }
             // Outside the lock, as in key_waiting: a handler may end the program.
             tty::send_signal(signal);
+            held.let_through();
         }
     }
 
     // No presenter's thread is left behind a program's last screen call.
     void end() override {
+        if (tty::forked_child()) return;
+        const tty::SignalsHeld held;
         suspend();
         presenter_.stop();
     }
@@ -169,6 +175,8 @@ public:
     // The terminal may have been resized, cleared or scrolled meanwhile:
     // its size is asked again and the whole screen goes out.
     void resume(const Frame& frame) override {
+        if (tty::forked_child()) return;
+        const tty::SignalsHeld held;
         {
             const std::lock_guard lock(presenter_.lock());
             tty::take_back();
@@ -257,13 +265,14 @@ private:
     // A key there for the program already: queued, in the bytes read and
     // not yet decoded, or sent by the terminal and not yet read (one look,
     // no wait). A signal key found on the way acts first, as in a key read,
-    // but outside the lock: a handler of the program's own may end it with
-    // exit, and the exit stops the presenter, which takes the lock.
-    std::optional<Key> key_waiting() {
+    // outside the lock: its handler runs (let through) before the next key
+    // is looked for, and whatever it does, the toolkit holds no lock.
+    std::optional<Key> key_waiting(const tty::SignalsHeld& held) {
         for (;;) {
             int signal = 0;
             {
                 const std::lock_guard lock(presenter_.lock());
+                presenter_.computing();
                 if (auto key = queued_.pop()) return key;
                 // As in wait_key: held bytes are decided by time only after a look.
                 const bool looked = decoder_.due(now_ms());
@@ -275,6 +284,7 @@ private:
                 signal = found->signal;
             }
             tty::send_signal(signal);
+            held.let_through();
         }
     }
 
@@ -314,14 +324,22 @@ private:
         return k;
     }
 
-    // Blocks until the next key; the key reader's turn.
-    Key wait_key() {
-        // Queued by the presenter after key_waiting looked, before this turn.
-        if (const auto key = queued_.pop()) return *key;
+    // Blocks until the next key; the key reader's turn, with the program's
+    // signals held (see SignalsHeld): its handlers run only in the wait,
+    // where nothing is halfway done, or let through after a signal key.
+    // A handler that calls the toolkit there (a bell, a frame) takes the
+    // terminal from the turn for that long, and one that jumps out leaves
+    // the turn for the next call to end (Presenter::computing): so after a
+    // wait the turn is taken again, and keys the presenter queued meanwhile
+    // come first.
+    Key wait_key(const tty::SignalsHeld& held) {
         // The last wait ran out with nothing from the terminal: that was
         // the look, and held bytes may be decided without another.
         bool looked = false;
         for (;;) {
+            // Queued by the presenter after key_waiting looked, before this
+            // turn, or while a handler had the terminal.
+            if (const auto key = queued_.pop()) return *key;
             // Held bytes are decided by time only when the terminal has
             // nothing more for them: bytes that arrived while the program
             // was busy belong to the sequence they complete.
@@ -330,12 +348,15 @@ private:
             while (const auto found = find(true)) {
                 if (found->key) return *found->key;
                 tty::send_signal(found->signal);
+                held.let_through();
             }
             if (take_events()) show(last_);
             in_.clear();
             int wait = decoder_.wait_ms(now_ms());
             if (unshown_ && (wait < 0 || wait > retry_ms)) wait = retry_ms;
-            switch (tty::wait(wait, in_)) {
+            const tty::Wait woke = tty::wait(wait, in_, &held.program_mask());
+            if (woke != tty::Wait::input) presenter_.begin_read();  // a handler may have run
+            switch (woke) {
                 case tty::Wait::input:
                     decoder_.feed(in_, now_ms());
                     break;
@@ -454,9 +475,15 @@ private:
 
 }  // namespace
 
+// Never destroyed. At exit the terminal is given back by tty's exit handler,
+// which takes no lock (no frame goes out: leaving the alternate screen
+// throws it away, and the Linux console, which has none, is cleared), and
+// the presenter's turns do nothing from then on. Stopping the presenter
+// there would take its lock, which the exiting thread may hold: a program's
+// own handler may call exit() from inside a toolkit call.
 Backend& terminal_backend() {
-    static TerminalBackend backend;
-    return backend;
+    static auto* const backend = new TerminalBackend;
+    return *backend;
 }
 
 }  // namespace cellkit::console

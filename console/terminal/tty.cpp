@@ -8,6 +8,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -126,17 +127,49 @@ volatile sig_atomic_t exit_deadline_set = 0;
 int64_t exit_deadline_ms = 0;
 int64_t exit_limit_at_ms = 0;
 
+// The terminal, opened again for our writes alone: a description of its
+// own, non-blocking, so that no write of ours blocks without a bound (the
+// lock that serializes them, and with it the program's signals, is never
+// held by a write that waits for ever) and without touching the flags of
+// the description the shell and the program's children share (O_NONBLOCK
+// belongs to the description, not to the descriptor). Standard output
+// where the terminal cannot be opened again.
+int out_fd = STDOUT_FILENO;
+
+void open_own_output() {
+    struct stat shared {};
+    struct stat own {};
+    if (fstat(STDOUT_FILENO, &shared) != 0) return;
+    char path[32];
+    std::snprintf(path, sizeof path, "/proc/self/fd/%d", STDOUT_FILENO);
+    int fd = ::open(path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const char* name = ttyname(STDOUT_FILENO);
+        if (name == nullptr) return;
+        fd = ::open(name, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    }
+    if (fd < 0) return;
+    if (fstat(fd, &own) != 0 || own.st_rdev != shared.st_rdev) {
+        ::close(fd);
+        return;
+    }
+    out_fd = fd;
+}
+
 // Async-signal-safe. Writes all of p, or returns false when the terminal
 // stopped taking bytes (or is gone) and part of it is lost.
 //
-// On the way out (leaving set) no write may block: the descriptor is made
-// non-blocking for the write (and put back after, since the shell shares
-// it), and every exit write together waits at most exit_budget_ms for a
+// A write never blocks: a terminal that takes nothing for stall_ms (its
+// reader has stalled) loses the rest of the bytes, and the caller draws the
+// whole screen again later. A slow link that takes bytes as it can is
+// waited for as long as it goes on taking them. On the way out (leaving
+// set) every exit write together waits at most exit_budget_ms for a
 // terminal that takes nothing, so a stalled reader cannot keep a program
-// from ending (nor a reader that crawls: exit_limit_ms in all). While
-// the program runs, a blocking terminal blocks as it would for any
-// program; one left non-blocking by another program sharing it is waited
-// for stall_ms at a time.
+// from ending (nor a reader that crawls: exit_limit_ms in all). Where the
+// terminal has no description of our own, the shared one is made
+// non-blocking for the exit's writes (and put back after, since the shell
+// shares it), and while the program runs a blocking terminal blocks as for
+// any program.
 bool write_raw(const char* p, std::size_t n) {
     const bool bounded = leaving != 0;
     int flags = -1;
@@ -146,12 +179,15 @@ bool write_raw(const char* p, std::size_t n) {
             exit_limit_at_ms = exit_deadline_ms - exit_budget_ms + exit_limit_ms;
             exit_deadline_set = 1;
         }
-        flags = fcntl(STDOUT_FILENO, F_GETFL);
-        if (flags >= 0 && !(flags & O_NONBLOCK)) fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
+        if (out_fd == STDOUT_FILENO) {
+            flags = fcntl(STDOUT_FILENO, F_GETFL);
+            if (flags >= 0 && !(flags & O_NONBLOCK))
+                fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
+        }
     }
     bool whole = true;
     while (n > 0) {
-        const ssize_t w = ::write(STDOUT_FILENO, p, n);
+        const ssize_t w = ::write(out_fd, p, n);
         if (w < 0) {
             if (errno == EINTR) continue;
             int wait = stall_ms;
@@ -159,7 +195,7 @@ bool write_raw(const char* p, std::size_t n) {
                 const int64_t left = exit_deadline_ms - monotonic_ms();
                 wait = left > 0 ? static_cast<int>(left) : 0;
             }
-            pollfd out{STDOUT_FILENO, POLLOUT, 0};
+            pollfd out{out_fd, POLLOUT, 0};
             if (errno == EAGAIN && wait > 0 && poll(&out, 1, wait) > 0) continue;
             whole = false;  // stalled past the wait, or the terminal is gone
             break;
@@ -566,6 +602,7 @@ void take() {
     ever_taken = true;
     owner = getpid();
     pthread_atfork(nullptr, nullptr, forget_terminal_in_child);
+    open_own_output();
     if (tcgetattr(STDIN_FILENO, &saved) != 0) refuse("cannot read the terminal's settings");
     if (pipe2(event_pipe, O_NONBLOCK | O_CLOEXEC) != 0) refuse("cannot create a pipe");
     rebuild();
@@ -614,8 +651,6 @@ void take() {
 
 bool write_all(std::string_view bytes) { return write_raw(bytes.data(), bytes.size()); }
 
-void exiting() { leaving = 1; }
-
 Size size() {
     winsize ws{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return {};
@@ -642,7 +677,32 @@ ssize_t read_keyboard(std::string& in) {
 
 }  // namespace
 
-Wait wait(int timeout_ms, std::string& in) {
+namespace {
+
+sigset_t asynchronous_signals() {
+    sigset_t set;
+    sigfillset(&set);
+    for (const int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS})
+        sigdelset(&set, sig);
+    return set;
+}
+
+}  // namespace
+
+SignalsHeld::SignalsHeld() {
+    const sigset_t held = asynchronous_signals();
+    pthread_sigmask(SIG_BLOCK, &held, &before_);
+}
+
+SignalsHeld::~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+
+void SignalsHeld::let_through() const {
+    sigset_t held;
+    pthread_sigmask(SIG_SETMASK, &before_, &held);
+    pthread_sigmask(SIG_SETMASK, &held, nullptr);
+}
+
+Wait wait(int timeout_ms, std::string& in, const sigset_t* during) {
     // The flag says what happened, the pipe only wakes the poll: a byte
     // left from an event already handled is no new event.
     if (events) {
@@ -650,7 +710,10 @@ Wait wait(int timeout_ms, std::string& in) {
         return Wait::event;
     }
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {event_pipe[0], POLLIN, 0}};
-    const int n = poll(fds, 2, timeout_ms);
+    timespec limit{timeout_ms / 1000, static_cast<long>(timeout_ms % 1000) * 1000000};
+    // A handler that runs in the wait makes it return EINTR, never restarted
+    // (poll and ppoll are not, whatever SA_RESTART says).
+    const int n = ppoll(fds, 2, timeout_ms < 0 ? nullptr : &limit, during);
     if (n < 0) return errno == EINTR && events ? Wait::event : Wait::timeout;
     if (n == 0) return Wait::timeout;
     if (fds[1].revents) {
@@ -662,7 +725,10 @@ Wait wait(int timeout_ms, std::string& in) {
     if (r <= 0) {
         if (r < 0 && errno == EAGAIN) return Wait::timeout;
         // End of input or EIO: the terminal has hung up. Where SIGHUP is
-        // ignored (nohup) no key can ever come: end all the same.
+        // ignored (nohup) no key can ever come: end all the same. The
+        // signal is let through first, so that it ends the program as
+        // SIGHUP does.
+        if (during != nullptr) pthread_sigmask(SIG_SETMASK, during, nullptr);
         kill(getpid(), SIGHUP);
         std::exit(1);
     }

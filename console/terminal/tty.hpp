@@ -4,6 +4,8 @@
 // ioctl and signals.
 #pragma once
 
+#include <signal.h>
+
 #include <cellkit/backend.hpp>
 #include <string>
 #include <string_view>
@@ -30,28 +32,51 @@ void take();
 // Writes all of bytes to the terminal (one write unless the kernel takes
 // less). Returns false when part of them was lost: the terminal is gone,
 // or it was left non-blocking (by another program sharing it) and took
-// nothing for a second. On the way out (see exiting) it never blocks: all
-// the exit's writes together wait at most about a second for a terminal
-// that takes nothing (each byte it takes gives it a second again, ten
-// seconds in all).
+// nothing for a second. On the way out (exit, a terminating signal) it
+// never blocks: all the exit's writes together wait at most about a second
+// for a terminal that takes nothing (each byte it takes gives it a second
+// again, ten seconds in all).
 bool write_all(std::string_view bytes);
-
-// The program is on its way out (normal exit): from now on writes are
-// bounded as at a signal's exit, and a late SIGCONT takes nothing again.
-void exiting();
 
 // The terminal's size (one TIOCGWINSZ); 25x80 when it cannot be asked.
 // It changes only with a resize, which take_events reports.
 Size size();
 
+// Holds the asynchronous signals back from the calling thread for its
+// scope, so that none of the program's handlers runs while the toolkit is
+// halfway through its work (a lock held, a frame half rendered): whatever
+// a handler does (exit, longjmp out, a screen call) it does between the
+// toolkit's steps. The faults (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT,
+// SIGTRAP, SIGSYS) stay open, so that a crash still reaches its handler.
+// The held signals come through at the end of the scope, in a wait (see
+// wait) and where let_through says. Two system calls.
+class SignalsHeld {
+public:
+    SignalsHeld();
+    ~SignalsHeld();
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+    // The thread's signal mask before the scope: the one a wait waits with.
+    const sigset_t& program_mask() const { return before_; }
+    // Lets a signal sent meanwhile reach its handler now (it runs here).
+    void let_through() const;
+
+private:
+    sigset_t before_{};
+};
+
 enum class Wait { input, event, timeout };
 
 // Waits at most timeout_ms (-1: no limit) for bytes from the keyboard
 // (appended to in) or for an event (a resize or a resume, see take_events).
+// With `during`, the thread's signal mask is that one for the wait only
+// (ppoll): signals held back around it reach their handlers there, and only
+// there, and then the wait returns (timeout or event) with nothing read.
 // When the terminal has gone away (end of input, a read error) it behaves
 // as if the terminal had hung up: SIGHUP, or exit status 1 where SIGHUP is
 // ignored.
-Wait wait(int timeout_ms, std::string& in);
+Wait wait(int timeout_ms, std::string& in, const sigset_t* during = nullptr);
 
 // Appends to in what the keyboard has sent and the program has not read
 // yet (one read, up to 4 KB), without waiting. False when there is

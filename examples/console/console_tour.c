@@ -1,10 +1,13 @@
-/* The console alone: the 16 colours, the 256 code page 437 glyphs, and a
- * key viewer that shows what getch reports for each key and the code that
- * getkey folds it into. Written in C, as the programs it helps port were.
- * Esc twice, or q, quits. */
+/* The console alone: the 16 colours, the 256 glyphs of the code page, text
+ * converted from UTF-8, and a key viewer that shows what getch reports for
+ * each key and the code that getkey folds it into. Written in C, as the
+ * programs it helps port were. Run as `console-tour 852` it shows code
+ * page 852 (or 850, 866; 437 without a number, or what CELLKIT_CODEPAGE
+ * says). Esc twice, or q, quits. */
 #include <cellkit/console.h>
 #include <cellkit/constants.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 static const char* const colour_names[16] = {
@@ -76,13 +79,31 @@ static void draw_colours(void) {
 }
 
 static void draw_code_page(void) {
-    say(2, 13, 0x0F, "Code page 437: every code is a glyph, controls and 0xFF included");
+    char title[80];
+    snprintf(title, sizeof title, "Code page %d: every code is a glyph, controls and 0xFF included",
+             console_codepage());
+    say(2, 13, 0x0F, title);
     for (int row = 0; row < 8; ++row) {
         char label[8];
         snprintf(label, sizeof label, "%02X", row * 32);
         say(2, 14 + row, 0x08, label);
         for (int i = 0; i < 32; ++i) put_cell(6 + i * 2, 14 + row, row * 32 + i, 0x1F);
         for (int i = 0; i < 31; ++i) put_cell(7 + i * 2, 14 + row, ' ', 0x1F);
+    }
+}
+
+/* Names as a UTF-8 database holds them, shown in the screen's code page:
+ * a character the page lacks shows as '?'. */
+static void draw_names(void) {
+    char names[64], line[81];
+    size_t missing = 0;
+    console_from_utf8(names, sizeof names, "Émile, Łukasz, Жанна", &missing);
+    snprintf(line, sizeof line, "From UTF-8: %s", names);
+    say(2, 2, 0x0B, line);
+    if (missing > 0) {
+        snprintf(line, sizeof line, "(%d characters not in code page %d)", (int)missing,
+                 console_codepage());
+        say(36, 2, 0x03, line);
     }
 }
 
@@ -112,11 +133,16 @@ static void show_key(int first, int second) {
     say(2, 23, 0x0E, line);
 }
 
-int main(void) {
+int main(int argc, char** argv) {
+    if (argc > 1 && !console_set_codepage(atoi(argv[1]))) {
+        fprintf(stderr, "console-tour: no code page %s (437, 850, 852 and 866 are)\n", argv[1]);
+        return 2;
+    }
     textbackground(1);
     textcolor(15);
     for (int x = 1; x <= SCREEN_COLS; ++x) put_cell(x, 1, ' ', 0x1F);
     say(3, 1, 0x1F, "cellkit console tour");
+    draw_names();
     draw_colours();
     draw_code_page();
     say(2, 22, 0x0F, "Keys: press any key to see its codes. Esc twice or q quits.");

@@ -313,6 +313,11 @@ Input P(int code) {
     return in;
 }
 Input U(char32_t u) { return Input{Input::Kind::unmappable, {}, static_cast<int>(u)}; }
+Input PU(char32_t u) {  // the one bell a paste gives, marked as pasted like all it brings
+    Input in = U(u);
+    in.key.pasted = true;
+    return in;
+}
 
 #define CSI "\x1b["
 
@@ -325,11 +330,11 @@ TEST(CodePageTyping, TypedCharactersBecomeCodesOfThePageOrRingOnce) {
         {"the same key, each page its code", 850, {"ø"}, {T(0x9B)}},
         {"by the kitty protocol", 852, {CSI "321u" CSI "8364u"}, {T(0x9D), U(U'€')}},
         {"each typed one rings", 437, {"ŁŁa"}, {U(U'Ł'), U(U'Ł'), T('a')}},
-        {"a paste rings once", 437, {CSI "200~ŁaŁŁ€b" CSI "201~"}, {U(U'Ł'), P('a'), P('b')}},
+        {"a paste rings once", 437, {CSI "200~ŁaŁŁ€b" CSI "201~"}, {PU(U'Ł'), P('a'), P('b')}},
         {"and the next paste again",
          437,
          {CSI "200~Ł" CSI "201~" CSI "200~xŁ" CSI "201~"},
-         {U(U'Ł'), P('x'), U(U'Ł')}},
+         {PU(U'Ł'), P('x'), PU(U'Ł')}},
         {"a paste in 852", 852, {CSI "200~Łódź" CSI "201~"}, {P(0x9D), P(0xA2), P('d'), P(0xAB)}},
         {"kitty's keys without a character never ring",
          437,

@@ -2,6 +2,7 @@
 // reads keys (each one logged on row 12, in order), and leaves by whichever
 // way the key it reads asks for.
 #include <cellkit/console.h>
+#include <setjmp.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -227,6 +228,40 @@ void timed_fork() {
     }
 }
 
+// The program's own SIGTERM handler, which does what CELLKIT_E2E_HANDLER
+// says: exit (exit(5)), _exit (_exit(6)), longjmp (back into the key loop),
+// screen (writes on the screen and rings the bell, then lets the loop end).
+sigjmp_buf back_to_keys;
+volatile sig_atomic_t writing = 0;
+
+void own_sigterm(int) {
+    const char* how = std::getenv("CELLKIT_E2E_HANDLER");
+    const std::string_view mode = how != nullptr ? how : "exit";
+    if (mode == "exit") std::exit(5);
+    if (mode == "_exit") _exit(6);
+    if (mode == "longjmp") siglongjmp(back_to_keys, 1);
+    show(8, "HANDLED");
+    putch(7);
+    writing = 0;
+}
+
+// Rings the bell (a frame and a write each time) until SIGTERM's handler
+// ends it one way or another, then says on row 8 how it came back.
+void write_until_sigterm() {
+    if (sigsetjmp(back_to_keys, 1) != 0) {
+        show(8, "JUMPED");
+        gotoxy(5, 10);
+        return;
+    }
+    struct sigaction term {};
+    term.sa_handler = own_sigterm;
+    sigaction(SIGTERM, &term, nullptr);
+    show(7, "WRITING");
+    writing = 1;
+    while (writing) putch(7);
+    gotoxy(5, 10);
+}
+
 }  // namespace
 
 int main() {
@@ -331,6 +366,11 @@ int main() {
                 break;
             case 't':  // write in a tight loop for a second
                 tight_loop();
+                break;
+            case 'R':  // ring the bell until the program is ended from outside
+                for (;;) putch(7);
+            case 'T':  // write until SIGTERM, which the program handles itself
+                write_until_sigterm();
                 break;
             case 'K':  // fork while the presenter draws
                 timed_fork();

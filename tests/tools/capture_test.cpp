@@ -62,4 +62,30 @@ TEST(Capture, WhatDoesNotFitIsDroppedAndTheCursorParked) {
     EXPECT_EQ(cell(g, 1, 0), 0x077A);
 }
 
+// A program run in another code page comes back in it: the page that has
+// the most of the captured characters, unless one is asked for.
+TEST(Capture, TheCodePageIsTheOneWithTheCharactersShown) {
+    struct Case {
+        const char* text;
+        int asked;  // 0: none
+        int page;
+        uint16_t first;  // the first cell
+    };
+    const Case cases[] = {
+        {"\u250c\u2500 caf\u00e9", 0, 437, 0x07DA},
+        {"\u0141\u00f3d\u017a \u2500", 0, 852, 0x079D},
+        {"\u0416\u0430\u043d\u043d\u0430", 0, 866, 0x0786},
+        {"\u00d8re \u00e9", 0, 850, 0x079D},
+        {"\u0141\u0416", 0, 852, 0x079D},  // one of each: the first page with fewest missing
+        {"\u0141", 437, 437, 0x073F},
+        {"\u00e9", 852, 852, 0x0782},
+        {"\u4e2d", 0, 437, 0x073F},
+    };
+    for (const Case& c : cases) {
+        const auto f = frame_from_capture(c.text, c.asked);
+        EXPECT_EQ(f.codepage, c.page) << c.text;
+        EXPECT_EQ(cell(f, 0, 0), c.first) << c.text << std::hex << ": " << cell(f, 0, 0);
+    }
+}
+
 }  // namespace

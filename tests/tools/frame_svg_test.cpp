@@ -119,6 +119,28 @@ TEST(FrameSvg, LineAndBlockCharactersAreShapesThatFillTheirCell) {
               std::string::npos);
 }
 
+// A byte is drawn as its glyph in the frame's code page: a line where the
+// code page has a line there, a letter where it has a letter.
+TEST(FrameSvg, GlyphsAreThoseOfTheFramesCodePage) {
+    Frame f = blank_frame();
+    f.codepage = 850;
+    put(f, 0, 0, 0xB5, 0x07);  // Á in 850, ╡ in 437
+    put(f, 1, 0, 0xC4, 0x07);  // ─ in both
+    put(f, 2, 0, 0x9D, 0x07);  // Ø
+    std::string svg = frame_to_svg(f, "850");
+    EXPECT_NE(svg.find("<text fill=\"#AAAAAA\" x=\"0\" y=\"12\">\u00c1</text>"), std::string::npos)
+        << svg;
+    EXPECT_NE(svg.find("<rect x=\"9\" y=\"7\" width=\"9\" height=\"2\"/>"), std::string::npos);
+    EXPECT_NE(svg.find(">\u00d8</text>"), std::string::npos) << svg;
+    f.codepage = 852;
+    svg = frame_to_svg(f, "852");
+    EXPECT_NE(svg.find(">\u0141</text>"), std::string::npos) << svg;
+    f.codepage = 437;
+    svg = frame_to_svg(f, "437");
+    EXPECT_EQ(count(svg, "<text"), 1u) << "╡ and ─ are shapes, ¥ text: " << svg;
+    EXPECT_NE(svg.find(">\u00a5</text>"), std::string::npos) << svg;
+}
+
 TEST(FrameSvg, CursorCoversTheScanLinesOfItsShape) {
     struct Case {
         uint16_t shape;

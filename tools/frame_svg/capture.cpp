@@ -1,7 +1,9 @@
 // Parsing a captured terminal screen back into a frame of PC cells.
 #include "capture.hpp"
 
-#include <cellkit/cp437.hpp>
+#include <algorithm>
+#include <array>
+#include <cellkit/codepage.hpp>
 #include <climits>
 #include <string>
 #include <vector>
@@ -108,9 +110,25 @@ char32_t next_utf8(std::string_view s, std::size_t& i) {
     return u;
 }
 
+// The code page that has the most of the glyphs (437 first on a tie).
+int best_codepage(const std::array<char32_t, console::cols * console::rows>& glyphs) {
+    int best = codepage::supported[0];
+    std::size_t fewest = SIZE_MAX;
+    for (const int page : codepage::supported) {
+        const auto missing =
+            static_cast<std::size_t>(std::count_if(glyphs.begin(), glyphs.end(), [&](char32_t u) {
+                return !codepage::from_unicode(page, u);
+            }));
+        if (missing < fewest) best = page, fewest = missing;
+    }
+    return best;
+}
+
 }  // namespace
 
-console::Frame frame_from_capture(std::string_view text) {
+console::Frame frame_from_capture(std::string_view text, int page) {
+    std::array<char32_t, console::cols * console::rows> glyphs;
+    glyphs.fill(U' ');
     console::Frame f;
     f.cells.fill(0x0720);
     f.cursor_row = console::rows;
@@ -157,12 +175,16 @@ console::Frame frame_from_capture(std::string_view text) {
         const char32_t u = next_utf8(text, i);
         if (u < 0x20) continue;  // other control characters take no cell
         if (row < console::rows && col < console::cols) {
-            const uint8_t code = cp437::from_unicode(u).value_or('?');
-            f.cells[static_cast<std::size_t>(row * console::cols + col)] =
-                static_cast<uint16_t>(pen.attr() << 8 | code);
+            const auto at = static_cast<std::size_t>(row * console::cols + col);
+            glyphs[at] = u;
+            f.cells[at] = static_cast<uint16_t>(pen.attr() << 8 | ' ');
         }
         ++col;
     }
+    f.codepage = static_cast<uint16_t>(codepage::is_supported(page) ? page : best_codepage(glyphs));
+    for (std::size_t i = 0; i < glyphs.size(); ++i)
+        f.cells[i] = static_cast<uint16_t>(
+            (f.cells[i] & 0xFF00) | codepage::from_unicode(f.codepage, glyphs[i]).value_or('?'));
     return f;
 }
 

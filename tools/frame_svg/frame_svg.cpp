@@ -3,7 +3,7 @@
 #include "frame_svg.hpp"
 
 #include <algorithm>
-#include <cellkit/cp437.hpp>
+#include <cellkit/codepage.hpp>
 #include <cstdio>
 
 #include "glyph_shapes.hpp"
@@ -84,10 +84,22 @@ void backgrounds(std::string& out, const Frame& f) {
 // colour and blink next to each other go out as one element.
 enum class Kind { none, text, shape };
 
+// The glyph of a cell, in the frame's code page.
+char32_t glyph(const Frame& f, int col, int row) {
+    return codepage::to_unicode(f.codepage)[code(f, col, row)];
+}
+
+// The code page 437 code of the shape that draws the cell's glyph, or 0 when
+// the glyph is no box line or block (in 850, 0xB5 is Á, not ╡).
+uint8_t shape_of(const Frame& f, int col, int row) {
+    const auto c = codepage::from_unicode(437, glyph(f, col, row));
+    return c && has_shape(*c) ? *c : 0;
+}
+
 Kind kind(const Frame& f, int col, int row) {
     const uint8_t c = code(f, col, row), a = attr(f, col, row);
     if (blank(c) || foreground(a) == background(a)) return Kind::none;
-    return has_shape(c) ? Kind::shape : Kind::text;
+    return shape_of(f, col, row) != 0 ? Kind::shape : Kind::text;
 }
 
 void open_run(std::string& out, const char* element, uint8_t a) {
@@ -119,14 +131,14 @@ void glyphs(std::string& out, const Frame& f) {
                 append_int(out, row * cell_height + baseline);
                 out += "\">";
                 std::string text;
-                for (int c = col; c < end; ++c) cp437::append_utf8(text, code(f, c, row));
+                for (int c = col; c < end; ++c) codepage::append_utf8(text, glyph(f, c, row));
                 out += xml_escape(text);
                 out += "</text>";
             } else if (k == Kind::shape) {
                 open_run(out, "g", a);
                 out += '>';
                 for (int c = col; c < end; ++c)
-                    append_shape(out, code(f, c, row), c * cell_width, row * cell_height);
+                    append_shape(out, shape_of(f, c, row), c * cell_width, row * cell_height);
                 out += "</g>";
             }
             col = end;

@@ -12,9 +12,9 @@ inline constexpr int cell_width = 9;
 inline constexpr int cell_height = 16;
 
 // The frame as a standalone SVG document of 720x400 pixels: every cell's
-// background and glyph in the exact VGA palette, the code page 437 glyphs
-// (box-drawing and block characters drawn as shapes, so that frames join
-// whatever font the viewer has; the rest as text), blinking characters and
+// background and glyph in the exact VGA palette, the glyphs of the frame's
+// code page (box-drawing and block characters drawn as shapes, so that
+// frames join whatever font the viewer has; the rest as text), blinking characters and
 // the cursor blinking at the VGA's rates, the cursor drawn over the scan
 // lines its shape names (of an 8-line cell; hidden when the shape says so,
 // when its first line is below its last, or when it is parked off the

@@ -1,5 +1,6 @@
 // frame-svg: the screen of a running program, as `tmux capture-pane -p -e`
 // prints it on standard input, as an SVG picture on standard output.
+#include <cellkit/codepage.hpp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,11 +14,12 @@
 namespace {
 
 [[noreturn]] void usage() {
-    std::fprintf(
-        stderr,
-        "usage: frame-svg [--cursor COL,ROW] [--shape HEX] [--title TEXT] < capture > svg\n"
-        "  COL,ROW from 0 (tmux: display -p '#{cursor_x},#{cursor_y}'); the shape as\n"
-        "  the PC sets it, 0607 an underline (the default), 0106 the insert block\n");
+    std::fprintf(stderr,
+                 "usage: frame-svg [--cursor COL,ROW] [--shape HEX] [--codepage N] [--title TEXT]\n"
+                 "                 < capture > svg\n"
+                 "  COL,ROW from 0 (tmux: display -p '#{cursor_x},#{cursor_y}'); the shape as\n"
+                 "  the PC sets it, 0607 an underline (the default), 0106 the insert block;\n"
+                 "  N the code page (437, 850, 852, 866), else the one with most of the text\n");
     std::exit(2);
 }
 
@@ -27,12 +29,16 @@ int main(int argc, char** argv) {
     int col = -1, row = -1;
     unsigned shape = 0x0607;
     std::string title = "A screen of a cellkit program";
+    int page = 0;
     for (int i = 1; i < argc; ++i) {
         if (i + 1 >= argc) usage();
         if (std::strcmp(argv[i], "--cursor") == 0) {
             if (std::sscanf(argv[++i], "%d,%d", &col, &row) != 2) usage();
         } else if (std::strcmp(argv[i], "--shape") == 0) {
             if (std::sscanf(argv[++i], "%x", &shape) != 1 || shape > 0xFFFF) usage();
+        } else if (std::strcmp(argv[i], "--codepage") == 0) {
+            if (std::sscanf(argv[++i], "%d", &page) != 1 || !cellkit::codepage::is_supported(page))
+                usage();
         } else if (std::strcmp(argv[i], "--title") == 0) {
             title = argv[++i];
         } else {
@@ -40,7 +46,7 @@ int main(int argc, char** argv) {
         }
     }
     const std::string text{std::istreambuf_iterator<char>(std::cin), {}};
-    cellkit::console::Frame f = cellkit::pictures::frame_from_capture(text);
+    cellkit::console::Frame f = cellkit::pictures::frame_from_capture(text, page);
     if (col >= 0 && row >= 0) {
         f.cursor_col = col;
         f.cursor_row = row;

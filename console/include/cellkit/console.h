@@ -108,12 +108,16 @@ void cputs(const char* s);
 void textcolor(int c);
 void textbackground(int c);
 
-/* gettext(left, top, right, bottom, buf): copy the absolute rectangle into
- * buf, row by row, two bytes a cell (character, attribute). Returns 1, or 0
- * with nothing copied when the rectangle is inverted or not wholly on the
- * screen. buf must hold (right-left+1)*(bottom-top+1)*2 bytes. Declared
- * under its link name; gettext is the macro above. */
+/* Copy the absolute rectangle into buf, row by row, two bytes a cell
+ * (character, attribute). Returns 1, or 0 with nothing copied when the
+ * rectangle is inverted or not wholly on the screen. buf must hold
+ * (right-left+1)*(bottom-top+1)*2 bytes. With CELLKIT_NO_GETTEXT defined
+ * (see above) it is declared under its link name only. */
+#ifdef CELLKIT_NO_GETTEXT
 int cellkit_gettext(int left, int top, int right, int bottom, void* buf);
+#else
+int gettext(int left, int top, int right, int bottom, void* buf);
+#endif
 
 /* Put back what gettext copied, with the same arguments. Returns 1, or 0
  * with nothing written when the rectangle is inverted or off the screen. */
