@@ -250,9 +250,22 @@ private:
         if (answers && tty::await_answers(in_)) decoder_.feed(in_, now_ms());
         while (const auto found = find(false)) {
             if (!found->key) return found->signal;
-            queued_.push(*found->key);
+            queue(*found->key);
         }
         return 0;
+    }
+
+    // Keeps a key for the program's next read. Beyond the queue's bound it
+    // is dropped, and the bell rings once for each run of dropped keys (not
+    // a bell a byte for a flood), so that the user hears that the rest of
+    // what was typed is lost.
+    void queue(const Key& k) {
+        if (queued_.push(k)) {
+            dropping_ = false;
+            return;
+        }
+        if (!dropping_) tty::write_all("\a");
+        dropping_ = true;
     }
 
     // What the program has drawn since the last frame.
@@ -453,6 +466,7 @@ private:
     // Keys decoded before the program asked for them. With the decoder and
     // in_, under the presenter's lock or in the key reader's turn.
     KeyQueue queued_;
+    bool dropping_ = false;  // keys were dropped, the queue full, and the bell rang
     std::string out_, in_;
     bool protocol_decided_ = false;
     bool mouse_allowed_;    // CELLKIT_MOUSE=off: never reported, never acted on
