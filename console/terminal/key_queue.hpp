@@ -53,6 +53,12 @@ public:
         return k;
     }
 
+    // Calls f with each waiting key, oldest first, taking none out.
+    template <class F>
+    void each(F f) const {
+        for (std::size_t i = head_; i < keys_.size(); ++i) f(keys_[i]);
+    }
+
     bool empty() const { return head_ == keys_.size(); }
     std::size_t size() const { return keys_.size() - head_; }
 

@@ -19,6 +19,7 @@
 #include "terminal/render.hpp"
 #include "terminal/stderr_capture.hpp"
 #include "terminal/tty.hpp"
+#include "terminal/type_back.hpp"
 
 namespace cellkit::console {
 namespace {
@@ -81,6 +82,9 @@ public:
         tty::require_terminal();
         refuse_unknown_codepage();
         tty::take();
+        the_backend = this;
+        tty::type_back_at_exit(
+            [](std::string& out, char erase) { the_backend->unread(out, erase); });
         size_ = tty::size();  // from here on asked again only after a resize or resume
         if (options_.cursor_shape) tty::cursor_shape_changed();  // every first frame sets it
         presenter_.start();
@@ -190,6 +194,27 @@ public:
     }
 
 private:
+    // The one backend, for tty's exit handler, which takes no argument.
+    static inline TerminalBackend* the_backend = nullptr;
+
+    // The keys the program never read, as a terminal sends them, for the
+    // shell after the exit: those queued, then those whose bytes are read
+    // and not yet decoded (a key read takes the first key of what it read).
+    // A signal key among the latter would have acted: it goes nowhere. At
+    // the exit only: the decoder is used up.
+    void unread(std::string& out, char erase) {
+        const int page = codepage_of(current_frame());
+        queued_.each([&](const Key& k) { append_typed(out, k, page, erase); });
+        while (const auto input = decoder_.next_complete()) {
+            const auto kind = input->kind;
+            if (kind != Input::Kind::key && kind != Input::Kind::interrupt &&
+                kind != Input::Kind::quit && kind != Input::Kind::suspend)
+                continue;  // an answer of the terminal
+            const Found found = signal_or_key(input->key);
+            if (found.key) append_typed(out, *found.key, page, erase);
+        }
+    }
+
     // A key read in a child made by fork: the keyboard is its parent's, and
     // no key can ever come to the child, as after a hang-up. It ends with
     // status 1 (its exit handlers run; the terminal stays its parent's).
