@@ -1,6 +1,6 @@
 // Fuzz target of the key decoder: random bytes in random reads at random
-// times, keys and mouse reports alike, decoded as read and also with the
-// complete inputs taken early.
+// times, keys and mouse reports in every encoding alike, inside pastes and
+// outside, decoded as read and also with the complete inputs taken early.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -23,6 +23,7 @@ namespace {
 using cellkit::console::terminal::Input;
 using cellkit::console::terminal::KeyDecoder;
 using cellkit::console::terminal::KeyDecoderProbe;
+using cellkit::console::terminal::KeyModes;
 
 // The longest sequence the decoder holds whole.
 constexpr std::size_t max_held = 64;
@@ -73,8 +74,8 @@ bool valid(const Input& in) {
 }  // namespace
 
 // Decodes the chunks all fed at one moment, then everything past the delay.
-std::vector<Input> at_once(const std::vector<std::string>& chunks) {
-    KeyDecoder d;
+std::vector<Input> at_once(const std::vector<std::string>& chunks, const KeyModes& modes) {
+    KeyDecoder d(50, modes);
     std::vector<Input> out;
     for (const auto& chunk : chunks) {
         d.feed(chunk, 0);
@@ -87,11 +88,16 @@ std::vector<Input> at_once(const std::vector<std::string>& chunks) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     FuzzedDataProvider fdp(data, size);
     const int delay = fdp.ConsumeIntegralInRange(0, 100);
-    KeyDecoder d(delay);
+    // The kitty keyboard protocol on or off (CSI P is F1 or Delete), the
+    // older mouse encoding possible or not (CSI M a report or Ctrl+Delete).
+    KeyModes modes;
+    modes.kitty = fdp.ConsumeBool();
+    modes.sgr_mouse_only = fdp.ConsumeBool();
+    KeyDecoder d(delay, modes);
     // Fed alike, but after each feed its complete inputs are taken first,
     // as the presenter takes them while the program computes: it must give
     // the same inputs at the same moments.
-    KeyDecoder early(delay);
+    KeyDecoder early(delay, modes);
     std::vector<Input> out, early_out;
     int64_t t = fdp.ConsumeIntegral<uint32_t>();
     std::size_t fed = 0, inputs = 0;
@@ -138,6 +144,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     // Within the delay, how reads split the bytes changes nothing.
     std::string all;
     for (const auto& chunk : chunks) all += chunk;
-    require(at_once(chunks) == at_once({all}));
+    require(at_once(chunks, modes) == at_once({all}, modes));
     return 0;
 }

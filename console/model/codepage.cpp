@@ -56,15 +56,53 @@ constexpr Inverse inverse_of(const Glyphs& g) {
     return t;
 }
 
+// The UTF-8 of a character: one to four bytes.
+struct Encoded {
+    std::array<char, 4> bytes{};
+    uint8_t size = 0;
+};
+
+constexpr Encoded encode(char32_t u) {
+    Encoded e;
+    const auto put = [&](uint32_t b) { e.bytes[e.size++] = static_cast<char>(b); };
+    if (u < 0x80) {
+        put(u);
+    } else if (u < 0x800) {
+        put(0xC0 | (u >> 6));
+        put(0x80 | (u & 0x3F));
+    } else if (u < 0x10000) {
+        put(0xE0 | (u >> 12));
+        put(0x80 | ((u >> 6) & 0x3F));
+        put(0x80 | (u & 0x3F));
+    } else {
+        put(0xF0 | (u >> 18));
+        put(0x80 | ((u >> 12) & 0x3F));
+        put(0x80 | ((u >> 6) & 0x3F));
+        put(0x80 | (u & 0x3F));
+    }
+    return e;
+}
+
+// Code points below this have their code (or 0, none) in a table: Latin,
+// Greek and Cyrillic, the letters text is made of, without a search.
+constexpr char32_t direct_limit = 0x500;
+
 struct Page {
     int number;
     Glyphs glyphs;
     Inverse inverse;
+    std::array<uint8_t, direct_limit> direct;
+    std::array<Encoded, 256> text;  // each code as text: ASCII as itself, the rest its glyph
 };
 
 constexpr Page page_of(int number, const std::array<char32_t, 128>& high) {
-    const Glyphs g = glyphs::of(high);
-    return {number, g, inverse_of(g)};
+    Page p{number, glyphs::of(high), {}, {}, {}};
+    p.inverse = inverse_of(p.glyphs);
+    for (const auto& [u, code] : p.inverse)
+        if (u < direct_limit) p.direct[u] = code;
+    for (std::size_t c = 0; c < 256; ++c)
+        p.text[c] = encode(c < 0x80 ? static_cast<char32_t>(c) : p.glyphs[c]);
+    return p;
 }
 
 constexpr std::array<Page, supported.size()> pages = {
@@ -99,30 +137,66 @@ std::optional<int> parse(const char* s) {
 
 const std::array<char32_t, 256>& to_unicode(int page) { return find(page).glyphs; }
 
-std::optional<uint8_t> from_unicode(int page, char32_t u) {
-    if (u == 0x20) return uint8_t{0x20};  // not 0, which shows as a blank too
-    const Inverse& inv = find(page).inverse;
-    const auto* it = std::lower_bound(inv.begin(), inv.end(), Pair{u, 0});
-    if (it == inv.end() || it->first != u) return std::nullopt;
+namespace {
+
+std::optional<uint8_t> code_of(const Page& p, char32_t u) {
+    if (u < direct_limit) {
+        if (p.direct[u] == 0) return std::nullopt;
+        return p.direct[u];
+    }
+    const auto it = std::lower_bound(p.inverse.begin(), p.inverse.end(), Pair{u, 0});
+    if (it == p.inverse.end() || it->first != u) return std::nullopt;
     return it->second;
 }
 
-void append_utf8(std::string& out, char32_t u) {
-    if (u < 0x80) {
-        out.push_back(static_cast<char>(u));
-    } else if (u < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (u >> 6)));
-        out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-    } else if (u < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (u >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (u >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((u >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+}  // namespace
+
+std::optional<uint8_t> from_unicode(int page, char32_t u) { return code_of(find(page), u); }
+
+std::size_t from_utf8(int page, std::string_view utf8, char* out, std::size_t size,
+                      std::size_t* unconverted) {
+    const Page& p = find(page);
+    const std::size_t room = size == 0 ? 0 : size - 1;
+    std::size_t n = 0, missing = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++n) {
+        auto code = static_cast<uint8_t>(utf8[i]);
+        if (code < 0x80) {
+            ++i;
+        } else {
+            // A character cut by the end is as invalid as one cut by a byte.
+            const Utf8 d = decode_utf8(utf8.substr(i));
+            i += d.length;
+            const auto c = d.status == Utf8::Status::character ? code_of(p, d.u) : std::nullopt;
+            if (!c) ++missing;
+            code = c.value_or('?');
+        }
+        if (n < room) out[n] = static_cast<char>(code);
     }
+    if (size > 0) out[std::min(n, room)] = '\0';
+    if (unconverted != nullptr) *unconverted = missing;
+    return n;
+}
+
+std::size_t to_utf8(int page, std::string_view text, char* out, std::size_t size) {
+    const Page& p = find(page);
+    const std::size_t room = size == 0 ? 0 : size - 1;
+    std::size_t n = 0, written = 0;
+    for (const char c : text) {
+        const Encoded& e = p.text[static_cast<uint8_t>(c)];
+        if (written == n && n + e.size <= room) {
+            // Byte by byte: a call of memcpy costs more than these few.
+            for (uint8_t k = 0; k < e.size; ++k) out[n + k] = e.bytes[k];
+            written = n + e.size;
+        }
+        n += e.size;
+    }
+    if (size > 0) out[written] = '\0';
+    return n;
+}
+
+void append_utf8(std::string& out, char32_t u) {
+    const Encoded e = encode(u);
+    out.append(e.bytes.data(), e.size);
 }
 
 Utf8 decode_utf8(std::string_view s) {

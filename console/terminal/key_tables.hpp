@@ -109,6 +109,25 @@ inline constexpr Final letter_keys[] = {
     {'Q', Named::f2},     {'R', Named::f3},   {'S', Named::f4},
 };
 
+// st's editing keys outside application keypad mode (`CSI n X`, n 0 when
+// there is none): what it sends before the program has switched the keypad
+// over, and from a program that switched it back. Shift+Home `CSI 2 J`
+// comes outside application cursor mode. Its Ctrl+Delete, `CSI M`, is the
+// older mouse encoding's start too: the decoder takes it for the key only
+// where that encoding cannot come.
+struct StKey {
+    uint8_t number;
+    char final;
+    Named key;
+    bool ctrl;
+};
+
+inline constexpr StKey st_keys[] = {
+    {0, 'P', Named::del, false}, {4, 'h', Named::ins, false}, {0, 'L', Named::ins, true},
+    {0, 'J', Named::end, true},  {0, 'K', Named::end, false}, {2, 'J', Named::home, false},
+    {2, 'K', Named::del, false}, {0, 'M', Named::del, true},
+};
+
 // The character keys of the keypad in application mode (`SS3 j`..`SS3 y`).
 struct Keypad {
     char final;

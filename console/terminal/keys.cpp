@@ -16,6 +16,7 @@ namespace cellkit::console::terminal {
 namespace {
 
 using keytab::Named;
+using Modes = KeyModes;
 
 constexpr uint8_t esc = 0x1B;
 
@@ -57,12 +58,21 @@ Input special(Input::Kind kind, uint8_t code, int value = 0) {
 }
 
 // What the bytes at the head of the held input amount to.
+struct Mods {
+    bool shift = false, alt = false, ctrl = false;
+    bool valid = true;
+};
+
 struct Step {
     enum class Effect : uint8_t { none, paste_begin, paste_end, skip_control, skip_string };
     bool complete = true;
     std::size_t length = 0;
     std::optional<Input> input;
     Effect effect = Effect::none;
+    // The key without a character that input is, with its modifiers: an
+    // ESC before the whole sequence adds Alt to it.
+    std::optional<Named> named;
+    Mods mods;
 };
 
 Step incomplete() {
@@ -85,11 +95,6 @@ Step produced(std::size_t n, std::optional<Input> in) {
     return s;
 }
 
-struct Mods {
-    bool shift = false, alt = false, ctrl = false;
-    bool valid = true;
-};
-
 // xterm and kitty both send 1 + the modifier bits (kitty has eight, so 256
 // at most); kitty's lock bits (64, 128) and Super/Meta have no PC meaning
 // and are ignored.
@@ -103,6 +108,15 @@ std::optional<Input> named(Named k, Mods m) {
     if (!m.valid) return std::nullopt;
     const keytab::Codes& c = keytab::named_codes[static_cast<std::size_t>(k)];
     return key(0, m.alt ? c.alt : m.ctrl ? c.ctrl : m.shift ? c.shift : c.plain);
+}
+
+Step produced_named(std::size_t n, Named k, Mods m) {
+    Step s = produced(n, named(k, m));
+    if (s.input) {
+        s.named = k;
+        s.mods = m;
+    }
+    return s;
 }
 
 Named function_key(int n) { return static_cast<Named>(static_cast<int>(Named::f1) + n); }
@@ -269,7 +283,7 @@ Step tilde_step(std::size_t len, const Params& p, char final) {
     Mods m = final == '~' ? mods_from(p.at(1, 1))
                           : Mods{final == '$' || final == '@', false, final == '^' || final == '@'};
     if (t->shifted) m.shift = true;
-    return produced(len, named(t->key, m));
+    return produced_named(len, t->key, m);
 }
 
 // `CSI 1;mod X`, or the older `CSI mod X`, or plain `CSI X`.
@@ -285,7 +299,20 @@ std::optional<Named> letter_key(char final) {
     return std::nullopt;
 }
 
-Step csi_step(std::size_t len, std::string_view params, std::string_view inter, char final) {
+// st's keys outside application keypad mode: `CSI P` is its Delete, unless
+// the kitty keyboard protocol is on, which sends F1 so; `CSI M` its
+// Ctrl+Delete where the older mouse encoding cannot come.
+std::optional<Step> st_key(std::size_t len, const Params& p, char final, const Modes& modes) {
+    if (p.n > 1 || (p.n == 1 && !p.plain) || (final == 'P' && modes.kitty)) return std::nullopt;
+    const uint32_t n = p.at(0);
+    for (const auto& e : keytab::st_keys)
+        if (e.final == final && e.number == n)
+            return produced_named(len, e.key, {false, false, e.ctrl});
+    return std::nullopt;
+}
+
+Step csi_step(std::size_t len, std::string_view params, std::string_view inter, char final,
+              const Modes& modes) {
     const Params p = parse_params(params);
     if (!p.ok) return dropped(len);
     if (p.marker == '?' && inter.empty()) {
@@ -309,37 +336,39 @@ Step csi_step(std::size_t len, std::string_view params, std::string_view inter, 
         case 'Z':
             return produced(len, key(0, SECOND_SHIFT_TAB));
         case 'a':
-            return produced(len, named(Named::up, {true}));  // rxvt Shift+arrows
+            return produced_named(len, Named::up, {true});  // rxvt Shift+arrows
         case 'b':
-            return produced(len, named(Named::down, {true}));
+            return produced_named(len, Named::down, {true});
         case 'c':
-            return produced(len, named(Named::right, {true}));
+            return produced_named(len, Named::right, {true});
         case 'd':
-            return produced(len, named(Named::left, {true}));
+            return produced_named(len, Named::left, {true});
         default:
             break;
     }
+    if (const auto st = st_key(len, p, final, modes)) return *st;
     const auto k = letter_key(final);
     if (!k) return dropped(len);
     // `CSI row;col R` answers a cursor position query: only row 1 looks
     // like Ctrl+F3 and friends, and the backend never asks for the position.
     // Keys send 1 as the first of two parameters; anything else is no key.
     if (p.n >= 2 && p.at(0) > 1) return dropped(len);
-    return produced(len, named(*k, letter_mods(p)));
+    return produced_named(len, *k, letter_mods(p));
 }
 
 // s starts with ESC [.
-Step scan_csi(std::string_view s) {
+Step scan_csi(std::string_view s, const Modes& modes) {
     std::size_t i = 2;
     if (i == s.size()) return incomplete();
-    if (s[2] == 'M') {  // a mouse report in an older encoding: its three bytes go with it
-        const std::size_t n = legacy_mouse_report_length(s.substr(3));
-        return n == 0 ? incomplete() : dropped(3 + n);
+    if (s[2] == 'M' &&
+        !modes.sgr_mouse_only) {  // a mouse report in an older encoding: its three bytes go with it
+        const auto n = legacy_mouse_report_length(s.substr(3));
+        return n ? dropped(3 + *n) : incomplete();
     }
     if (s[2] == '[') {  // the Linux console's F1..F5: CSI [ A .. CSI [ E
         if (s.size() < 4) return incomplete();
         const uint8_t c = byte(s, 3);
-        if (c >= 'A' && c <= 'E') return produced(4, named(function_key(c - 'A'), {}));
+        if (c >= 'A' && c <= 'E') return produced_named(4, function_key(c - 'A'), {});
         return dropped(is_final(c) ? 4 : 3);
     }
     while (i < s.size() && is_param(byte(s, i)))
@@ -351,12 +380,20 @@ Step scan_csi(std::string_view s) {
     if (i < s.size() && s[i] == '$' && i > 2 &&
         std::all_of(s.begin() + 2, s.begin() + static_cast<std::ptrdiff_t>(i),
                     [](char c) { return c >= '0' && c <= '9'; }))
-        return csi_step(i + 1, s.substr(2, i - 2), {}, '$');
+        return csi_step(i + 1, s.substr(2, i - 2), {}, '$', modes);
     while (i < s.size() && is_intermediate(byte(s, i)))
+        if (++i >= max_sequence) return dropped(i, Step::Effect::skip_control);
+    const std::size_t inter_end = i;
+    // A parameter byte after an intermediate (the minus of a negative
+    // number, say) makes the sequence malformed, not shorter: it is
+    // dropped to its final byte, so that no part of it is typed.
+    while (i < s.size() && (is_param(byte(s, i)) || is_intermediate(byte(s, i))))
         if (++i >= max_sequence) return dropped(i, Step::Effect::skip_control);
     if (i == s.size()) return incomplete();
     if (!is_final(byte(s, i))) return dropped(i);  // the odd byte starts afresh
-    return csi_step(i + 1, s.substr(2, params_end - 2), s.substr(params_end, i - params_end), s[i]);
+    if (i != inter_end) return dropped(i + 1);
+    return csi_step(i + 1, s.substr(2, params_end - 2), s.substr(params_end, i - params_end), s[i],
+                    modes);
 }
 
 // s starts with ESC O.
@@ -372,13 +409,13 @@ Step scan_ss3(std::string_view s) {
     if (!p.ok || p.marker != 0) return dropped(len);
     switch (f) {  // rxvt's Ctrl+arrows
         case 'a':
-            return produced(len, named(Named::up, {false, false, true}));
+            return produced_named(len, Named::up, {false, false, true});
         case 'b':
-            return produced(len, named(Named::down, {false, false, true}));
+            return produced_named(len, Named::down, {false, false, true});
         case 'c':
-            return produced(len, named(Named::right, {false, false, true}));
+            return produced_named(len, Named::right, {false, false, true});
         case 'd':
-            return produced(len, named(Named::left, {false, false, true}));
+            return produced_named(len, Named::left, {false, false, true});
         default:
             break;
     }
@@ -386,7 +423,7 @@ Step scan_ss3(std::string_view s) {
         if (e.final == f) return produced(len, control_or_char(static_cast<uint8_t>(e.ch)));
     const auto k = letter_key(f);
     if (!k) return dropped(len);
-    return produced(len, named(*k, letter_mods(p)));
+    return produced_named(len, *k, letter_mods(p));
 }
 
 // The body of a DCS string: only the cursor style report `1$r Ps SP q`.
@@ -439,12 +476,26 @@ Step scan_utf8(std::string_view s) {
     return produced(d.length, character(d.u));
 }
 
-Step scan_escape(std::string_view s) {
+// s starts with ESC ESC. rxvt-unicode sends Alt with a key that has a
+// sequence as ESC and then the whole sequence: Alt with that key. Anything
+// else is Esc, and the second ESC starts afresh.
+Step scan_alt_prefix(std::string_view s, const Modes& modes) {
+    if (s.size() == 2) return incomplete();
+    if (s[2] != '[' && s[2] != 'O') return produced(1, key(27));
+    Step inner = s[2] == '[' ? scan_csi(s.substr(1), modes) : scan_ss3(s.substr(1));
+    if (!inner.complete) return inner;
+    if (!inner.named) return produced(1, key(27));
+    Mods m = inner.mods;
+    m.alt = true;
+    return produced_named(1 + inner.length, *inner.named, m);
+}
+
+Step scan_escape(std::string_view s, const Modes& modes) {
     if (s.size() == 1) return incomplete();
     const uint8_t c = byte(s, 1);
     switch (c) {
         case '[':
-            return scan_csi(s);
+            return scan_csi(s, modes);
         case 'O':
             return scan_ss3(s);
         case 'P':
@@ -454,7 +505,7 @@ Step scan_escape(std::string_view s) {
         case '^':
             return scan_string(s);
         case esc:
-            return produced(1, key(27));  // Esc; the second ESC starts anew
+            return scan_alt_prefix(s, modes);
         default:
             break;
     }
@@ -467,26 +518,34 @@ Step scan_escape(std::string_view s) {
     return produced(2, alt_key(c));
 }
 
-Step scan(std::string_view s) {
+Step scan(std::string_view s, const Modes& modes) {
     const uint8_t b = byte(s, 0);
-    if (b == esc) return scan_escape(s);
+    if (b == esc) return scan_escape(s, modes);
     if (b >= 0x80) return scan_utf8(s);
     return produced(1, control_or_char(b));
 }
 
 // Inside a paste only CSI sequences are sequences, dropped whole: its end
 // and a start (of the next paste, after an end that never came), and what
-// a paste's text or a click may hold (a colour code, a mouse report). Any
+// a paste's text or a click may hold (a colour code, a mouse report in any
+// encoding, the older one with its three bytes). Any
 // other ESC is a control character of the pasted text, dropped alone: the
 // bytes after it are text (pasting li ESC ne2 gives line2, not an Alt key
 // and e2). s starts with ESC.
-Step scan_pasted_escape(std::string_view s) {
+Step scan_pasted_escape(std::string_view s, const Modes& modes) {
     if (s.size() == 1) return incomplete();
     if (s[1] != '[') return dropped(1);
+    if (s.size() == 2) return incomplete();
+    if (s[2] == 'M' && !modes.sgr_mouse_only) {  // a click in the older encoding, its bytes with it
+        const auto n = legacy_mouse_report_length(s.substr(3));
+        return n ? dropped(3 + *n) : incomplete();
+    }
     std::size_t i = 2;
     while (i < s.size() && i < max_sequence && is_param(byte(s, i))) ++i;
     const std::size_t params_end = i;
-    while (i < s.size() && i < max_sequence && is_intermediate(byte(s, i))) ++i;
+    while (i < s.size() && i < max_sequence &&
+           (is_param(byte(s, i)) || is_intermediate(byte(s, i))))
+        ++i;  // a parameter after an intermediate too: a malformed sequence is dropped whole
     if (i >= max_sequence) return dropped(1);  // no sequence: text
     if (i == s.size()) return incomplete();
     if (!is_final(byte(s, i))) return dropped(1);
@@ -497,9 +556,9 @@ Step scan_pasted_escape(std::string_view s) {
 }
 
 // The next input in s, inside a paste or not.
-Step scan_input(std::string_view s, bool in_paste) {
-    if (in_paste && byte(s, 0) == esc) return scan_pasted_escape(s);
-    return scan(s);
+Step scan_input(std::string_view s, bool in_paste, const Modes& modes) {
+    if (in_paste && byte(s, 0) == esc) return scan_pasted_escape(s, modes);
+    return scan(s, modes);
 }
 
 // The held bytes s are an incomplete sequence and no more came in time.
@@ -509,7 +568,7 @@ Step scan_input(std::string_view s, bool in_paste) {
 // Its tail is never typed as text.
 Step decide(std::string_view s, bool in_paste) {
     if (!in_paste && byte(s, 0) == esc) {
-        if (s.size() == 1) return produced(1, key(27));
+        if (s.size() == 1 || byte(s, 1) == esc) return produced(1, key(27));
         if (s.size() == 2 && byte(s, 1) < 0x80) return produced(2, alt_key(byte(s, 1)));
         const char c = s[1];
         if (c == 'P' || c == ']' || c == '_' || c == 'X' || c == '^')
@@ -557,7 +616,7 @@ void KeyDecoder::feed(std::string_view bytes, int64_t now_ms) {
 bool KeyDecoder::held(std::string_view rest) const {
     if (skip_ != Skip::none) return !skip_over(rest, skip_ == Skip::string).finished;
     if (rest.empty()) return false;
-    return !scan_input(rest, in_paste_).complete;
+    return !scan_input(rest, in_paste_, modes_).complete;
 }
 
 std::optional<Input> KeyDecoder::next(int64_t now_ms) { return decode(now_ms, true); }
@@ -616,12 +675,16 @@ std::optional<Input> KeyDecoder::decode(int64_t now_ms, bool by_time) {
             in.key.pasted = in_paste_;
             return in;
         }
-        Step st = scan_input(rest, in_paste_);
-        if (!st.complete) {
+        Step st = scan_input(rest, in_paste_, modes_);
+        if (st.complete) {
+            held_since_ms_.reset();
+        } else {
+            // Decided by time; what it leaves (the second ESC of ESC ESC)
+            // has waited as long and is decided next without a new wait.
             if (!waited()) return std::nullopt;
             st = decide(rest, in_paste_);
+            if (st.length == rest.size()) held_since_ms_.reset();
         }
-        held_since_ms_.reset();
         head_ += st.length;
         switch (st.effect) {
             case Step::Effect::paste_begin:
@@ -647,8 +710,20 @@ std::optional<Input> KeyDecoder::decode(int64_t now_ms, bool by_time) {
             if (!is_text(st.input) && st.input->kind != Input::Kind::unmappable) continue;
             st.input->key.pasted = true;
         }
+        if (same_notch(*st.input)) continue;
         return st.input;
     }
+}
+
+bool KeyDecoder::same_notch(const Input& in) {
+    const Mouse& m = in.key.mouse;
+    if (in.key.origin != KeyOrigin::mouse ||
+        (m.button != MouseButton::wheel_up && m.button != MouseButton::wheel_down))
+        return false;
+    if (notch_ && notch_->button == m.button && last_feed_ms_ - notch_->fed_ms <= wheel_notch_ms)
+        return true;
+    notch_ = Notch{m.button, last_feed_ms_};
+    return false;
 }
 
 std::optional<Input> KeyDecoder::in_codepage(Input in) {

@@ -30,6 +30,16 @@ struct Input {
     friend bool operator==(const Input&, const Input&) = default;
 };
 
+// What the terminal is known to send, for the few sequences whose
+// meaning depends on it.
+struct KeyModes {
+    // The kitty keyboard protocol is on: `CSI P` is F1, as that protocol
+    // sends it, and not st's Delete.
+    bool kitty = false;
+    // The terminal reports the mouse in the SGR form only, never in the
+    // older one (st): `CSI M` is st's Ctrl+Delete, not a report's start.
+    bool sgr_mouse_only = false;
+};
 // Decodes what xterm (normal and application cursor modes), VT220-style
 // terminals, rxvt, the Linux console, tmux and screen send, with xterm's
 // modifier parameters read generically, plus the kitty keyboard protocol
@@ -41,7 +51,17 @@ struct Input {
 // - Alt+key (ESC then the key) is the PC Alt code where there is one
 //   (letters, digits, - = [ ] ; ' ` \ , . /, Enter {0,28}, Backspace {0,14});
 //   otherwise the key as typed without Alt, so no typed character is lost.
-//   ESC Tab is Shift+Tab, as the Linux console sends it.
+//   ESC Tab is Shift+Tab, as the Linux console sends it. ESC followed by
+//   the whole sequence of a key without a character (rxvt-unicode's Alt+Left
+//   is ESC ESC [ D) is Alt with that key; ESC before anything else (a
+//   reply, a mouse report, ESC ESC alone) is Esc, and the rest is decoded
+//   afresh.
+// - The keypad: in application mode its SS3 forms type their characters
+//   (SS3 p..y the digits, SS3 j..o * + , - . /, SS3 X =) and SS3 M is
+//   Enter, 13. st's keys outside that mode: CSI P Delete (F1 instead while
+//   the kitty protocol is on, see KeyModes), CSI 4 h Insert, CSI L
+//   Ctrl+Insert, CSI J Ctrl+End, CSI K End, CSI 2 J Home, CSI 2 K Delete,
+//   and CSI M Ctrl+Delete where the older mouse encoding cannot come.
 // - Ctrl+C, Ctrl+Z and Ctrl+\ give interrupt, suspend and quit whether they
 //   come as the raw bytes 0x03, 0x1A, 0x1C (the backend turns ISIG off) or
 //   from a keyboard protocol; `key` then holds the control code, for a
@@ -96,15 +116,24 @@ struct Input {
 //   other modes and DA2 are dropped.
 // - Mouse: an SGR report (CSI < b;x;y M or m) of a button or the wheel on a
 //   cell of the 80x25 screen is a `key` whose Key has origin mouse (see
-//   mouse_reports.hpp); every other SGR report is dropped, and so are the
-//   older encodings, CSI M with its three bytes (those bytes never arrive
-//   as typed characters) and rxvt's CSI b;x;y M. Inside a paste a report is
-//   dropped like any sequence.
+//   mouse_reports.hpp), except that the wheel's reports fed together (see
+//   wheel_notch_ms) in the same direction are one step: one notch of the
+//   wheel is one step in every terminal, and a step goes as far in each,
+//   however many lines the terminal meant by it. Every other SGR report is
+//   dropped, and so are the
+//   older encodings, CSI M with its three bytes whatever they hold (those
+//   bytes never arrive as typed characters, and nothing after them is
+//   taken with them) and rxvt's CSI b;x;y M. Inside a paste a report is
+//   dropped like any sequence, the older encoding with its three bytes.
+//   A sequence with a parameter byte after an intermediate one (a minus
+//   sign) is malformed and dropped whole, up to its final byte.
 class KeyDecoder {
 public:
     // How long an incomplete sequence waits for the rest of its bytes before
-    // it is taken as what it is so far (a lone Esc, Alt+key, nothing).
-    explicit KeyDecoder(int esc_delay_ms = 50) : esc_delay_ms_(esc_delay_ms) {}
+    // it is taken as what it is so far (a lone Esc, Alt+key, nothing), and
+    // what the terminal is known to send.
+    explicit KeyDecoder(int esc_delay_ms = 50, const KeyModes& modes = {})
+        : esc_delay_ms_(esc_delay_ms), modes_(modes) {}
 
     // Bytes read from the terminal at time now_ms (any monotonic clock).
     void feed(std::string_view bytes, int64_t now_ms);
@@ -135,12 +164,22 @@ public:
 
     int esc_delay_ms() const { return esc_delay_ms_; }
 
+    // What the terminal is known to send, from now on.
+    void set_modes(const KeyModes& m) { modes_ = m; }
+    const KeyModes& modes() const { return modes_; }
+
     // The code page that typed characters become codes of, from the next
     // decoded character on (437, 850, 852 or 866; any other number is 437).
     void set_codepage(int page) { codepage_ = page; }
 
     // How long a paste may go without a byte before it ends by itself.
     static constexpr int paste_pause_ms = 1000;
+
+    // How far apart the wheel reports of one notch may be fed. alacritty
+    // sends one report per line of its scrolling multiplier, two a notch by
+    // default, in one write; xterm, kitty, st and VTE one. A notch turned
+    // by hand comes ten milliseconds or more after the last.
+    static constexpr int wheel_notch_ms = 3;
 
 private:
     friend struct KeyDecoderProbe;  // lets the fuzz target check that held bytes stay bounded
@@ -159,6 +198,16 @@ private:
     // Whether rest (the undecoded bytes) ends inside something incomplete.
     bool held(std::string_view rest) const;
 
+    // Whether in is a step of the wheel in the direction of the last one
+    // and fed within wheel_notch_ms of it: the same notch. Else, when it is
+    // a step of the wheel, it starts a notch.
+    bool same_notch(const Input& in);
+
+    struct Notch {
+        MouseButton button;
+        int64_t fed_ms;
+    };
+
     std::string pending_;   // bytes not decoded yet, from head_ on
     std::size_t head_ = 0;  // consumed bytes at the front of pending_, dropped at the next feed
     int64_t last_feed_ms_ = 0;
@@ -166,6 +215,8 @@ private:
     int esc_delay_ms_;
     int codepage_ = 437;
     bool in_paste_ = false;
+    KeyModes modes_;
+    std::optional<Notch> notch_;  // the wheel's last notch
     bool rang_in_paste_ = false;  // this paste has given its unmappable already
     Skip skip_ = Skip::none;
 };

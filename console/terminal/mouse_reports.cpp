@@ -25,19 +25,13 @@ std::optional<Key> sgr_mouse_report(uint32_t b, uint32_t x, uint32_t y, bool rel
     return k;
 }
 
-std::size_t legacy_mouse_report_length(std::string_view after) {
-    std::size_t i = 0;
-    for (int value = 0; value < 3; ++value) {
-        if (i >= after.size()) return 0;
-        const auto b = static_cast<uint8_t>(after[i]);
-        if (b >= 0xC2 && b <= 0xDF) {  // perhaps the lead byte of a value in mode 1005
-            if (i + 1 >= after.size()) return 0;
-            const auto c = static_cast<uint8_t>(after[i + 1]);
-            if (c >= 0x80 && c <= 0xBF) ++i;
-        }
-        ++i;
+std::optional<std::size_t> legacy_mouse_report_length(std::string_view after) {
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (i == after.size()) return std::nullopt;
+        if (after[i] == '\x1b')
+            return i;  // no value: the report is cut and ESC starts what follows
     }
-    return i;
+    return 3;
 }
 
 }  // namespace cellkit::console::terminal

@@ -21,11 +21,15 @@ namespace cellkit::console::terminal {
 // reader's to stamp.
 std::optional<Key> sgr_mouse_report(uint32_t b, uint32_t x, uint32_t y, bool release);
 
-// The length of what follows `CSI M` in the older encodings (X10 and the
-// normal mode: three bytes, each a value + 32; mode 1005 sends a value
-// past 95 as a two-byte UTF-8 character), or 0 while it may be incomplete.
+// The length of what follows `CSI M` in the older encoding (X10 and the
+// normal mode): three bytes, each a value + 32, whatever their values (a
+// terminal past 223 columns or rows sends 0 or wraps round, and past 161
+// they look like UTF-8, which they are only in mode 1005, never asked for);
+// fewer when an ESC comes among them, which no value is: the report was
+// cut, and the ESC starts what follows. Nothing while they may be
+// incomplete.
 // These reports are never asked for; a terminal without the SGR form sends
 // them anyway, and their bytes must not arrive as typed characters.
-std::size_t legacy_mouse_report_length(std::string_view after);
+std::optional<std::size_t> legacy_mouse_report_length(std::string_view after);
 
 }  // namespace cellkit::console::terminal

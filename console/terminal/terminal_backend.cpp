@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include "terminal/colour_depth.hpp"
 #include "terminal/key_queue.hpp"
 #include "terminal/keys.hpp"
 #include "terminal/presenter.hpp"
@@ -46,12 +47,21 @@ bool env_is(const char* name, const char* value) {
     return s != nullptr && std::strcmp(s, value) == 0;
 }
 
+// st (TERM st, st-256color, and stterm-256color as Debian names it)
+// reports the mouse in the SGR form we ask for, never in the older one.
+KeyModes modes_from_environment() {
+    const char* term = std::getenv("TERM");
+    KeyModes m;
+    m.sgr_mouse_only =
+        term != nullptr && (std::strcmp(term, "st") == 0 || std::strncmp(term, "st-", 3) == 0 ||
+                            std::strncmp(term, "stterm", 6) == 0);
+    return m;
+}
+
 RenderOptions options_from_environment() {
     RenderOptions o;
-    o.colours = env_is("COLORTERM", "truecolor") || env_is("COLORTERM", "24bit") ? Colours::rgb
-                                                                                 : Colours::ansi16;
-    if (env_is("CELLKIT_COLOURS", "16")) o.colours = Colours::ansi16;
-    if (env_is("CELLKIT_COLOURS", "24bit")) o.colours = Colours::rgb;
+    o.colours = colours_for(std::getenv("COLORTERM"), std::getenv("CELLKIT_COLOURS"),
+                            std::getenv("STY") != nullptr, tty::linux_console());
     o.normal_in_terminal_colours = env_is("CELLKIT_NORMAL_TEXT", "terminal");
     o.cursor_shape = !tty::linux_console();
     // GNU screen sets STY; it erases in the pen's background only with `bce
@@ -75,7 +85,7 @@ void refuse_unknown_codepage() {
 class TerminalBackend final : public Backend {
 public:
     TerminalBackend()
-        : decoder_(esc_delay_from_environment()),
+        : decoder_(esc_delay_from_environment(), modes_from_environment()),
           options_(options_from_environment()),
           mouse_allowed_(!env_is("CELLKIT_MOUSE", "off")),
           presenter_([this] { presenter_turn(); }) {
@@ -352,8 +362,22 @@ private:
             const auto input = by_time ? decoder_.next(now_ms()) : decoder_.next_complete();
             if (!input) return std::nullopt;
             const Found found = act_on(*input);
+            if (found.key) read_rest_of_notch(*found.key);
             if (found.key || found.signal != 0) return found;
         }
+    }
+
+    // A step of the wheel: the other reports of its notch, which alacritty
+    // writes with it (one a line of its scrolling, two a notch), are read
+    // in before it goes to the program, so that the decoder counts them to
+    // this notch however long the program then takes with the step. Waits
+    // at most the notch's span.
+    void read_rest_of_notch(const Key& k) {
+        if (k.origin != KeyOrigin::mouse ||
+            (k.mouse.button != MouseButton::wheel_up && k.mouse.button != MouseButton::wheel_down))
+            return;
+        in_.clear();
+        if (tty::read_available(in_, KeyDecoder::wheel_notch_ms)) decoder_.feed(in_, now_ms());
     }
 
     // The program has a key: it computes from now on.
@@ -434,7 +458,12 @@ private:
             case Input::Kind::suspend:
                 return signal_or_key(in.key);
             case Input::Kind::kitty_flags:
-                if (!protocol_decided_) tty::use_kitty_keyboard();
+                if (!protocol_decided_) {
+                    tty::use_kitty_keyboard();
+                    KeyModes m = decoder_.modes();
+                    m.kitty = true;
+                    decoder_.set_modes(m);
+                }
                 protocol_decided_ = true;
                 return {};
             case Input::Kind::device_attrs:

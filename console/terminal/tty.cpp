@@ -74,6 +74,16 @@ bool kitty = false, modify_other_keys = false, mouse = false;
 // the two comes in the old form.
 constexpr std::string_view mouse_on = "\x1b[?1006h\x1b[?1000h";
 constexpr std::string_view mouse_off = "\x1b[?1000l\x1b[?1006l";
+// The keypad in application mode (DECKPAM), and back in the normal mode a
+// shell expects. Only inside tmux, which sends keypad Enter as LF (Ctrl+J,
+// Ctrl+Enter's code) otherwise and as SS3 M in this mode. Nowhere else:
+// PuTTY and the Linux console turn their keypad's NumLock, /, * and - into
+// SS3 P..S in this mode, the bytes of F1..F4, so that typing a minus would
+// end a form; rxvt-unicode, mlterm and st send their keypad's arrows as the
+// digits' SS3 forms. tmux keeps the outer terminal's keypad to itself.
+constexpr std::string_view keypad_on = "\x1b=";
+constexpr std::string_view keypad_off = "\x1b>";
+bool keypad = false;
 bool shape_changed = false;
 int user_style = -1;
 
@@ -222,6 +232,7 @@ void rebuild() {
     Sequence& in = enter_seq[next];
     in = Sequence{};
     in.add("\x1b[?1049h\x1b[?2004h");
+    if (keypad) in.add(keypad_on);
     // kitty keeps a keyboard-flags stack per screen: push after switching
     // to the alternate one, pop before leaving it.
     if (kitty) in.add("\x1b[>1u");
@@ -234,6 +245,7 @@ void rebuild() {
     if (mouse) out.add(mouse_off);
     if (kitty) out.add("\x1b[<u");
     if (modify_other_keys) out.add("\x1b[>4m");
+    if (keypad) out.add(keypad_off);
     out.add("\x1b[?2004l\x1b[0m");
     if (shape_changed) {
         char buf[16];
@@ -645,6 +657,8 @@ void take() {
     open_own_output();
     if (tcgetattr(STDIN_FILENO, &saved) != 0) refuse("cannot read the terminal's settings");
     if (pipe2(event_pipe, O_NONBLOCK | O_CLOEXEC) != 0) refuse("cannot create a pipe");
+    // Inside tmux, unless GNU screen runs inside it and the program in screen.
+    keypad = std::getenv("TMUX") != nullptr && std::getenv("STY") == nullptr;
     rebuild();
 
     stack_t ss{};
@@ -775,11 +789,11 @@ Wait wait(int timeout_ms, std::string& in, const sigset_t* during) {
     return Wait::input;
 }
 
-bool read_available(std::string& in) {
+bool read_available(std::string& in, int wait_ms) {
     pollfd fd{STDIN_FILENO, POLLIN, 0};
     int n;
     do {
-        n = poll(&fd, 1, 0);
+        n = poll(&fd, 1, wait_ms);
     } while (n < 0 && errno == EINTR);
     if (n <= 0 || !(fd.revents & POLLIN)) return false;
     return read_keyboard(in) > 0;

@@ -20,7 +20,8 @@ void require_terminal();
 bool is_terminal();
 
 // Takes the terminal (once; later calls do nothing): saves its settings,
-// raw mode, alternate screen, bracketed paste, and asks (without waiting
+// raw mode, alternate screen, bracketed paste, the keypad in application
+// mode inside tmux (there only: see tty.cpp), and asks (without waiting
 // for the answers) for the kitty keyboard flags, the user's cursor shape,
 // whether synchronized output is known (DECRQM) and the device attributes. From here on every way
 // out of the program (exit, a terminating or fatal signal) gives the terminal back first; Ctrl+Z
@@ -79,11 +80,12 @@ enum class Wait { input, event, timeout };
 Wait wait(int timeout_ms, std::string& in, const sigset_t* during = nullptr);
 
 // Appends to in what the keyboard has sent and the program has not read
-// yet (one read, up to 4 KB), without waiting. False when there is
-// nothing, and when the terminal has gone away: unlike wait it never ends
-// the program, so that it may be called under a lock and from the
-// presenter's thread (the next wait finds the terminal gone).
-bool read_available(std::string& in);
+// yet (one read, up to 4 KB), waiting at most wait_ms for it (0: not at
+// all). False when there is nothing, and when the terminal has gone away:
+// unlike wait it never ends the program, so that it may be called under a
+// lock and from the presenter's thread (the next wait finds the terminal
+// gone).
+bool read_available(std::string& in, int wait_ms = 0);
 
 // Resizes and resumes since the last call; either means the terminal's
 // contents are no longer known.

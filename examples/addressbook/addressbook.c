@@ -2,8 +2,9 @@
  * a form. The list: Enter edits the person under the bar, Ins adds one, Del
  * deletes one after asking, F1 helps, Esc quits. The form: F10 saves, Esc
  * cancels. When the database refuses a write, a message says why and the
- * form comes back with everything that was typed in it.
- * Names are stored as the screen's code page 437 bytes. */
+ * form comes back with everything that was typed in it. The database holds
+ * UTF-8; the screen shows its code page, and a column the user did not
+ * change is never written back, so what the screen cannot show is kept. */
 #include <cellkit/entry.h>
 #include <cellkit/window.h>
 #include <sqlite3.h>
@@ -69,9 +70,9 @@ static int load(void) {
         p = &people[count++];
         p->id = sqlite3_column_int64(st, 0);
         /* Too long a text is cut to what the form can show. */
-        snprintf(p->name, sizeof p->name, "%s", column(st, 1));
-        snprintf(p->phone, sizeof p->phone, "%s", column(st, 2));
-        snprintf(p->birthday, sizeof p->birthday, "%s", column(st, 3));
+        console_from_utf8(p->name, sizeof p->name, column(st, 1), NULL);
+        console_from_utf8(p->phone, sizeof p->phone, column(st, 2), NULL);
+        console_from_utf8(p->birthday, sizeof p->birthday, column(st, 3), NULL);
         snprintf(p->line, sizeof p->line, " %-30s  %-15s  %s", p->name, p->phone, p->birthday);
     }
     sqlite3_finalize(st);
@@ -80,16 +81,18 @@ static int load(void) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-/* Runs one statement with the person's texts as ?1..?3 and id as ?4.
- * Returns 1 when it was done; otherwise shows why and returns 0. */
-static int write_row(const char* sql, const struct person* p, sqlite3_int64 id, const char* what) {
+/* Runs one statement with texts[0..2] (screen text, null for none) as
+ * ?1..?3 in UTF-8 and id as ?4. Returns 1 when it was done; otherwise shows
+ * why and returns 0. */
+static int write_row(const char* sql, const char** texts, sqlite3_int64 id, const char* what) {
+    char utf8[3][3 * NAME_LEN + 1]; /* a code becomes at most 3 bytes */
     sqlite3_stmt* st;
-    int rc = sqlite3_prepare_v2(db, sql, -1, &st, NULL);
+    int rc = sqlite3_prepare_v2(db, sql, -1, &st, NULL), i;
     if (rc == SQLITE_OK) {
-        if (p != NULL) {
-            sqlite3_bind_text(st, 1, p->name, -1, SQLITE_STATIC);
-            sqlite3_bind_text(st, 2, p->phone, -1, SQLITE_STATIC);
-            sqlite3_bind_text(st, 3, p->birthday, -1, SQLITE_STATIC);
+        for (i = 0; i < 3 && texts != NULL; ++i) {
+            if (texts[i] == NULL) continue; /* unbound: NULL */
+            console_to_utf8(utf8[i], sizeof utf8[i], texts[i]);
+            sqlite3_bind_text(st, i + 1, utf8[i], -1, SQLITE_STATIC);
         }
         sqlite3_bind_int64(st, 4, id);
         rc = sqlite3_step(st);
@@ -99,16 +102,22 @@ static int write_row(const char* sql, const struct person* p, sqlite3_int64 id, 
     return rc == SQLITE_DONE;
 }
 
-/* Stores p: its row updated, or a new row, also when its row has gone
- * (another program deleted it meanwhile), so that nothing typed is lost. */
-static int save(struct person* p) {
+/* Stores p, which was `was` when the form opened: in its row only what
+ * changed, or as a new row, also when its row has gone (another program
+ * deleted it meanwhile), so that nothing typed is lost. */
+static int save(struct person* p, const struct person* was) {
+    const char* all[3] = {p->name, p->phone, p->birthday};
     if (p->id != 0) {
-        if (!write_row("UPDATE people SET name = ?1, phone = ?2, birthday = ?3 WHERE rowid = ?4", p,
-                       p->id, "Not saved"))
+        const char* changed[3] = {strcmp(p->name, was->name) != 0 ? p->name : NULL,
+                                  strcmp(p->phone, was->phone) != 0 ? p->phone : NULL,
+                                  strcmp(p->birthday, was->birthday) != 0 ? p->birthday : NULL};
+        if (!write_row("UPDATE people SET name = coalesce(?1, name), phone = coalesce(?2, phone),"
+                       " birthday = coalesce(?3, birthday) WHERE rowid = ?4",
+                       changed, p->id, "Not saved"))
             return 0;
         if (sqlite3_changes(db) > 0) return 1;
     }
-    if (!write_row("INSERT INTO people (name, phone, birthday) VALUES (?1, ?2, ?3)", p, 0,
+    if (!write_row("INSERT INTO people (name, phone, birthday) VALUES (?1, ?2, ?3)", all, 0,
                    "Not saved"))
         return 0;
     p->id = sqlite3_last_insert_rowid(db);
@@ -160,6 +169,7 @@ static FIELD_CHECK checks[] = {
 /* Edits p in the form until F10 stores it (1) or Esc cancels (0). */
 static int edit(struct person* p) {
     static const char* const labels[] = {"Name:", "Phone:", "Birthday:"};
+    const struct person was = *p;
     const int16_t before = curr_wnd;
     int first = 1, saved = 0, i;
     char day[9] = "";
@@ -199,7 +209,7 @@ static int edit(struct person* p) {
         if (!blank(day_buf) && !day_exists(day_buf)) {
             error_message("The birthday is not a day of the calendar.");
             first = 3;
-        } else if (save(p)) {
+        } else if (save(p, &was)) {
             saved = 1;
             break;
         }

@@ -1,6 +1,7 @@
 // Code pages: their tables, the program's choice and the user's, the
 // conversions from C, and what typed characters become in each.
 #include <cellkit/console.h>
+#include <cellkit/constants.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -31,6 +32,27 @@ TEST(CodePage, TheLowerHalfIsAlikeInEveryPageAndNoGlyphIsAControl) {
             EXPECT_FALSE(t[c] < 0x20 || (t[c] >= 0x7F && t[c] < 0xA0)) << page << " " << c;
         }
     }
+}
+
+// A window's frame, and the blocks of a progress bar, look the same in
+// every code page.
+TEST(CodePage, TheFrameAndTheBlocksAreAlikeInEveryPage) {
+    const int codes[] = {FRAME_HORIZONTAL,
+                         FRAME_VERTICAL,
+                         FRAME_TOP_LEFT,
+                         FRAME_TOP_RIGHT,
+                         FRAME_BOTTOM_LEFT,
+                         FRAME_BOTTOM_RIGHT,
+                         0xB0,
+                         0xB1,
+                         0xB2,
+                         0xDB,
+                         0xDC,
+                         0xDF};
+    for (const int page : pages)
+        for (const int c : codes)
+            EXPECT_EQ(codepage::to_unicode(page)[c], codepage::to_unicode(437)[c])
+                << page << " " << c;
 }
 
 TEST(CodePage, EveryGlyphLeadsBackToItsCodeOrToTheUpperOfTwo) {
@@ -282,6 +304,20 @@ TEST_F(CodePageCalls, EveryCodeGoesToUtf8AndBackInEveryPage) {
             EXPECT_EQ(missing, 0u);
         }
     }
+}
+
+// The C++ forms take any code page and views that may hold a 0.
+TEST(CodePage, ConversionsForAnyPageOfViewsWithZeros) {
+    using namespace std::string_view_literals;
+    char out[8];
+    std::size_t missing = 99;
+    EXPECT_EQ(codepage::from_utf8(852, "\u0141\0x\u20ac"sv, out, sizeof out, &missing), 4u);
+    EXPECT_EQ(std::string(out, 5), "\x9D\0x?\0"sv);
+    EXPECT_EQ(missing, 1u);
+    EXPECT_EQ(codepage::to_utf8(866, "\x80\0a"sv, out, sizeof out), 4u);
+    EXPECT_EQ(std::string(out, 5), "\u0410\0a\0"sv);
+    EXPECT_EQ(codepage::to_utf8(1252, "\x9D"sv, out, sizeof out), 2u) << "437 for another page";
+    EXPECT_EQ(std::string(out), "\u00a5");
 }
 
 // A C program's greeting: converted from UTF-8 and shown.

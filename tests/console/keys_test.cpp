@@ -82,6 +82,7 @@ struct Case {
     std::vector<Input> expected;
     int gap_ms = 1;
     int settle_ms = 100;  // after the last chunk, before the last drain
+    KeyModes modes{};     // what the terminal is known to send
 };
 
 constexpr int64_t start_ms = 1'000'000;
@@ -90,9 +91,10 @@ constexpr int64_t start_ms = 1'000'000;
 // read and whenever the decoder's wait runs out before the next read. With
 // early, the complete inputs are also taken right after each feed, as the
 // presenter takes them while the program computes.
-std::vector<Input> run(const std::vector<std::string>& chunks, int gap_ms, int settle_ms,
+std::vector<Input> run(const Case& c, const std::vector<std::string>& chunks, int gap_ms,
                        bool early = false) {
-    KeyDecoder d;
+    KeyDecoder d(50, c.modes);
+    const int settle_ms = c.settle_ms;
     std::vector<Input> out;
     int64_t t = start_ms;
     const auto until = [&](int64_t when) {
@@ -119,8 +121,8 @@ std::vector<Input> run(const std::vector<std::string>& chunks, int gap_ms, int s
 
 void check(const Case& c) {
     const std::string want = show(c.expected);
-    EXPECT_EQ(show(run(c.chunks, c.gap_ms, c.settle_ms)), want) << c.name;
-    EXPECT_EQ(show(run(c.chunks, c.gap_ms, c.settle_ms, true)), want)
+    EXPECT_EQ(show(run(c, c.chunks, c.gap_ms)), want) << c.name;
+    EXPECT_EQ(show(run(c, c.chunks, c.gap_ms, true)), want)
         << c.name << ", complete inputs taken early";
     if (c.gap_ms >= KeyDecoder().esc_delay_ms()) return;  // the gaps are the point: keep the chunks
     // Within the delay the result must not depend on how reads split the
@@ -129,7 +131,7 @@ void check(const Case& c) {
     std::string all;
     for (const auto& chunk : c.chunks) all += chunk;
     for (std::size_t cut = 1; cut < all.size(); ++cut) {
-        const std::string got = show(run({all.substr(0, cut), all.substr(cut)}, 1, c.settle_ms));
+        const std::string got = show(run(c, {all.substr(0, cut), all.substr(cut)}, 1));
         if (got != want) {
             ADD_FAILURE() << c.name << ", split at " << cut << ": got " << got << " want " << want;
             break;
@@ -137,8 +139,8 @@ void check(const Case& c) {
     }
     std::vector<std::string> bytes;
     for (const char b : all) bytes.emplace_back(1, b);
-    EXPECT_EQ(show(run(bytes, 1, c.settle_ms)), want) << c.name << ", byte by byte";
-    EXPECT_EQ(show(run(bytes, 1, c.settle_ms, true)), want)
+    EXPECT_EQ(show(run(c, bytes, 1)), want) << c.name << ", byte by byte";
+    EXPECT_EQ(show(run(c, bytes, 1, true)), want)
         << c.name << ", byte by byte, complete inputs taken early";
 }
 
@@ -176,6 +178,16 @@ enum : int {
     CtrlUp = SECOND_CTRL_UP,
     CtrlDown = SECOND_CTRL_DOWN,
     ShiftTab = SECOND_SHIFT_TAB,
+    CtrlIns = SECOND_CTRL_INS,
+    AltHome = SECOND_ALT_HOME,
+    AltUp = SECOND_ALT_UP,
+    AltPgUp = SECOND_ALT_PGUP,
+    AltLeft = SECOND_ALT_LEFT,
+    AltRight = SECOND_ALT_RIGHT,
+    AltEnd = SECOND_ALT_END,
+    AltDel = SECOND_ALT_DEL,
+    AltF1 = SECOND_ALT_F1,
+    AltF5 = SECOND_ALT_F1 + 4,
 };
 
 // The tables are data, kept one case to a line where it fits.
@@ -219,7 +231,31 @@ const std::vector<Case> other_terminal_cases = {
     {"VT220 F13..F20 are Shift+F3..F10", {CSI "25~" CSI "26~" CSI "28~" CSI "34~"}, {S(86), S(87), S(88), S(93)}},
     {"Linux console F1..F5", {CSI "[A" CSI "[B" CSI "[C" CSI "[D" CSI "[E"}, {S(F1), S(F2), S(F3), S(F4), S(F5)}},
     {"Linux console Shift+Tab", {ESC "\t"}, {S(ShiftTab)}},
-    {"keypad in application mode", {SS3 "p" SS3 "y" SS3 "k" SS3 "n" SS3 "M"}, {T('0'), T('9'), T('+'), T('.'), K(13)}},
+    {"keypad in application mode types its characters, and its Enter is Enter",
+     {SS3 "p" SS3 "q" SS3 "r" SS3 "s" SS3 "t" SS3 "u" SS3 "v" SS3 "w" SS3 "x" SS3 "y"
+      SS3 "j" SS3 "k" SS3 "l" SS3 "m" SS3 "n" SS3 "o" SS3 "X" SS3 "M"},
+     {T('0'), T('1'), T('2'), T('3'), T('4'), T('5'), T('6'), T('7'), T('8'), T('9'),
+      T('*'), T('+'), T(','), T('-'), T('.'), T('/'), T('='), K(13)}},
+    {"st outside application keypad and cursor modes",
+     {CSI "P" CSI "4h" CSI "J" CSI "L" CSI "K" CSI "2J" CSI "2K" CSI "H"},
+     {S(Del), S(Ins), S(CtrlEnd), S(CtrlIns), S(End), S(Home), S(Del), S(Home)}},
+    {"st in application keypad and cursor modes",
+     {CSI "3~" CSI "2~" CSI "1;5F" CSI "1~" CSI "4~" CSI "1;2H" CSI "3;5~" SS3 "D"},
+     {S(Del), S(Ins), S(CtrlEnd), S(Home), S(End), S(Home), S(147), S(Left)}},
+    {"st's Ctrl+Delete where no older mouse report can come", {CSI "M" "abc"}, {S(147), T('a'), T('b'), T('c')},
+     1, 100, {false, true}},
+    {"st's forms with other parameters are no keys", {CSI "3J" CSI "1;2J" CSI "3h" CSI "4;2h" "x"}, {T('x')}},
+    {"rxvt-unicode's Alt: ESC, then the whole sequence of the key",
+     {ESC CSI "D" ESC CSI "C" ESC SS3 "D" ESC SS3 "A" ESC CSI "7~" ESC CSI "8~" ESC CSI "11~" ESC CSI "15~"
+      ESC CSI "3~" ESC CSI "5~" ESC SS3 "d" ESC CSI "7^"},
+     {S(AltLeft), S(AltRight), S(AltLeft), S(AltUp), S(AltHome), S(AltEnd), S(AltF1), S(AltF5),
+      S(AltDel), S(AltPgUp), S(AltLeft), S(AltHome)}},
+    {"ESC before a sequence that is no such key is Esc, and the sequence counts alone",
+     {ESC CSI "<0;10;5M" ESC CSI "?1u" ESC CSI "Z" ESC CSI "99~" ESC ESC "a" ESC CSI "200~" "b" CSI "201~"},
+     {K(27), M(left, press, 10, 5), K(27), Reply(Input::Kind::kitty_flags, 1), K(27), S(ShiftTab), K(27),
+      K(27), S(30), K(27), P('b')}},
+    {"Esc, then a key's sequence after the delay", {ESC, CSI "D"}, {K(27), S(Left)}, 60},
+    {"Esc Esc, then the rest of a sequence after the delay", {ESC ESC "[", "D"}, {K(27), S(26), T('D')}, 60},
 };
 
 const std::vector<Case> protocol_cases = {
@@ -241,7 +277,7 @@ const std::vector<Case> protocol_cases = {
      {T('0'), T('9'), T('.'), K(13), K(10)}},
     {"kitty keypad navigation", {CSI "57417u" CSI "57423;5u" CSI "57426u" CSI "57427u"},
      {S(Left), S(CtrlHome), S(Del), S(Center)}},
-    {"kitty unmodified F1 without parameters", {CSI "P"}, {S(F1)}},
+    {"kitty unmodified F1 without parameters", {CSI "P" CSI "1;5P"}, {S(F1), S(94)}, 1, 100, {true, false}},
     {"kitty Unicode keys", {CSI "233u" CSI "8364u"}, {T(0x82), U(0x20AC)}},
     {"kitty keys without a PC code are dropped", {CSI "57358u" CSI "57376u" CSI "0u" "z"}, {T('z')}},
     {"kitty Shift+letter", {CSI "97;2u"}, {T('A')}},
@@ -263,7 +299,7 @@ const std::vector<Case> escape_cases = {
     {"a lone Esc is held within the delay", {ESC}, {}, 1, 49},
     {"an Esc that arrives with more", {"a" ESC}, {T('a')}, 1, 10},
     {"Esc Esc", {ESC ESC}, {K(27), K(27)}},
-    {"Esc then a sequence", {ESC CSI "A"}, {K(27), S(Up)}},
+    {"Esc then a key's whole sequence is Alt with the key", {ESC CSI "A"}, {S(AltUp)}},
     {"Esc Esc then Alt+a", {ESC ESC "a"}, {K(27), S(30)}},
     {"Esc then more after the delay is not a sequence", {ESC, "[A"}, {K(27), T('['), T('A')}, 60},
     {"a sequence completed within the delay", {CSI "1;", "5C"}, {S(CtrlRight)}, 40},
@@ -311,6 +347,7 @@ const std::vector<Case> malformed_cases = {
     {"parameters that would overflow", {CSI "99999999999999999999;5C" CSI "99999999999999999999~" "x"}, {T('x')}},
     {"too many parameters", {CSI "1;5;1;1;1;1;1;1;1;1C"}, {S(CtrlRight)}},
     {"a marker inside the parameters", {CSI "1;?5C" CSI "1>A" "x"}, {T('x')}},
+    {"a parameter after an intermediate", {CSI "1;-5C" CSI " 1A" CSI "!2;3~" "x"}, {T('x')}},
 };
 
 const std::vector<Case> reply_cases = {
@@ -352,8 +389,14 @@ const std::vector<Case> mouse_cases = {
      {T('x')}},
     {"a report between keys", {"a" CSI "<0;10;5M" CSI "A" "b"}, {T('a'), M(left, press, 10, 5), S(Up), T('b')}},
     {"the older encoding with its three bytes is dropped", {CSI "M" " *%" CSI "M" "#*%" "x"}, {T('x')}},
-    {"the older encoding past column 95 and in UTF-8 (mode 1005)",
-     {CSI "M" " \xff\xff" CSI "M" " \xc2\xa0%" CSI "M" "`\xdf\xbf\xc3\x80" "y"}, {T('y')}},
+    {"the older encoding past column 95, a press and release together",
+     {CSI "M" " \xff\xff" CSI "M" " \xc2\x80" CSI "M" "#\xc2\x80" "y"}, {T('y')}},
+    {"the older encoding past column 161 takes no key after it", {CSI "M" " \xc2\x80" "\r" CSI "M" "#\xdf\xbf" CSI "A"},
+     {K(13), S(Up)}},
+    {"the older encoding past column 223: a 0 and wrapped bytes", {CSI "M" " " + std::string(1, '\0') + "\x80" CSI "M" "#\x01\x02" "z"},
+     {T('z')}},
+    {"an older report cut by an ESC leaves what follows whole", {CSI "M" " \xc2" CSI "A" CSI "M" ESC "b"}, {S(Up), S(48)}},
+    {"a malformed SGR report is dropped whole", {CSI "<0;-5;10M" CSI "<0;-5;10m" CSI "<0;10;5-M" "x"}, {T('x')}},
     {"rxvt's decimal encoding is dropped", {CSI "32;10;5M" CSI "35;10;5M" "z"}, {T('z')}},
     {"a report cut short by the delay is dropped, its tail too", {CSI "<0;10", ";5M" "x"}, {T('x')}, 60},
 };
@@ -377,6 +420,12 @@ const std::vector<Case> paste_cases = {
     {"a character split across slow reads in a paste", {CSI "200~" "\xc3", "\xa9" CSI "201~"}, {P(0x82)}, 60},
     {"a paste end without a start is dropped", {CSI "201~" "a"}, {T('a')}},
     {"a paste start inside a paste", {CSI "200~" "a" CSI "200~" "b" CSI "201~" "\r"}, {P('a'), P('b'), K(13)}},
+    {"inside a paste from st CSI M is a sequence alone", {CSI "200~" "a" CSI "M" "bc" CSI "201~"}, {P('a'), P('b'), P('c')},
+     1, 100, {false, true}},
+    {"mouse reports in every encoding inside a paste are dropped with their bytes",
+     {CSI "200~" "abc" CSI "M" " >$" CSI "M" "#>$" "d" CSI "32;10;5M" CSI "35;10;5M" "e" CSI "<0;-5;10M"
+      CSI "M" " \xc2\x80" CSI "M" "#\xc2\x80" "f" CSI "201~" "\r"},
+     {P('a'), P('b'), P('c'), P('d'), P('e'), P('f'), K(13)}},
 };
 // clang-format on
 
@@ -571,6 +620,46 @@ TEST(KeyDecoderBounds, ALongPasteInOneReadArrivesWhole) {
     EXPECT_EQ(xs, 10000 - (10000 + 6) / 7);
     EXPECT_EQ(others, 1) << "only the Enter after the paste";
     EXPECT_EQ(KeyDecoderProbe::held(d), 0u);
+}
+
+// A notch of the wheel: the reports fed at (ms after the start) what they
+// are fed with, and the steps that come out.
+struct NotchCase {
+    const char* name;
+    std::vector<std::pair<int, std::string>> feeds;
+    std::vector<Input> expected;
+};
+
+#define WHEEL_DOWN CSI "<65;40;12M"
+#define WHEEL_UP CSI "<64;40;12M"
+
+// clang-format off
+const std::vector<NotchCase> notch_cases = {
+    {"xterm: a report a notch, notches a hand apart", {{0, WHEEL_DOWN}, {12, WHEEL_DOWN}, {40, WHEEL_DOWN}},
+     {M(wheel_down, press, 40, 12), M(wheel_down, press, 40, 12), M(wheel_down, press, 40, 12)}},
+    {"alacritty: two reports a notch, in one write", {{0, WHEEL_DOWN WHEEL_DOWN}, {30, WHEEL_DOWN WHEEL_DOWN}},
+     {M(wheel_down, press, 40, 12), M(wheel_down, press, 40, 12)}},
+    {"a notch's reports split across reads", {{0, WHEEL_UP CSI "<64;40"}, {1, ";12M" WHEEL_UP}, {3, WHEEL_UP}},
+     {M(wheel_up, press, 40, 12)}},
+    {"a notch is measured from its first report", {{0, WHEEL_UP}, {2, WHEEL_UP}, {4, WHEEL_UP}},
+     {M(wheel_up, press, 40, 12), M(wheel_up, press, 40, 12)}},
+    {"the other direction is a notch of its own", {{0, WHEEL_UP WHEEL_DOWN WHEEL_UP}},
+     {M(wheel_up, press, 40, 12), M(wheel_down, press, 40, 12), M(wheel_up, press, 40, 12)}},
+    {"clicks and keys between are kept", {{0, WHEEL_DOWN CSI "<0;3;4M" WHEEL_DOWN "a"}},
+     {M(wheel_down, press, 40, 12), M(left, press, 3, 4), T('a')}},
+};
+// clang-format on
+
+TEST(KeyDecoderWheel, ReportsFedTogetherAreOneNotch) {
+    for (const NotchCase& c : notch_cases) {
+        KeyDecoder d;
+        std::vector<Input> got;
+        for (const auto& [ms, bytes] : c.feeds) {
+            d.feed(bytes, start_ms + ms);
+            while (auto in = d.next(start_ms + ms)) got.push_back(*in);
+        }
+        EXPECT_EQ(show(got), show(c.expected)) << c.name;
+    }
 }
 
 }  // namespace

@@ -50,6 +50,37 @@ TEST(Presenter, DrawsWhileTheProgramComputesAndNeverWhileAKeyIsAwaited) {
     EXPECT_EQ(draws, at_stop);
 }
 
+// While the terminal is given back (console_suspend) no turn runs, whether
+// the program computes or reads; afterwards the presenter goes on, and one
+// stopped (console_end) starts again.
+TEST(Presenter, PausedItNeverDrawsAndAfterwardsItGoesOnOrStartsAgain) {
+    std::atomic<int> draws = 0;
+    Presenter p([&] { ++draws; });
+    p.start();
+    ASSERT_TRUE(eventually([&] { return draws >= 1; }));
+    p.pause();
+    p.pause();  // twice: the same
+    const int at_pause = draws;
+    std::this_thread::sleep_for(4 * Presenter::period);
+    p.begin_read();
+    p.end_read();  // a read meanwhile does not set the timer again
+    std::this_thread::sleep_for(4 * Presenter::period);
+    EXPECT_EQ(draws, at_pause);
+    p.unpause();
+    EXPECT_TRUE(eventually([&] { return draws > at_pause; }));
+    p.unpause();  // without a pause: nothing
+
+    p.pause();
+    p.stop();  // a paused presenter stops too
+    const int at_stop = draws;
+    p.start();
+    std::this_thread::sleep_for(4 * Presenter::period);
+    EXPECT_EQ(draws, at_stop) << "started again, but still paused";
+    p.unpause();
+    EXPECT_TRUE(eventually([&] { return draws > at_stop; })) << "a new thread after stop";
+    p.stop();
+}
+
 TEST(Presenter, AForkedChildHasNoPresenterAndStillReadsAndEnds) {
     std::atomic<int> draws = 0;
     Presenter p([&] { ++draws; });

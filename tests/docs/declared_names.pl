@@ -1,19 +1,22 @@
 #!/usr/bin/perl
 # Prints, one a line, every function and global variable that the C headers
-# given as arguments declare: what needs a manual page. Comments, preprocessor
-# lines and the bodies of structs, unions and enums are dropped first; a
-# typedef declares a type, not a function.
+# given as arguments declare, and every macro that renames one of them
+# (`#define gettext cellkit_gettext`): what needs a manual page. Comments,
+# preprocessor lines and the bodies of structs, unions and enums are dropped
+# first; a typedef declares a type, not a function.
 use strict;
 use warnings;
 
 local $/;
 my %seen;
+my @renames;
 for my $header (@ARGV) {
     open(my $in, '<', $header) or die "$header: $!\n";
     my $text = <$in>;
     close($in);
     $text =~ s{/\*.*?\*/}{ }gs;
     $text =~ s{//[^\n]*}{}g;
+    push @renames, [$1, $2] while $text =~ /^[ \t]*#[ \t]*define[ \t]+(\w+)[ \t]+(\w+)[ \t]*$/mg;
     $text =~ s{^[ \t]*#(?:[^\n]*\\\n)*[^\n]*}{}mg;
     $text =~ s{extern\s+"C"\s*\{}{}g;
     $text =~ s{__attribute__\s*\(\(.*?\)\)}{}gs;
@@ -33,4 +36,8 @@ for my $header (@ARGV) {
         }
         print "$name\n" if defined $name && !$seen{$name}++;
     }
+}
+for my $rename (@renames) {
+    my ($macro, $name) = @$rename;
+    print "$macro\n" if $seen{$name} && !$seen{$macro}++;
 }

@@ -92,10 +92,16 @@ void open_form(PtyProgram& p, const char* key, const char* title) {
     EXPECT_TRUE(p.wait_for([&] { return cursor_at(p, field_col, name_row); })) << p.screen_text();
 }
 
-// A person's line in the list, as the program lays it out.
+// A person's line in the list, as the program lays it out, in UTF-8 and
+// without the blanks at its end.
 std::string line(const std::string& name, const std::string& phone, const std::string& day) {
-    auto pad = [](std::string s, std::size_t n) { return s.append(n - s.size(), ' '); };
-    return pad(name, 30) + "  " + pad(phone, 15) + "  " + day;
+    auto pad = [](std::string s, std::size_t n) {
+        std::size_t chars = 0;
+        for (const char c : s) chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+        return s.append(n - chars, ' ');
+    };
+    const std::string s = pad(name, 30) + "  " + pad(phone, 15) + "  " + day;
+    return s.substr(0, s.find_last_not_of(' ') + 1);  // as list_line reads it
 }
 
 const std::string ada = line("Ada Lovelace", "5551234", "1815-12-10");
@@ -140,6 +146,12 @@ TEST(Addressbook, AddsEditsDeletesAndKeepsThePeople) {
         p.send(keys::f[10]);
         expect_line(p, 2, line("Bob", "123", "2001-02-28"));
 
+        // A name typed in UTF-8 goes in as the screen's É and out as UTF-8.
+        open_form(p, keys::insert, " New person ");
+        p.send("Émile Zola");
+        p.send(keys::f[10]);
+        expect_line(p, 3, line("Émile Zola", "", ""));
+
         // Esc cancels a new person.
         open_form(p, keys::insert, " New person ");
         p.send("Zed");
@@ -157,8 +169,9 @@ TEST(Addressbook, AddsEditsDeletesAndKeepsThePeople) {
             return p.screen_text().find("Enter edits, Ins adds") == std::string::npos;
         })) << p.screen_text();
 
-        // Enter edits the person under the bar (Bob, just added): the
-        // phone's last digit changed.
+        // Up takes the bar from Émile (just added) to Bob; Enter edits him:
+        // the phone's last digit changed.
+        p.send(keys::up);
         open_form(p, keys::enter, " Edit person ");
         EXPECT_EQ(text_at(p, field_col, name_row, 3), "Bob");
         p.send(keys::tab);
@@ -177,8 +190,9 @@ TEST(Addressbook, AddsEditsDeletesAndKeepsThePeople) {
                 return p.screen_text().find("Delete Bob?") == std::string::npos;
             })) << p.screen_text();
         }
-        expect_line(p, 2, "");
         expect_line(p, 1, ada);
+        expect_line(p, 2, line("Émile Zola", "", ""));
+        expect_line(p, 3, "");
 
         p.send(keys::esc);
         EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
@@ -189,12 +203,36 @@ TEST(Addressbook, AddsEditsDeletesAndKeepsThePeople) {
     {
         PtyProgram p(program, with_args({db}));
         expect_line(p, 1, ada);
-        expect_line(p, 2, "");
+        expect_line(p, 2, line("Émile Zola", "", ""));
         p.send(keys::esc);
         EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
     }
-    EXPECT_EQ(sqlite(db, "SELECT name, phone, birthday FROM people"),
-              "Ada Lovelace|5551234|1815-12-10\n");
+    EXPECT_EQ(sqlite(db, "SELECT name, phone, birthday FROM people ORDER BY rowid"),
+              "Ada Lovelace|5551234|1815-12-10\nÉmile Zola||\n");
+}
+
+// What the screen cannot show (a letter outside its code page, a name
+// longer than the form's field) stays in the database as it was when the
+// user changes only another column.
+TEST(Addressbook, ColumnsLeftAloneKeepTheirStoredText) {
+    TempDir dir;
+    const std::string db = dir.file("people.db");
+    const std::string name = "Ōtomo no Yakamochi, poet of the Nara court";
+    ASSERT_EQ(sqlite(db,
+                     "CREATE TABLE people(name TEXT, phone TEXT, birthday TEXT);"
+                     " INSERT INTO people VALUES('" +
+                         name + "', '1', NULL);"),
+              "");
+    PtyProgram p(program, with_args({db}));
+    expect_line(p, 1, line("?tomo no Yakamochi, poet of th", "1", ""));
+    open_form(p, keys::enter, " Edit person ");
+    p.send(keys::tab);
+    p.send("42");
+    p.send(keys::f[10]);
+    expect_line(p, 1, line("?tomo no Yakamochi, poet of th", "421", ""));
+    p.send(keys::esc);
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+    EXPECT_EQ(sqlite(db, "SELECT name, phone, birthday IS NULL FROM people"), name + "|421|1\n");
 }
 
 // A database the user may not write: the message says so, and after Esc

@@ -52,7 +52,17 @@ void expect_given_back(const PtyProgram& p) {
     EXPECT_EQ(s.modify_other_keys(), 0);
     EXPECT_EQ(s.mouse_mode(), 0);
     EXPECT_FALSE(s.sgr_mouse());
+    EXPECT_FALSE(s.application_keypad());
+    EXPECT_FALSE(s.application_cursor_keys());
     EXPECT_EQ(p.row_text(0).substr(0, 12), "user$ ls -l ") << "the main screen's contents";
+}
+
+// As inside tmux, where the keypad goes into application mode while the
+// program has the terminal.
+const std::string in_tmux = "TMUX=/tmp/tmux-0/default,1,0";
+
+void expect_keypad_taken(const PtyProgram& p) {
+    EXPECT_TRUE(p.screen().application_keypad()) << "the keypad in application mode";
 }
 
 // The program reads keys with mouse events from now on, and the terminal
@@ -157,11 +167,12 @@ class WaysOut : public ::testing::TestWithParam<WayOut> {};
 
 TEST_P(WaysOut, GiveTheTerminalBackExactlyAndKeepTheStatus) {
     const auto& w = GetParam();
-    PtyProgram p(program, options());
+    PtyProgram p(program, options({in_tmux}));
     // What the user had on the main screen, and their cursor shape (steady
     // underline), before the program started.
     p.screen().feed("user$ ls -l \x1b[4 q");
     ready(p);
+    expect_keypad_taken(p);
     mouse_on(p);
     if (w.signal != 0)
         p.signal(w.signal);
@@ -192,6 +203,21 @@ TEST(Lifecycle, ACrashReporterStillRunsAfterTheTerminalIsGivenBack) {
     }
 }
 
+// Only inside tmux: elsewhere (PuTTY, the Linux console) the application
+// keypad sends F1..F4 for NumLock, /, * and -.
+TEST(Lifecycle, TheKeypadIsLeftAloneOutsideTmux) {
+    const std::vector<std::string> envs[] = {{}, {in_tmux, "STY=1234.pts-0.host"}};
+    for (const auto& env : envs) {
+        PtyProgram p(program, options(env));
+        ready(p);
+        p.settle();
+        EXPECT_FALSE(p.screen().application_keypad()) << env.size();
+        p.send("q");
+        EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+        EXPECT_FALSE(p.screen().application_keypad());
+    }
+}
+
 TEST(Lifecycle, KittyKeyboardIsPushedUsedAndPopped) {
     auto o = options();
     o.kitty = true;
@@ -211,7 +237,7 @@ class Suspend : public ::testing::TestWithParam<bool> {};
 
 TEST_P(Suspend, GivesTheTerminalBackAndResumeRepaints) {
     const bool kitty = GetParam();
-    auto o = options();
+    auto o = options({in_tmux});
     o.kitty = kitty;
     PtyProgram p(program, o);
     p.screen().feed("user$ ls -l ");
@@ -227,6 +253,8 @@ TEST_P(Suspend, GivesTheTerminalBackAndResumeRepaints) {
     EXPECT_EQ(p.screen().keyboard_flags_pushed(), 0);
     EXPECT_EQ(p.screen().modify_other_keys(), 0);
     EXPECT_EQ(p.screen().mouse_mode(), 0) << "the shell's terminal gets no mouse reports";
+    EXPECT_FALSE(p.screen().application_keypad()) << "the shell's keypad as it was";
+    EXPECT_FALSE(p.screen().application_cursor_keys());
 
     p.resume();
     ASSERT_TRUE(p.wait_for([&] { return p.screen().alternate_screen(); }));
@@ -235,6 +263,7 @@ TEST_P(Suspend, GivesTheTerminalBackAndResumeRepaints) {
     EXPECT_EQ(p.screen().keyboard_flags_pushed(), kitty ? 1 : 0);
     EXPECT_EQ(p.screen().modify_other_keys(), kitty ? 0 : 2);
     EXPECT_TRUE(p.wait_for([&] { return p.screen().mouse_mode() == 1; })) << "mouse on again";
+    expect_keypad_taken(p);
     EXPECT_TRUE(p.screen().sgr_mouse());
     p.send("z");  // still reading keys, in raw mode
     EXPECT_TRUE(p.wait_for_text(1, "KEY 122 0 COUNT 2")) << p.screen_text();

@@ -3,8 +3,10 @@
 // terminal given back. What each demonstration does is tested headless.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "pty_program.hpp"
@@ -179,15 +181,25 @@ TEST(ShowcaseMouse, ClicksDoubleClicksAndTheWheelInTheLists) {
     ASSERT_TRUE(p.click(list_col + 3, list_row(5)));
     EXPECT_TRUE(p.wait_for([&] { return list_bar_on(p, 5) && !list_bar_on(p, 1); }))
         << p.screen_text();
-    // Seven steps of the wheel: 21 lines down, the last eight scrolling.
-    for (int i = 0; i < 7; ++i) ASSERT_TRUE(p.click(list_col + 3, list_row(9), 5));
+    // Seven notches of the wheel, as a hand turns them (reports that come
+    // together are one notch): 21 lines down, the last eight scrolling.
+    for (int i = 0; i < 7; ++i) {
+        ASSERT_TRUE(p.click(list_col + 3, list_row(9), 5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     EXPECT_TRUE(p.wait_for([&] {
         return list_bar_on(p, 18) && p.row_text(list_row(18)).find("  26  ") != std::string::npos &&
                p.row_text(list_row(1)).find("   9  ") != std::string::npos;
     })) << p.screen_text();
-    ASSERT_TRUE(p.click(list_col + 3, list_row(9), 4));  // back up three, within the page
+    // Back up three, within the page: one notch as alacritty sends it, two
+    // reports in one write.
+    const std::string up = p.screen().mouse(list_col + 3, list_row(9), 4, true);
+    ASSERT_FALSE(up.empty());
+    p.send(up + up);
     EXPECT_TRUE(p.wait_for([&] { return list_bar_on(p, 15) && !list_bar_on(p, 18); }))
         << p.screen_text();
+    p.settle();
+    EXPECT_TRUE(list_bar_on(p, 15)) << "one notch, three lines\n" << p.screen_text();
     // A double click chooses the line.
     ASSERT_TRUE(p.click(list_col + 3, list_row(15)));
     ASSERT_TRUE(p.click(list_col + 3, list_row(15)));

@@ -20,6 +20,9 @@ TEST(Tmux, ShowsTheScreenReadsTmuxKeysAndGivesThePaneBack) {
         << "tmux did not start";
     ASSERT_TRUE(tmux.wait_for("CELLKIT E2E READY")) << tmux.pane();
     EXPECT_TRUE(tmux.wait_display("#{alternate_on}", "1"));
+    // The keypad in application mode while the program runs, the cursor keys
+    // as they were.
+    EXPECT_TRUE(tmux.wait_display("#{keypad_flag} #{keypad_cursor_flag}", "1 0"));
     const std::string screen = tmux.pane();
     EXPECT_NE(screen.find("BOTTOM ROW"), std::string::npos);
     EXPECT_NE(screen.find("░▒▓│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀"), std::string::npos);
@@ -30,11 +33,25 @@ TEST(Tmux, ShowsTheScreenReadsTmuxKeysAndGivesThePaneBack) {
         const char* shown;
     };
     const Case cases[] = {
-        {"Up", "KEY 0 72 COUNT 1"},     {"Home", "KEY 0 71 COUNT 2"},
-        {"End", "KEY 0 79 COUNT 3"},    {"NPage", "KEY 0 81 COUNT 4"},
-        {"F1", "KEY 0 59 COUNT 5"},     {"C-Left", "KEY 0 115 COUNT 6"},
-        {"BTab", "KEY 0 15 COUNT 7"},   {"BSpace", "KEY 8 0 COUNT 8"},
-        {"Escape", "KEY 27 0 COUNT 9"}, {"Enter", "KEY 13 0 COUNT 10"},
+        {"Up", "KEY 0 72 COUNT 1"},
+        {"Home", "KEY 0 71 COUNT 2"},
+        {"End", "KEY 0 79 COUNT 3"},
+        {"NPage", "KEY 0 81 COUNT 4"},
+        {"F1", "KEY 0 59 COUNT 5"},
+        {"C-Left", "KEY 0 115 COUNT 6"},
+        {"BTab", "KEY 0 15 COUNT 7"},
+        {"BSpace", "KEY 8 0 COUNT 8"},
+        {"Escape", "KEY 27 0 COUNT 9"},
+        {"Enter", "KEY 13 0 COUNT 10"},
+        // The keypad: its Enter is Enter, its keys type their characters.
+        {"KPEnter", "KEY 13 0 COUNT 11"},
+        {"KP1", "KEY 49 0 COUNT 12"},
+        {"KP*", "KEY 42 0 COUNT 13"},
+        {"KP.", "KEY 46 0 COUNT 14"},
+        {"DC", "KEY 0 83 COUNT 15"},
+        {"IC", "KEY 0 82 COUNT 16"},
+        {"C-End", "KEY 0 117 COUNT 17"},
+        {"M-Left", "KEY 0 155 COUNT 18"},
     };
     for (const auto& c : cases) {
         tmux.keys({c.key});
@@ -44,6 +61,7 @@ TEST(Tmux, ShowsTheScreenReadsTmuxKeysAndGivesThePaneBack) {
     tmux.literal("q");
     ASSERT_TRUE(tmux.wait_for("EXIT=0")) << tmux.pane();
     EXPECT_TRUE(tmux.wait_display("#{alternate_on} #{cursor_flag}", "0 1"));
+    EXPECT_TRUE(tmux.wait_display("#{keypad_flag} #{keypad_cursor_flag}", "0 0"));
     EXPECT_NE(tmux.pane().find("SAME"), std::string::npos) << "stty -g before and after differ";
 }
 

@@ -4,6 +4,7 @@
 #include "showcase.hpp"
 
 #include <cellkit/constants.h>
+#include <cellkit/entry.h>
 
 #include <string>
 #include <vector>
@@ -116,6 +117,19 @@ TEST_F(ScreenTest, HelpInAFormShowsTheFieldsHelpAndTypingGoesOn) {
     }
     EXPECT_TRUE(typed_on);
     EXPECT_EQ(curr_wnd, 0);
+}
+
+// The showcase guards its forms' keys (Shift+Tab back to the name, where Z
+// goes in) and puts the program's setting back when it ends.
+TEST_F(ScreenTest, FormsInTheShowcaseTakeShiftTabBackAField) {
+    constexpr Key tab{9, 0}, shift_tab{0, SECOND_SHIFT_TAB};
+    term->keys({enter, tab, shift_tab, ch('Z'), esc, esc});
+    EXPECT_EQ(run_showcase(), 0);
+    bool back_in_the_name = false;
+    for (const Frame& f : term->frames())
+        if (cellkit::test::text(f, 7, 28, 29) == "Z ") back_in_the_name = true;
+    EXPECT_TRUE(back_in_the_name);
+    EXPECT_EQ(field_guards(0), 0);
 }
 
 }  // namespace

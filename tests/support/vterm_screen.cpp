@@ -134,7 +134,8 @@ void VtermScreen::resize(int rows, int cols) {
 }
 
 // Watches the stream for the modes libvterm keeps to itself or does not
-// know (bracketed paste, the kitty keyboard stack, modifyOtherKeys), and
+// know (bracketed paste, the kitty keyboard stack, modifyOtherKeys, the
+// keypad and cursor key modes), and
 // answers the kitty query in its place in the stream of replies.
 void VtermScreen::feed(std::string_view bytes) {
     std::size_t done = 0;
@@ -145,6 +146,7 @@ void VtermScreen::feed(std::string_view bytes) {
                 if (c == '\x1b') scan_ = Scan::escape;
                 break;
             case Scan::escape:
+                if (c == '=' || c == '>') keypad_ = c == '=';
                 scan_ = c == '[' ? Scan::csi : Scan::ground;
                 seq_.clear();
                 if (c == '\x1b') scan_ = Scan::escape;
@@ -173,6 +175,7 @@ void VtermScreen::csi_seen() {
     if (s == "?2004l") paste_ = false;
     if (s == "?1006h") sgr_mouse_ = true;
     if (s == "?1006l") sgr_mouse_ = false;
+    if (s == "?1h" || s == "?1l") cursor_keys_ = s.back() == 'h';
     if (s == "?u" && kitty_) {
         drain();
         replies_ += "\x1b[?0u";

@@ -64,7 +64,9 @@ public:
     bool alternate_screen() const { return altscreen_; }
     bool bracketed_paste() const { return paste_; }
     int keyboard_flags_pushed() const { return kitty_depth_; }  // CSI > u pushes minus CSI < u pops
-    int modify_other_keys() const { return modify_other_keys_; }  // last CSI > 4;n m
+    int modify_other_keys() const { return modify_other_keys_; }   // last CSI > 4;n m
+    bool application_keypad() const { return keypad_; }            // ESC = on, ESC > off
+    bool application_cursor_keys() const { return cursor_keys_; }  // CSI ? 1 h on, l off
     int bells() const { return bells_; }
     // Mouse reporting as the program last asked for it: libvterm's mode
     // (0 none, 1 clicks, 2 with drags, 3 with all motion) and the SGR
@@ -95,6 +97,8 @@ private:
     int shape_ = 0;
     int kitty_depth_ = 0;
     int modify_other_keys_ = 0;
+    bool keypad_ = false;
+    bool cursor_keys_ = false;
     int bells_ = 0;
     int mouse_mode_ = 0;
     bool sgr_mouse_ = false;

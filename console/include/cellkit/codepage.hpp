@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -37,6 +38,17 @@ const std::array<char32_t, 256>& to_unicode(int page);
 // beta for ß, micro and mu for µ, ohm for Ω where the page has them; ▶ ◀
 // for ► ◄). Blank for U+0020, never 0 (0 ends a C string).
 std::optional<uint8_t> from_unicode(int page, char32_t u);
+
+// Text in code page `page` (437's for a page not supported) from UTF-8, and
+// back, written as console_from_utf8 and console_to_utf8 write (console.h):
+// into out at most size - 1 bytes and a 0 (nothing when size is 0),
+// returning the length of the whole result. A '?' stands for each
+// character the page lacks and each invalid sequence; `unconverted`, when
+// not null, gets their number. The views may hold any bytes: a 0 is ASCII
+// and stays 0.
+std::size_t from_utf8(int page, std::string_view utf8, char* out, std::size_t size,
+                      std::size_t* unconverted = nullptr);
+std::size_t to_utf8(int page, std::string_view text, char* out, std::size_t size);
 
 // The UTF-8 of code point u (at most U+10FFFF, no surrogate) appended to out.
 void append_utf8(std::string& out, char32_t u);

@@ -172,8 +172,9 @@ extern int helpkey;
  *                        (a terminal sends letters, digits and every other
  *                        printable character as text);
  *   KEY_ORIGIN_TEXT:     a character the user typed or pasted, as its code
- *                        page 437 code: meant as that glyph, never as the
- *                        control or the key that shares the code;
+ *                        in the screen's code page (console_codepage):
+ *                        meant as that glyph, never as the control or the
+ *                        key that shares the code;
  *   KEY_ORIGIN_EXTENDED: a key reported as 0 and a second code (F10, Home,
  *                        Shift+Tab, the arrows), folded to 128 and above;
  *   KEY_ORIGIN_MOUSE:    a mouse event, which getkey_mouse returned as
