@@ -149,6 +149,10 @@ int field_guards(int on);
  * being edited moves its cursor so. Clicks anywhere else, releases, the
  * wheel and the other buttons do nothing. The first field in template
  * order wins where fields overlap.
+ * The help routine (helpfunc in cellkit/window.h), called by the key reader
+ * while a field waits for a key, sees that field as fld and may open and
+ * close windows: as soon as it returns, before the next key is awaited,
+ * the field is edited in its highlight with its cursor shown again.
  * Afterwards fld is null, every field's fx is 1, the current attribute is
  * 0x0F, the cursor stands on the first cell of the field edited last with the
  * shape of the mode in force; field_tally and clear_template act on this
