@@ -16,6 +16,12 @@
  * the first key read or frame says so on standard error and ends the
  * program with status 1); it is given back on every way out.
  *
+ * Colours go out as the terminal's 16 ANSI colours, or as the exact VGA
+ * palette in 24-bit colour where COLORTERM is truecolor or 24bit, except
+ * under GNU screen (STY set), which drops 24-bit colour, and on the Linux
+ * console: there 16 whatever COLORTERM says. CELLKIT_COLOURS=16 or
+ * CELLKIT_COLOURS=24bit in the environment decides instead.
+ *
  * A child made by fork after that is not the terminal's owner: however it
  * ends (exit, _exit, a signal, exec or an exec that fails) it leaves the
  * terminal as its parent has it, it draws nothing (its screen calls change

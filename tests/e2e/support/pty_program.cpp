@@ -53,7 +53,7 @@ std::vector<std::string> environment(const std::vector<std::string>& changes) {
     };
     // Sanitizer settings pass through, so that a sanitized program reports
     // the way the test run asks.
-    for (const char* keep : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+    for (const char* keep : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "TSAN_OPTIONS"})
         if (const char* v = std::getenv(keep)) env[keep] = v;
     for (const auto& c : changes) {
         const auto eq = c.find('=');
