@@ -657,8 +657,12 @@ void take() {
     open_own_output();
     if (tcgetattr(STDIN_FILENO, &saved) != 0) refuse("cannot read the terminal's settings");
     if (pipe2(event_pipe, O_NONBLOCK | O_CLOEXEC) != 0) refuse("cannot create a pipe");
-    // Inside tmux, unless GNU screen runs inside it and the program in screen.
-    keypad = std::getenv("TMUX") != nullptr && std::getenv("STY") == nullptr;
+    // Inside tmux (TMUX set, or TERM tmux* where ssh left TMUX behind),
+    // unless GNU screen runs inside it and the program in screen.
+    const char* term = std::getenv("TERM");
+    keypad = (std::getenv("TMUX") != nullptr ||
+              (term != nullptr && std::strncmp(term, "tmux", 4) == 0)) &&
+             std::getenv("STY") == nullptr;
     rebuild();
 
     stack_t ss{};
