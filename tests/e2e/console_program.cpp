@@ -132,6 +132,18 @@ bool suspend_or_stderr_key(int k) {
         case 'S':  // a shell command on the terminal given back
             run_shell_command();
             return true;
+        case 'W': {  // screen calls while the terminal is given back
+            console_suspend();
+            show(20, "DRAWN WHILE SUSPENDED");
+            putch(7);
+            const timespec a_while{0, 300000000};  // many of the presenter's periods
+            nanosleep(&a_while, nullptr);
+            std::fputs("WHILE SUSPENDED\n", stdout);
+            std::fflush(stdout);
+            nanosleep(&a_while, nullptr);
+            console_resume();
+            return true;
+        }
         case 'E':  // a line on standard error while the screen is up
             std::fprintf(stderr, "STDERR LINE %d\n", ++stderr_lines);
             return true;
