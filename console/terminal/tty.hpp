@@ -145,10 +145,12 @@ int signal_for(unsigned char c);
 // Whether the user's settings let keys raise signals at all (ISIG).
 bool keys_signal();
 // Sends sig to the foreground job as the terminal's driver would. Called on
-// the program's thread, it returns when the program goes on (after a
-// resume, or when it ignores or handles the signal); called on the
-// presenter's thread, at once, the program's thread taking the signal
-// meanwhile: its handlers run there as for any signal from outside.
+// the program's thread, with its signals held (SignalsHeld), the signal
+// reaches its handler at the caller's let_through (or at the end of the
+// hold), where the program goes on after a resume, or when it ignores or
+// handles the signal; called on the presenter's thread, at once, the
+// program's thread taking the signal meanwhile: its handlers run there as
+// for any signal from outside.
 // SIGTSTP where nothing could continue the program (its process group is
 // orphaned: no job-control shell above it) only rings the bell, and the
 // terminal stays as it is; a SIGTSTP from outside is treated the same. On
