@@ -166,7 +166,9 @@ TEST(Tmux, ACommandTypedDuringTheLastComputationReachesTheShell) {
     ASSERT_EQ(programs.size(), 1u) << "the program is not the shell's child";
     for (int n = 1; n <= 3; ++n) {
         kill(programs[0], SIGUSR1);
-        if (n < 3) ASSERT_TRUE(tmux.wait_for("WAITING " + std::to_string(n))) << tmux.pane();
+        if (n < 3) {
+            ASSERT_TRUE(tmux.wait_for("WAITING " + std::to_string(n))) << tmux.pane();
+        }
     }
     EXPECT_TRUE(tmux.wait_for("typed-ahead-42")) << "the shell did not run it\n" << tmux.pane();
     EXPECT_TRUE(tmux.wait_display("#{alternate_on}", "0"));
