@@ -290,6 +290,12 @@ int main() {
         signal(SIGSEGV, report_crash);
         signal(SIGABRT, report_crash);
     }
+    // Given back before anything took the terminal: the screen below is
+    // drawn into video memory only, and the first key read takes it.
+    if (std::getenv("CELLKIT_E2E_SUSPEND_FIRST") != nullptr) {
+        console_suspend();
+        [[maybe_unused]] const int status = std::system("echo BEFORE ANY SCREEN CALL");
+    }
     textcolor(15);
     textbackground(1);
     show(1, "CELLKIT E2E READY");
