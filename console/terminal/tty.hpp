@@ -161,6 +161,16 @@ void send_signal(int sig);
 // is), and its own signals act as if the toolkit had never been there.
 bool forked_child();
 
+// At the program's exit (a return from main, exit(); not a signal, which
+// ends it as the terminal's driver would, dropping what was typed, nor
+// give_back) the keys it never read go back into the terminal's input
+// queue, for whatever reads the terminal next (the shell): `unread`
+// appends them to out as a terminal sends them (erase: the user's erase
+// character). It runs on the exiting thread, after the terminal is given
+// back, once the presenter's turn has ended. Where the kernel refuses
+// (TIOCSTI, see tty.cpp) they are lost.
+void type_back_at_exit(void (*unread)(std::string& out, char erase));
+
 // Whether TERM says this is the Linux console (no DECSCUSR there).
 bool linux_console();
 

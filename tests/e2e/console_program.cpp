@@ -379,6 +379,9 @@ int main() {
             case 'e':  // the bell, then back to reading
                 putch(7);
                 break;
+            case 'c':  // compute as 'w' does, then end without reading another key
+                compute_until_signalled();
+                return 0;
             case 'w':  // compute, showing each SIGUSR1, then read keys again
                 compute_until_signalled();
                 break;
