@@ -417,7 +417,14 @@ private:
             int wait = decoder_.wait_ms(now_ms());
             if (unshown_ && (wait < 0 || wait > retry_ms)) wait = retry_ms;
             const tty::Wait woke = tty::wait(wait, in_, &held.program_mask());
-            if (woke != tty::Wait::input) presenter_.begin_read();  // a handler may have run
+            if (woke != tty::Wait::input) {
+                // A handler may have run in the wait: the turn is taken
+                // again, and what it drew (this thread's own video memory)
+                // is shown, as the key the program waits for would be.
+                presenter_.begin_read();
+                const Frame& now = current_frame();
+                if (!shown_.known || now != shown_.frame) show(now);
+            }
             switch (woke) {
                 case tty::Wait::input:
                     decoder_.feed(in_, now_ms());
