@@ -561,9 +561,10 @@ void put_back_unread() {
 
 void at_exit() {
     leaving = 1;
-    const bool ours = taken && !not_owner();
     release();
-    if (ours) put_back_unread();
+    // Also when the terminal was given back before (console_suspend or
+    // console_end with no key read after it): those keys were never read.
+    if (ever_taken && !not_owner()) put_back_unread();
 }
 
 // The sanitizer's death callback: the terminal back, and nothing of the

@@ -391,6 +391,10 @@ int main() {
             case 'c':  // compute as 'w' does, then end without reading another key
                 compute_until_signalled();
                 return 0;
+            case 'C':  // the same, the toolkit's hold ended first (console_end)
+                compute_until_signalled();
+                console_end();
+                return 0;
             case 'w':  // compute, showing each SIGUSR1, then read keys again
                 compute_until_signalled();
                 break;

@@ -84,6 +84,22 @@ TEST_P(TypedWhileComputing, ReachesTheShellAfterTheExit) {
 INSTANTIATE_TEST_SUITE_P(TypeBack, TypedWhileComputing, ::testing::ValuesIn(typed),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// A program that ends the toolkit's hold (console_end) after its last
+// computation and then exits: what was typed meanwhile reaches the shell
+// all the same.
+TEST(TypeBack, AfterTheHoldIsEndedToo) {
+    PtyProgram p(program);
+    ASSERT_TRUE(cellkit::e2e::console_program_ready(p));
+    p.send("C");
+    ASSERT_TRUE(p.wait_for_text(4, "WAITING 0")) << p.screen_text();
+    p.send("echo ended\r");
+    p.pump(200);
+    end_computing(p);
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+    EXPECT_EQ(p.left_for_shell(), "echo ended\n");
+    cellkit::e2e::expect_settings_restored(p);
+}
+
 // Keys the program read are its own: only what it never took goes back.
 TEST(TypeBack, OnlyWhatTheProgramNeverReadGoesBack) {
     PtyProgram p(program);
