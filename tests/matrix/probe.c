@@ -8,7 +8,8 @@
  *                            four buffers, as "name=[...]" and so on
  *   matrix-probe list LOG    a text window of 300 lines with a selection bar
  *                            from line 1; at its end "selected N"
- *   matrix-probe colours LOG a window per colour, then waits for any key
+ *   matrix-probe colours LOG fifteen windows in the background colours 1..7
+ *                            (and 0), then waits for any key and logs "end"
  * Each writes "ready" once the screen is drawn and the first read is due. */
 #include <cellkit/console.h>
 #include <cellkit/window.h>
@@ -52,12 +53,21 @@ static int probe_keys(void) {
     return 0;
 }
 
-/* A buffer as the log shows it: trailing blanks dropped. */
+/* A buffer as the log shows it: trailing blanks dropped, bytes outside
+ * printable ASCII (a code page 437 character typed, a control) as \xNN. */
 static void log_field(const char* name, const char* value) {
-    char line[80];
-    size_t n = strlen(value);
+    char line[16 + 4 * 80];
+    size_t n = strlen(value), at = 0;
     while (n > 0 && value[n - 1] == ' ') --n;
-    snprintf(line, sizeof line, "%s=[%.*s]", name, (int)n, value);
+    at += (size_t)snprintf(line, sizeof line, "%s=[", name);
+    for (size_t i = 0; i < n && at + 6 < sizeof line; ++i) {
+        const unsigned char c = (unsigned char)value[i];
+        if (c >= 0x20 && c < 0x7f && c != '\\')
+            line[at++] = (char)c;
+        else
+            at += (size_t)snprintf(line + at, sizeof line - at, "\\x%02x", c);
+    }
+    snprintf(line + at, sizeof line - at, "]");
     log_line(line);
 }
 
@@ -101,6 +111,7 @@ static int probe_colours(void) {
     }
     log_line("ready");
     getkey();
+    log_line("end");
     return 0;
 }
 
