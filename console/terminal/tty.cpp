@@ -853,8 +853,6 @@ void take_back() {
     retake();
 }
 
-bool given_back() { return held_back != 0; }
-
 bool begin_background_write() {
     // Paired with release(): it clears `taken` (after `leaving`, on the way
     // out), then waits for this flag; here the flag is set, then both read.
