@@ -205,16 +205,27 @@ TEST(Lifecycle, ACrashReporterStillRunsAfterTheTerminalIsGivenBack) {
 
 // Only inside tmux: elsewhere (PuTTY, the Linux console) the application
 // keypad sends F1..F4 for NumLock, /, * and -.
-TEST(Lifecycle, TheKeypadIsLeftAloneOutsideTmux) {
-    const std::vector<std::string> envs[] = {{}, {in_tmux, "STY=1234.pts-0.host"}};
-    for (const auto& env : envs) {
-        PtyProgram p(program, options(env));
+TEST(Lifecycle, TheKeypadGoesIntoApplicationModeOnlyInsideTmux) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> env;
+        bool keypad;
+    };
+    const Case cases[] = {
+        {"xterm", {}, false},
+        {"the Linux console", {"TERM=linux"}, false},
+        {"screen inside tmux", {in_tmux, "STY=1234.pts-0.host"}, false},
+        {"tmux", {in_tmux}, true},
+        {"tmux on the other side of ssh", {"TERM=tmux-256color"}, true},
+    };
+    for (const auto& c : cases) {
+        PtyProgram p(program, options(c.env));
         ready(p);
         p.settle();
-        EXPECT_FALSE(p.screen().application_keypad()) << env.size();
+        EXPECT_EQ(p.screen().application_keypad(), c.keypad) << c.name;
         p.send("q");
-        EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
-        EXPECT_FALSE(p.screen().application_keypad());
+        EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0})) << c.name;
+        EXPECT_FALSE(p.screen().application_keypad()) << c.name;
     }
 }
 

@@ -146,6 +146,41 @@ TEST_P(ShellCommand, RunsOnTheMainScreenInTheUsersSettingsAndTheScreenComesBack)
 INSTANTIATE_TEST_SUITE_P(Suspend, ShellCommand, ::testing::Bool(),
                          [](const auto& p) { return p.param ? "kitty" : "legacy"; });
 
+// Screen calls while the terminal is given back reach video memory only:
+// no frame and no bell goes out, even while the program computes, until
+// the resume shows them.
+TEST(Suspend, ScreenCallsMeanwhileShowOnlyAfterTheResume) {
+    PtyProgram p(program, options());
+    ASSERT_TRUE(cellkit::e2e::console_program_ready(p));
+    p.send("W");
+    ASSERT_TRUE(wait_for_output(p, "WHILE SUSPENDED")) << p.screen_text();
+    expect_main_screen_in_users_modes(p);
+    const std::string& out = p.output();
+    const auto given_back = out.rfind("\x1b[?1049l");
+    const auto meanwhile = out.find("WHILE SUSPENDED");
+    ASSERT_LT(given_back, meanwhile);
+    const std::string between = out.substr(given_back + 8, meanwhile - given_back - 8);
+    EXPECT_EQ(between, "") << "written while the terminal was given back";
+    expect_program_screen(p);
+    EXPECT_TRUE(p.wait_for_text(19, "DRAWN WHILE SUSPENDED")) << p.screen_text();
+    EXPECT_EQ(p.screen().bells(), 0);
+    p.send("q");
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+    expect_given_back(p);
+}
+
+TEST(Suspend, BeforeTheFirstScreenCallTheFirstKeyReadTakesTheTerminal) {
+    PtyProgram p(program, options({"CELLKIT_E2E_SUSPEND_FIRST=1"}));
+    ASSERT_TRUE(cellkit::e2e::console_program_ready(p));
+    const auto command = p.output().find("BEFORE ANY SCREEN CALL");
+    ASSERT_NE(command, std::string::npos);
+    EXPECT_LT(command, p.output().find("\x1b[?1049h")) << "the terminal taken at the key read";
+    EXPECT_TRUE(p.wait_for_text(24, "BOTTOM ROW")) << p.screen_text();
+    p.send("q");
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+    expect_given_back(p);
+}
+
 // Ctrl+Z while the command runs stops the program with its command; `fg`
 // gives the terminal to the command again, not to the toolkit.
 TEST(Suspend, CtrlZWhileSuspendedStopsTheCommandTooAndFgGoesBackToIt) {

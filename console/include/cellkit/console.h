@@ -99,7 +99,8 @@ void gotoxy(int x, int y);
  * viewport's right edge writing goes on at its left edge a row down; below
  * its bottom row the viewport scrolls up a line (the new row blank in the
  * current attribute). Control codes: 7 shows the screen on the terminal
- * and sounds the bell (nothing written, cursor still), 8 moves left within
+ * and sounds the bell (nothing written, cursor still; while the terminal is
+ * given back, see console_suspend, nothing at all), 8 moves left within
  * the viewport, 10 down a row (scrolling at the bottom), 13 to the left
  * edge. Every other code, 0 included, is written as its glyph.
  * If the cursor stands outside the viewport when writing starts (parked by
@@ -184,7 +185,8 @@ void _VRAM(uint16_t* dst, const uint16_t* src, int n);
  * first, as console_resume would. Ctrl+Z meanwhile stops the program with
  * what it runs, as it would stop any other, and `fg` gives the terminal to
  * them, not to the toolkit. A second call does nothing; before any call
- * has taken the terminal it only marks it as given back. */
+ * has taken the terminal it only marks it as given back. On the program's
+ * thread, not in a signal handler (as every call here). */
 void console_suspend(void);
 
 /* Takes the terminal again after console_suspend or console_end, in the
