@@ -25,7 +25,7 @@ int field_set(FIELD* f, const char* text) {
     const std::size_t n = length_of(f);
     const std::size_t given = text != nullptr ? std::strlen(text) : 0;
     const std::size_t kept = given < n ? given : n;
-    if (kept != 0) std::memcpy(f->fbuff, text, kept);
+    if (text != nullptr && kept != 0) std::memcpy(f->fbuff, text, kept);
     std::memset(f->fbuff + kept, ' ', n - kept);
     f->fbuff[n] = '\0';
     const std::size_t cut = given - kept;
