@@ -574,23 +574,6 @@ void at_death() {
     release();
 }
 
-// Blocks the signals that move the terminal between the program and the
-// shell, for the length of a scope on the program's thread: the terminal
-// must not change hands halfway through giving it back or taking it again.
-class HandsOff {
-public:
-    HandsOff() {
-        const sigset_t set = handler_mask();
-        pthread_sigmask(SIG_BLOCK, &set, &old_);
-    }
-    ~HandsOff() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
-    HandsOff(const HandsOff&) = delete;
-    HandsOff& operator=(const HandsOff&) = delete;
-
-private:
-    sigset_t old_{};
-};
-
 }  // namespace
 
 // A sanitizer that has reported an error ends the program without the exit
@@ -840,20 +823,18 @@ bool await_answers(std::string& in) {
 }
 
 void give_back() {
-    const HandsOff hands_off;
+    const SignalsHeld held;  // the terminal must not change hands halfway
     if (held_back || !ever_taken) return;
     held_back = 1;
     release();
 }
 
 void take_back() {
-    const HandsOff hands_off;
+    const SignalsHeld held;  // the terminal must not change hands halfway
     if (!held_back) return;
     held_back = 0;
     retake();
 }
-
-bool given_back() { return held_back != 0; }
 
 bool begin_background_write() {
     // Paired with release(): it clears `taken` (after `leaving`, on the way
