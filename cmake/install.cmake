@@ -1,8 +1,14 @@
-# Install rules: the libraries with their CMake targets file (component
-# "libraries"), the headers, the CMake package and the pkg-config file
-# ("development"); the demo program is in neither. A static and a shared
-# build can be installed into one prefix: each kind has its own targets
-# file, and cellkitConfig.cmake picks one.
+# Install rules, by component:
+#   libraries    the shared libraries and their SONAME links (the runtime);
+#   development  the headers, the links the linker finds (libcellkit-*.so),
+#                the CMake package, the pkg-config file and the manual pages;
+#   static-libraries  a static build's archives and its targets file;
+#   examples     the examples' sources, under the development package's doc
+#                folder; demo, the personal-data program. These two are
+#                left out of a plain `cmake --install`: ask for them with
+#                --component.
+# A static and a shared build can be installed into one prefix: each kind
+# has its own targets file, and cellkitConfig.cmake picks one.
 include(CMakePackageConfigHelpers)
 
 if(BUILD_SHARED_LIBS)
@@ -18,13 +24,28 @@ if(NOT BUILD_SHARED_LIBS)
   target_link_libraries(cellkit_console INTERFACE $<$<LINK_LANGUAGE:C>:stdc++>)
 endif()
 
+# An installed shared library finds the ones it links in its own folder,
+# wherever the prefix is: a program needs a run path (or ldconfig) for the
+# library it links itself, not for the ones below it.
+if(BUILD_SHARED_LIBS)
+  set_target_properties(cellkit_window cellkit_entry PROPERTIES INSTALL_RPATH "$ORIGIN")
+endif()
+
+# A static build's archives and targets file are a component of their own,
+# static-libraries, so that the Debian package can take them from a static
+# tree beside a shared one.
+if(BUILD_SHARED_LIBS)
+  set(cellkit_export_component development)
+else()
+  set(cellkit_export_component static-libraries)
+endif()
 install(TARGETS cellkit_console cellkit_window cellkit_entry EXPORT cellkitTargets
-  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT libraries
-  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT libraries NAMELINK_COMPONENT libraries)
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT static-libraries
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT libraries NAMELINK_COMPONENT development)
 install(DIRECTORY console/include/ window/include/ entry/include/
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
 install(EXPORT cellkitTargets NAMESPACE cellkit:: FILE cellkit-${cellkit_kind}-targets.cmake
-  DESTINATION ${cellkit_cmake_dir} COMPONENT libraries)
+  DESTINATION ${cellkit_cmake_dir} COMPONENT ${cellkit_export_component})
 
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/cellkitConfig.cmake.in
   ${CMAKE_CURRENT_BINARY_DIR}/cellkitConfig.cmake INSTALL_DESTINATION ${cellkit_cmake_dir})
@@ -55,3 +76,10 @@ endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/cellkit.pc.in ${CMAKE_CURRENT_BINARY_DIR}/cellkit.pc @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/cellkit.pc
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)
+
+# The examples' sources, to read and copy from, with how to build them
+# against the installed toolkit.
+set(cellkit_examples_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/libcellkit-dev/examples)
+install(FILES examples/README.md DESTINATION ${cellkit_examples_dir} COMPONENT examples EXCLUDE_FROM_ALL)
+install(DIRECTORY examples/ DESTINATION ${cellkit_examples_dir} COMPONENT examples EXCLUDE_FROM_ALL
+  FILES_MATCHING PATTERN "*.c" PATTERN "*.h" PATTERN "*.cpp" PATTERN "*.hpp")

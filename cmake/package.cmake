@@ -1,32 +1,85 @@
-# The Debian package for developers, libcellkit-dev: the headers, the static
-# and shared libraries, the pkg-config file and the CMake package (the
-# "libraries" and "development" components). `cpack -G DEB` in a shared build makes it; set
-# CELLKIT_PACKAGE_STATIC_TREE to a static build of the same sources, built
-# first, to put its archives in too. Configure both with
-# CMAKE_INSTALL_PREFIX=/usr, so the libraries go to Debian's multiarch folder.
-set(CELLKIT_PACKAGE_STATIC_TREE "" CACHE PATH "A static build whose libraries the package carries too")
+# The Debian packages, made by `cpack -G DEB` in a shared build configured
+# with CMAKE_INSTALL_PREFIX=/usr (so the libraries go to Debian's multiarch
+# folder), split as Debian splits a library:
+#   libcellkit0      the shared libraries and their SONAME links (the
+#                    "libraries" component);
+#   libcellkit-dev   the headers, the links libcellkit-*.so, the pkg-config
+#                    file, the CMake package, the manual pages and the
+#                    examples' sources ("development" and "examples"), and
+#                    the static archives when CELLKIT_PACKAGE_STATIC_TREE
+#                    names a static build of the same sources, built first.
+# Each has its copyright file and changelog in /usr/share/doc; man pages and
+# changelogs are compressed as Debian policy asks (cmake/debian/compress.cmake).
+set(CELLKIT_PACKAGE_STATIC_TREE "" CACHE PATH "A static build whose libraries the developer package carries too")
 
-set(CPACK_PACKAGE_NAME libcellkit-dev)
+set(CPACK_PACKAGE_NAME cellkit)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-  "pop-up windows and masked data-entry forms on an 80x25 text screen (development files)")
-set(CPACK_PACKAGE_DESCRIPTION
-  "cellkit is a C and C++ toolkit for text-mode programs on an 80x25 colour character screen shown on a terminal: windows with frames and titles over a saved screen, a key reader with a help hook, text windows with a selection bar, error pop-ups and masked data-entry forms. This package holds the headers, the static and shared libraries, the pkg-config file and the CMake package.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_GROUPING ONE_PER_GROUP)
+set(CPACK_COMPONENTS_ALL libraries development static-libraries examples debian-runtime-doc debian-dev-doc)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "cellkit developers <cellkit@localhost>")
-set(CPACK_DEBIAN_PACKAGE_SECTION libdevel)
-# libc6, libgcc-s1 and libstdc++6 at the versions the shared libraries need,
-# read from the libraries themselves.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "pkg-config, cmake")
+set(CELLKIT_PACKAGE_MAINTAINER "cellkit developers <cellkit@example.org>" CACHE STRING
+  "The Maintainer of the Debian packages")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${CELLKIT_PACKAGE_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian/compress.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian/drop-ldconfig-scripts.cmake)
+# Debian ships stripped libraries.
+set(CPACK_STRIP_FILES ON)
 
-set(CPACK_INSTALL_CMAKE_PROJECTS ${CMAKE_BINARY_DIR} ${PROJECT_NAME} libraries /
-                                 ${CMAKE_BINARY_DIR} ${PROJECT_NAME} development /)
+set(cellkit_deb_about
+  "cellkit is a C and C++ toolkit for text-mode programs on an 80x25 colour\ncharacter screen shown on a terminal: pop-up windows with frames and\ntitles over a saved screen, a key reader with a help hook, text windows\nwith a selection bar, error pop-ups and masked data-entry forms.")
+
+set(CPACK_COMPONENT_LIBRARIES_GROUP runtime)
+set(CPACK_COMPONENT_DEBIAN-RUNTIME-DOC_GROUP runtime)
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME libcellkit0)
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
+set(CPACK_DEBIAN_RUNTIME_DESCRIPTION
+  "pop-up windows and masked forms on an 80x25 text screen (libraries)\n${cellkit_deb_about}\n.\nThis package holds the shared libraries: libcellkit-console (the screen,\nthe keyboard and the terminal), libcellkit-window (windows, keys, pop-ups,\ntext windows) and libcellkit-entry (forms).")
+# libc6, libgcc-s1 and libstdc++6 at the versions the libraries need, read
+# from the libraries themselves; the shlibs file and the ldconfig trigger.
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_LIST_DIR}/debian/triggers)
+
+set(CPACK_COMPONENT_DEVELOPMENT_GROUP dev)
+set(CPACK_COMPONENT_EXAMPLES_GROUP dev)
+set(CPACK_COMPONENT_STATIC-LIBRARIES_GROUP dev)
+set(CPACK_COMPONENT_DEBIAN-DEV-DOC_GROUP dev)
+set(CPACK_DEBIAN_DEV_PACKAGE_NAME libcellkit-dev)
+set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
+set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "libcellkit0 (= ${PROJECT_VERSION})")
+set(CPACK_DEBIAN_DEV_PACKAGE_SUGGESTS "pkg-config, cmake")
 if(CELLKIT_PACKAGE_STATIC_TREE)
-  # Only the static tree's archives and targets file: the headers, the
-  # CMake package and the pkg-config file (which links the shared
-  # libraries) are this tree's.
-  list(APPEND CPACK_INSTALL_CMAKE_PROJECTS ${CELLKIT_PACKAGE_STATIC_TREE} ${PROJECT_NAME} libraries /)
+  set(cellkit_deb_static " the static\nlibraries,")
+else()
+  set(cellkit_deb_static "")
+endif()
+set(CPACK_DEBIAN_DEV_DESCRIPTION
+  "pop-up windows and masked forms on an 80x25 text screen (development)\n${cellkit_deb_about}\n.\nThis package holds what programs are built with: the C headers,${cellkit_deb_static} the pkg-config file, the CMake package,\nthe manual pages (section 3cellkit) and the examples' sources.")
+
+# Debian's copyright file and changelog for each package, packaging only.
+foreach(pkg libcellkit0 libcellkit-dev)
+  if(pkg STREQUAL libcellkit0)
+    set(component debian-runtime-doc)
+  else()
+    set(component debian-dev-doc)
+  endif()
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/changelog.in ${CMAKE_BINARY_DIR}/debian/${pkg}/changelog @ONLY)
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/debian/copyright ${CMAKE_BINARY_DIR}/debian/${pkg}/changelog
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${pkg} COMPONENT ${component} EXCLUDE_FROM_ALL)
+endforeach()
+
+set(CPACK_INSTALL_CMAKE_PROJECTS ${CMAKE_BINARY_DIR} ${PROJECT_NAME} ALL /)
+if(CELLKIT_PACKAGE_STATIC_TREE)
+  # Only the static tree's archives and targets file: its headers, CMake
+  # package and pkg-config file (which links the static libraries) are
+  # this tree's.
+  # (A project's third field names the list CPACK_COMPONENTS_<field> of
+  # the components taken from it.)
+  set(CPACK_COMPONENTS_STATIC static-libraries)
+  list(APPEND CPACK_INSTALL_CMAKE_PROJECTS ${CELLKIT_PACKAGE_STATIC_TREE} ${PROJECT_NAME} STATIC /)
 endif()
 include(CPack)

@@ -509,7 +509,48 @@ void install_if_default(int sig, void (*handler)(int), int flags) {
     if (!(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_DFL) install(sig, handler, flags);
 }
 
+void (*unread_keys)(std::string& out, char erase) = nullptr;
+
+// Puts back into the terminal's input queue, for whatever reads the
+// terminal next (the shell), the keys the program never read, as if they
+// had been typed after it ended: TIOCSTI a byte at a time, in the user's
+// settings (given back by now), so that the line discipline takes them as
+// typing (CR to newline, echo, a line for a shell that reads lines). Only
+// what fits in the input queue (the line discipline keeps 4 KiB, past that
+// it drops them). Where the kernel refuses TIOCSTI (Linux 6.2 and later
+// with dev.tty.legacy_tiocsti = 0, for a process without CAP_SYS_ADMIN: EIO)
+// the keys are lost, as they would be without this.
+void put_back_unread() {
+    // The presenter may be in a turn still (stuck on a stalled terminal):
+    // then its keys cannot be read safely, and are lost.
+    if (unread_keys == nullptr) return;
+    for (int ms = 0; ms < 5 && background_writing; ++ms) {
+        timespec one_ms{0, 1000000};
+        nanosleep(&one_ms, nullptr);
+    }
+    if (background_writing) return;
+    std::string keys;
+    unread_keys(keys, static_cast<char>(saved.c_cc[VERASE]));
+    constexpr std::size_t input_queue = 4095;
+    int waiting = 0;
+    if (ioctl(STDIN_FILENO, FIONREAD, &waiting) != 0 || waiting < 0) waiting = 0;
+    const std::size_t room =
+        input_queue > static_cast<std::size_t>(waiting) ? input_queue - waiting : 0;
+    for (std::size_t i = 0; i < keys.size() && i < room; ++i)
+        if (ioctl(STDIN_FILENO, TIOCSTI, &keys[i]) != 0) return;
+}
+
 void at_exit() {
+    leaving = 1;
+    release();
+    // Also when the terminal was given back before (console_suspend or
+    // console_end with no key read after it): those keys were never read.
+    if (ever_taken && !not_owner()) put_back_unread();
+}
+
+// The sanitizer's death callback: the terminal back, and nothing of the
+// program's state read on the way (it is broken).
+void at_death() {
     leaving = 1;
     release();
 }
@@ -648,7 +689,7 @@ void take() {
     install_if_default(SIGCONT, on_continue, SA_RESTART);
     install_if_default(SIGWINCH, on_resize, SA_RESTART);
     std::atexit(at_exit);
-    if (__sanitizer_set_death_callback != nullptr) __sanitizer_set_death_callback(at_exit);
+    if (__sanitizer_set_death_callback != nullptr) __sanitizer_set_death_callback(at_death);
     stderr_capture::prepare();
 
     retake();
@@ -841,6 +882,8 @@ void cursor_shape_changed() {
 }
 
 bool forked_child() { return is_forked_child != 0; }
+
+void type_back_at_exit(void (*unread)(std::string& out, char erase)) { unread_keys = unread; }
 
 bool keys_signal() { return (saved.c_lflag & ISIG) != 0; }
 

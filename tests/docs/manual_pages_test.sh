@@ -3,7 +3,8 @@
 # headers declare has a page in man3 of MANROOT (its own, or a ".so" link to
 # its family's page) whose NAME line and SYNOPSIS name it; every page there
 # renders through man without a warning; every name a NAME line gives is
-# declared; every page source in docs/man was built.
+# declared; every page source in docs/man was built. The pages may be
+# compressed (NAME.3cellkit.gz), as a Debian package holds them.
 # Usage: manual_pages_test.sh SOURCE_DIR MANROOT
 set -euo pipefail
 src=$1
@@ -19,22 +20,32 @@ declared=$(perl "$src/tests/docs/declared_names.pl" "${headers[@]}")
 failures=0
 fail() { echo "$1"; failures=$((failures + 1)); }
 
+# text PAGE: the page's roff, uncompressed.
+text() { case $1 in *.gz) gzip -dc "$1" ;; *) cat "$1" ;; esac; }
+# find_page NAME: the file of page NAME.3cellkit in man3, or nothing.
+find_page() {
+  local f
+  for f in "man3/$1.3cellkit" "man3/$1.3cellkit.gz"; do
+    if [ -f "$f" ]; then echo "$f"; fi
+  done
+}
 # name_line PAGE: the names of the NAME section, one a line.
-name_line() { sed -n '/^\.SH NAME$/{n;p;q}' "$1" | sed 's/ \\- .*//; s/, /\n/g'; }
+name_line() { text "$1" | sed -n '/^\.SH NAME$/{n;p;q}' | sed 's/ \\- .*//; s/, /\n/g'; }
 # synopsis PAGE: the SYNOPSIS section's lines.
-synopsis() { sed -n '/^\.SH SYNOPSIS$/,/^\.SH /p' "$1"; }
+synopsis() { text "$1" | sed -n '/^\.SH SYNOPSIS$/,/^\.SH /p'; }
 
 for name in $declared; do
-  page=man3/$name.3cellkit
-  if [ ! -f "$page" ]; then
-    fail "$name: declared in a header, no manual page $page"
+  page=$(find_page "$name")
+  if [ -z "$page" ]; then
+    fail "$name: declared in a header, no manual page man3/$name.3cellkit"
     continue
   fi
   target=$page
-  link=$(sed -n 's/^\.so //p' "$page")
+  link=$(text "$page" | sed -n 's/^\.so //p')
   if [ -n "$link" ]; then
-    target=$link
-    [ -f "$target" ] || { fail "$page: links to $link, which does not exist"; continue; }
+    link=${link#man3/}
+    target=$(find_page "${link%.3cellkit}")
+    [ -n "$target" ] || { fail "$page: links to $link, which does not exist"; continue; }
   fi
   name_line "$target" | grep -qxF -- "$name" || fail "$target: its NAME line does not name $name"
   synopsis "$target" | grep -qE "(^|[^A-Za-z0-9_])${name}([^A-Za-z0-9_]|$)" \
@@ -42,7 +53,8 @@ for name in $declared; do
 done
 
 pages=0
-for page in man3/*.3cellkit; do
+for page in man3/*.3cellkit man3/*.3cellkit.gz; do
+  [ -e "$page" ] || continue
   pages=$((pages + 1))
   # As lintian renders them: warnings on, UTF-8 output.
   if ! warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 > /dev/null) \
@@ -50,15 +62,16 @@ for page in man3/*.3cellkit; do
     fail "$page: man reports: $warnings"
   fi
   [ -n "$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2> /dev/null)" ] || fail "$page: renders as nothing"
-  grep -q '^\.so ' "$page" && continue
-  [ "$page" = man3/cellkit.3cellkit ] && continue
+  text "$page" | grep -q '^\.so ' && continue
+  [ "${page%.gz}" = man3/cellkit.3cellkit ] && continue
   for name in $(name_line "$page"); do
     grep -qxF -- "$name" <<< "$declared" || fail "$page: names $name, which no C header declares"
   done
 done
 
 for source in "$src"/docs/man/*.3cellkit; do
-  [ -f "man3/${source##*/}" ] || fail "docs/man/${source##*/}: not built (listed in docs/man/CMakeLists.txt?)"
+  source=${source##*/}
+  [ -n "$(find_page "${source%.3cellkit}")" ] || fail "docs/man/$source: not built (listed in docs/man/CMakeLists.txt?)"
 done
 
 if ((failures)); then

@@ -91,7 +91,9 @@ TEST(ConsoleTour, ShowsAndTakesTextInTheCodePageChosen) {
         PtyProgram p(CELLKIT_E2E_CONSOLE_TOUR, o);
         ASSERT_TRUE(p.wait_for_text(12, c.title)) << p.screen_text();
         EXPECT_TRUE(p.wait_for_text(1, c.names)) << p.screen_text();
-        EXPECT_EQ(p.cell(5 + 29 * 2, 17).ch, c.glyph_9d) << p.screen_text();
+        // The glyph table may still be on its way when the title is there.
+        EXPECT_TRUE(p.wait_for([&] { return p.cell(5 + 29 * 2, 17).ch == c.glyph_9d; }))
+            << p.screen_text();
         EXPECT_EQ(p.cell(5 + 0x1F * 2, 13).ch, U'▼') << "0x1F alike in every code page";
         p.send(c.typed);
         EXPECT_TRUE(p.wait_for_text(22, c.shown)) << c.shown << "\n" << p.screen_text();

@@ -169,6 +169,18 @@ TEST(Suspend, ScreenCallsMeanwhileShowOnlyAfterTheResume) {
     expect_given_back(p);
 }
 
+TEST(Suspend, BeforeTheFirstScreenCallTheFirstKeyReadTakesTheTerminal) {
+    PtyProgram p(program, options({"CELLKIT_E2E_SUSPEND_FIRST=1"}));
+    ASSERT_TRUE(cellkit::e2e::console_program_ready(p));
+    const auto command = p.output().find("BEFORE ANY SCREEN CALL");
+    ASSERT_NE(command, std::string::npos);
+    EXPECT_LT(command, p.output().find("\x1b[?1049h")) << "the terminal taken at the key read";
+    EXPECT_TRUE(p.wait_for_text(24, "BOTTOM ROW")) << p.screen_text();
+    p.send("q");
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+    expect_given_back(p);
+}
+
 // Ctrl+Z while the command runs stops the program with its command; `fg`
 // gives the terminal to the command again, not to the toolkit.
 TEST(Suspend, CtrlZWhileSuspendedStopsTheCommandTooAndFgGoesBackToIt) {
