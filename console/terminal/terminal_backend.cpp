@@ -215,7 +215,7 @@ private:
     void unread(std::string& out, char erase) {
         const int page = codepage_of(current_frame());
         queued_.each([&](const Key& k) { append_typed(out, k, page, erase); });
-        while (const auto input = decoder_.next_complete()) {
+        while (const auto input = decoder_.next(now_ms(), KeyDecoder::Held::keep).input) {
             const auto kind = input->kind;
             if (kind != Input::Kind::key && kind != Input::Kind::interrupt &&
                 kind != Input::Kind::quit && kind != Input::Kind::suspend)
