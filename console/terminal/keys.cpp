@@ -730,7 +730,7 @@ KeyDecoder::Next KeyDecoder::next(int64_t now_ms, Held held) {
             st = decide(rest, in_paste_);
             if (st.length == rest.size()) held_since_ms_.reset();
         }
-        if (auto in = take(st)) return {std::move(in), 0};
+        if (auto in = take(st)) return {in, 0};
     }
 }
 
