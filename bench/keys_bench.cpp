@@ -30,8 +30,9 @@ void decode(benchmark::State& state, const std::string& bytes, std::size_t read)
     for (auto _ : state) {
         for (std::size_t i = 0; i < bytes.size(); i += read) {
             d.feed(std::string_view(bytes).substr(i, read), ++t);
-            KeyDecoder::Next n;
-            while ((n = d.next(t, KeyDecoder::Held::decide)).input) {
+            for (;;) {
+                const KeyDecoder::Next n = d.next(t, KeyDecoder::Held::decide);
+                if (!n.input) break;
                 benchmark::DoNotOptimize(*n.input);
                 ++keys;
             }

@@ -13,7 +13,8 @@
 
 namespace cellkit::console::terminal {
 
-// What the bytes at the head of the held input amount to.
+// What the bytes at the head of the held input amount to (outside the
+// anonymous namespace: KeyDecoder::take takes one).
 struct ScanStep {
     struct Mods {
         bool shift = false, alt = false, ctrl = false;
@@ -102,7 +103,8 @@ Step produced(std::size_t n, std::optional<Input> in) {
 // and are ignored.
 Mods mods_from(uint32_t param) {
     const uint32_t m = param > 0 ? param - 1 : 0;
-    return {(m & 1) != 0, (m & 2) != 0, (m & 4) != 0, param <= 256};
+    return {(m & keytab::shift) != 0, (m & keytab::alt) != 0, (m & keytab::ctrl) != 0,
+            param <= 256};
 }
 
 // The PC keyboard looks at Alt first, then Ctrl, then Shift.
@@ -690,48 +692,70 @@ bool KeyDecoder::holds(std::string_view rest) const {
 }
 
 KeyDecoder::Next KeyDecoder::next(int64_t now_ms, Held held) {
-    for (;;) {
-        const std::string_view rest = std::string_view(pending_).substr(head_);
-        if (held == Held::decide && paste_lost(rest, now_ms)) {
-            end_lost_paste();
-            continue;
-        }
-        if (skip_ != Skip::none) {  // skipped as it arrives, so that it is never held whole
-            if (!skip_rest(rest, now_ms, held)) return stopped(now_ms, true);
-            continue;
-        }
-        if (rest.empty()) {
-            pending_.clear();
-            head_ = 0;
-            return stopped(now_ms, false);
-        }
-        // Printable ASCII, most of what is typed and pasted, is its own
-        // text key inside a paste or not, and is handed out here directly:
-        // since a Key carries a mouse event, an Input no longer fits in
-        // registers, and building one in a Step field by field and then
-        // copying it whole to the caller stalls each copy on the stores
-        // just made (the copy's wide loads cannot be forwarded from them),
-        // which cost more than decoding the byte.
-        if (const uint8_t b = byte(rest, 0); b >= 0x20 && b < 0x7F) {
-            held_since_ms_.reset();
-            ++head_;
-            Next n;
-            n.input = text(b);
-            n.input->key.pasted = in_paste_;
-            return n;
-        }
-        Step st = scan_input(rest, in_paste_, modes_);
-        if (st.complete) {
-            held_since_ms_.reset();
-        } else {
-            // Decided by time; what it leaves (the second ESC of ESC ESC)
-            // has waited as long and is decided next without a new wait.
-            if (!waited(now_ms, held)) return stopped(now_ms, true);
-            st = decide(rest, in_paste_);
-            if (st.length == rest.size()) held_since_ms_.reset();
-        }
-        if (auto in = take(st)) return {in, 0};
+    // The one object every step answers in, so that it is built where the
+    // caller gets it (see take_printable).
+    Next out;
+    while (!step(now_ms, held, out)) {
     }
+    return out;
+}
+
+bool KeyDecoder::step(int64_t now_ms, Held held, Next& out) {
+    const std::string_view rest = std::string_view(pending_).substr(head_);
+    if (held == Held::decide && paste_lost(rest, now_ms)) {
+        end_lost_paste();
+        return false;
+    }
+    if (skip_ != Skip::none) {  // skipped as it arrives, so that it is never held whole
+        if (skip_rest(rest, now_ms, held)) return false;
+        out.wait_ms = wait_ms(now_ms, true);
+        return true;
+    }
+    if (rest.empty()) {
+        pending_.clear();
+        head_ = 0;
+        out.wait_ms = wait_ms(now_ms, false);
+        return true;
+    }
+    if (const uint8_t b = byte(rest, 0); b >= 0x20 && b < 0x7F) {
+        take_printable(b, out);
+        return true;
+    }
+    return scan_step(rest, now_ms, held, out);
+}
+
+// Printable ASCII, most of what is typed and pasted, is its own text key
+// inside a paste or not, and is written here directly into the caller's
+// answer: since a Key carries a mouse event, an Input no longer fits in
+// registers, and building one field by field and then copying it whole
+// stalls each copy on the stores just made (the copy's wide loads cannot be
+// forwarded from them), which cost more than decoding the byte.
+void KeyDecoder::take_printable(uint8_t b, Next& out) {
+    held_since_ms_.reset();
+    ++head_;
+    Key& k = out.input.emplace().key;
+    k.code = b;
+    k.origin = KeyOrigin::text;
+    k.pasted = in_paste_;
+}
+
+bool KeyDecoder::scan_step(std::string_view rest, int64_t now_ms, Held held, Next& out) {
+    Step st = scan_input(rest, in_paste_, modes_);
+    if (st.complete) {
+        held_since_ms_.reset();
+    } else {
+        if (!waited(now_ms, held)) {
+            out.wait_ms = wait_ms(now_ms, true);
+            return true;
+        }
+        // Decided by time; what it leaves (the second ESC of ESC ESC) has
+        // waited as long and is decided next without a new wait.
+        st = decide(rest, in_paste_);
+        if (st.length == rest.size()) held_since_ms_.reset();
+    }
+    if (!take(st)) return false;
+    out.input = st.input;
+    return true;
 }
 
 // Whether held bytes have waited their time since decoding first reached
@@ -769,7 +793,7 @@ bool KeyDecoder::skip_rest(std::string_view rest, int64_t now_ms, Held held) {
     return true;
 }
 
-std::optional<Input> KeyDecoder::take(ScanStep& st) {
+bool KeyDecoder::take(ScanStep& st) {
     head_ += st.length;
     switch (st.effect) {
         case Step::Effect::paste_begin:
@@ -789,27 +813,26 @@ std::optional<Input> KeyDecoder::take(ScanStep& st) {
             break;
     }
     if (is_text(st.input) && st.input->value != 0) st.input = in_codepage(*st.input);
-    if (!st.input) return std::nullopt;
+    if (!st.input) return false;
     if (in_paste_) {
         // A paste is text alone, and the one bell for what its code page lacks.
-        if (!is_text(st.input) && st.input->kind != Input::Kind::unmappable) return std::nullopt;
+        if (!is_text(st.input) && st.input->kind != Input::Kind::unmappable) return false;
         st.input->key.pasted = true;
     }
-    if (same_notch(*st.input)) return std::nullopt;
-    return st.input;
+    return !same_notch(*st.input);
 }
 
-KeyDecoder::Next KeyDecoder::stopped(int64_t now_ms, bool holding) const {
+int KeyDecoder::wait_ms(int64_t now_ms, bool holding) const {
     int64_t until = 0;
     if (in_paste_) {
         until = last_feed_ms_ + paste_pause_ms;
     } else if (holding) {
         until = held_since_ms_.value_or(now_ms) + esc_delay_ms_;
     } else {
-        return {std::nullopt, -1};
+        return -1;
     }
     const int64_t left = until - now_ms;
-    return {std::nullopt, left <= 0 ? 0 : static_cast<int>(std::min<int64_t>(left, INT_MAX))};
+    return left <= 0 ? 0 : static_cast<int>(std::min<int64_t>(left, INT_MAX));
 }
 
 bool KeyDecoder::same_notch(const Input& in) {

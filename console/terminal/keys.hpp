@@ -198,7 +198,14 @@ private:
     // What the bytes after a sequence grown too long are skipped as.
     enum class Skip : uint8_t { none, control, string };
 
-    // The steps of next(), each on the bytes not decoded yet.
+    // The steps of next(), each on the bytes not decoded yet. One step:
+    // true when out is the answer (an input, or the wait when it stops),
+    // false when it took bytes that give nothing and the next step follows.
+    bool step(int64_t now_ms, Held held, Next& out);
+    void take_printable(uint8_t b, Next& out);
+    // A sequence, a control byte or a character beyond ASCII scanned, or
+    // decided by time when its wait has run out.
+    bool scan_step(std::string_view rest, int64_t now_ms, Held held, Next& out);
     // Whether the paste has gone paste_pause_ms without a byte and without
     // its end: then it ends, what is held of it dropped.
     bool paste_lost(std::string_view rest, int64_t now_ms) const;
@@ -209,10 +216,12 @@ private:
     // Whether held bytes have waited their time; starts the wait unless keep.
     bool waited(int64_t now_ms, Held held);
     // A scanned or decided step taken: its bytes consumed, its effect on
-    // the paste and the skip applied, its input as the caller gets it.
-    std::optional<Input> take(ScanStep& st);
-    // What next() answers when it stops without an input.
-    Next stopped(int64_t now_ms, bool holding) const;
+    // the paste and the skip applied, its input made what the caller gets;
+    // false when the caller gets nothing of it.
+    bool take(ScanStep& st);
+    // How long the caller may wait when next() stops without an input,
+    // holding bytes or not (see Next::wait_ms).
+    int wait_ms(int64_t now_ms, bool holding) const;
 
     // A character beyond ASCII as scanned (its code point in `value`) in
     // the code page: its code, or unmappable, or nothing (a paste's second
