@@ -109,8 +109,6 @@ void give_back();
 // Takes the terminal again after give_back, reading the user's settings
 // anew; the caller repaints the whole screen. Without give_back, nothing.
 void take_back();
-// Between give_back and take_back.
-bool given_back();
 
 // For the one writer on a thread of its own (the presenter): brackets a
 // write to the terminal. False, and nothing may be written, while the
