@@ -201,24 +201,24 @@ private:
     int64_t last_output_ = 0;
 };
 
+// One round's figures: whole-process CPU of each run, and wake-ups.
 struct Round {
-    double typing_us = 0;       // CPU per key, 200 ms apart
-    double paste_us = 0;        // CPU per key, all at once
+    double base_us = 0;         // started, Esc
+    double typing_us = 0;       // started, the keys 200 ms apart, Esc
+    double paste_us = 0;        // started, the keys at once, Esc
     double typing_wakeups = 0;  // per second, waiting between keys typed 200 ms apart
     double idle_wakeups = 0;    // per second, waiting at rest
 };
 
 Round round(const std::string& path, const std::vector<std::string>& keys, int interval_ms) {
     Round r;
-    const auto n = static_cast<double>(keys.size());
     const auto per_second = [](long sleeps, int64_t from) {
         return static_cast<double>(sleeps) * 1000.0 / static_cast<double>(now_ms() - from);
     };
-    double base = 0;
     {
         Child c(path);
         c.settle();
-        base = c.finish().cpu_us;
+        r.base_us = c.finish().cpu_us;
     }
     {
         Child c(path);
@@ -239,7 +239,7 @@ Round round(const std::string& path, const std::vector<std::string>& keys, int i
             c.pump(interval_ms);
         }
         r.typing_wakeups = per_second(c.sleeps() - before - static_cast<long>(keys.size()), from);
-        r.typing_us = (c.finish().cpu_us - base) / n;
+        r.typing_us = c.finish().cpu_us;
     }
     {
         Child c(path);
@@ -248,7 +248,7 @@ Round round(const std::string& path, const std::vector<std::string>& keys, int i
         for (const auto& k : keys) all += k;
         c.send(all);
         c.settle();
-        r.paste_us = (c.finish().cpu_us - base) / n;
+        r.paste_us = c.finish().cpu_us;
     }
     return r;
 }
@@ -296,10 +296,16 @@ int main(int argc, char** argv) {
         for (auto& p : programs) p.rounds.push_back(round(p.path, keys, 200));
     std::printf("%zu keys, %d rounds; median (lowest to highest)\n", keys.size(), rounds);
     for (const auto& p : programs) {
+        // Each run less the median of the runs that only press Esc, whose
+        // spread (start-up on a loaded machine) would otherwise be the keys'.
+        std::vector<double> base;
+        for (const auto& r : p.rounds) base.push_back(r.base_us);
+        const double start_up = spread(base).median;
+        const auto n = static_cast<double>(keys.size());
         std::vector<double> typing, paste, between, idle;
         for (const auto& r : p.rounds) {
-            typing.push_back(r.typing_us);
-            paste.push_back(r.paste_us);
+            typing.push_back((r.typing_us - start_up) / n);
+            paste.push_back((r.paste_us - start_up) / n);
             between.push_back(r.typing_wakeups);
             idle.push_back(r.idle_wakeups);
         }
@@ -308,6 +314,7 @@ int main(int argc, char** argv) {
         print("pasted, us", spread(paste), 0);
         print("wake-ups per second waiting between keys", spread(between), 1);
         print("at rest", spread(idle), 1);
+        print("start-up and Esc, us", spread(base), 0);
         std::printf("\n");
     }
 }
