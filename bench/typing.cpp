@@ -72,10 +72,10 @@ public:
         }
         if (pid_ == 0) {
             char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
-            char* envp[] = {const_cast<char*>("PATH=/usr/bin:/bin"),
-                            const_cast<char*>("HOME=/tmp"), const_cast<char*>("LANG=C.UTF-8"),
-                            const_cast<char*>("TERM=xterm-256color"),
-                            const_cast<char*>("ESCDELAY=50"), nullptr};
+            char* envp[] = {
+                const_cast<char*>("PATH=/usr/bin:/bin"), const_cast<char*>("HOME=/tmp"),
+                const_cast<char*>("LANG=C.UTF-8"),       const_cast<char*>("TERM=xterm-256color"),
+                const_cast<char*>("ESCDELAY=50"),        nullptr};
             execve(path.c_str(), argv, envp);
             std::fprintf(stderr, "cannot run %s: %s\n", path.c_str(), std::strerror(errno));
             _exit(127);

@@ -5,8 +5,8 @@
 
 #include <pthread.h>
 
-#include <cellkit/backend.hpp>
 #include <atomic>
+#include <cellkit/backend.hpp>
 #include <chrono>
 #include <cstdint>
 #include <functional>

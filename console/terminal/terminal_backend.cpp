@@ -492,9 +492,9 @@ private:
     KeyQueue queued_;
     std::string out_, in_;
     bool protocol_decided_ = false;
-    bool mouse_allowed_;    // CELLKIT_MOUSE=off: never reported, never acted on
+    bool mouse_allowed_;         // CELLKIT_MOUSE=off: never reported, never acted on
     bool mouse_wanted_ = false;  // by the reads, as want_mouse last said (program's thread)
-    bool unshown_ = false;  // the last frame did not reach the terminal whole
+    bool unshown_ = false;       // the last frame did not reach the terminal whole
     // How often a frame that did not go out is tried again while no key comes.
     static constexpr int retry_ms = 200;
     // How many reads of the terminal a presenter's turn makes at most: a

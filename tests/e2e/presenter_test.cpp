@@ -1,12 +1,12 @@
 // The console program while it computes without reading keys: what it
 // writes to video memory reaches the terminal by itself, nothing is sent
 // while nothing changes, a tight loop gets a frame a period at most, and
-// suspending, resuming and ending still hand the terminal over whole.
+// suspending, resuming and ending still hand the terminal over whole; and
+// while it waits for a key, its presenter sleeps.
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <termios.h>
-
-#include <dirent.h>
 
 #include <fstream>
 #include <string>
