@@ -27,6 +27,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -54,6 +55,19 @@ std::vector<std::string> typed_keys() {
     text("secret\t");
     text("5551234567");
     k.emplace_back("\x1bOA");
+    return k;
+}
+
+// The keys pasted: enough of them that their cost stands out from the
+// start-up's spread, and none that fills a field (a full field may ring
+// the bell): a name typed and rubbed out again, then Tab, 25 times.
+std::vector<std::string> pasted_keys() {
+    std::vector<std::string> k;
+    for (int i = 0; i < 25; ++i) {
+        for (const char c : std::string_view("Jane Doe")) k.emplace_back(1, c);
+        for (int j = 0; j < 8; ++j) k.emplace_back("\x7f");
+        k.emplace_back("\t");
+    }
     return k;
 }
 
@@ -210,7 +224,8 @@ struct Round {
     double idle_wakeups = 0;    // per second, waiting at rest
 };
 
-Round round(const std::string& path, const std::vector<std::string>& keys, int interval_ms) {
+Round round(const std::string& path, const std::vector<std::string>& keys,
+            const std::vector<std::string>& pasted, int interval_ms) {
     Round r;
     const auto per_second = [](long sleeps, int64_t from) {
         return static_cast<double>(sleeps) * 1000.0 / static_cast<double>(now_ms() - from);
@@ -245,7 +260,7 @@ Round round(const std::string& path, const std::vector<std::string>& keys, int i
         Child c(path);
         c.settle();
         std::string all;
-        for (const auto& k : keys) all += k;
+        for (const auto& k : pasted) all += k;
         c.send(all);
         c.settle();
         r.paste_us = c.finish().cpu_us;
@@ -291,10 +306,12 @@ int main(int argc, char** argv) {
         programs.push_back({a.substr(0, eq), a.substr(eq + 1), {}});
     }
     const auto keys = typed_keys();
+    const auto pasted = pasted_keys();
     // The programs take turns, so that all see the machine's load alike.
     for (int i = 0; i < rounds; ++i)
-        for (auto& p : programs) p.rounds.push_back(round(p.path, keys, 200));
-    std::printf("%zu keys, %d rounds; median (lowest to highest)\n", keys.size(), rounds);
+        for (auto& p : programs) p.rounds.push_back(round(p.path, keys, pasted, 200));
+    std::printf("%zu keys typed, %zu pasted, %d rounds; median (lowest to highest)\n", keys.size(),
+                pasted.size(), rounds);
     for (const auto& p : programs) {
         // Each run less the median of the runs that only press Esc, whose
         // spread (start-up on a loaded machine) would otherwise be the keys'.
@@ -305,7 +322,7 @@ int main(int argc, char** argv) {
         std::vector<double> typing, paste, between, idle;
         for (const auto& r : p.rounds) {
             typing.push_back((r.typing_us - start_up) / n);
-            paste.push_back((r.paste_us - start_up) / n);
+            paste.push_back((r.paste_us - start_up) / static_cast<double>(pasted.size()));
             between.push_back(r.typing_wakeups);
             idle.push_back(r.idle_wakeups);
         }
