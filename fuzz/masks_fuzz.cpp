@@ -339,14 +339,11 @@ void start_over() {
     leave_calls = 0;
 }
 
-}  // namespace
+// ---- Making the case: windows, screen, template, checks, keys.
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    FuzzedDataProvider in(data, size);
-    start_over();
-
-    // Windows beneath, then the top one: on the screen, refused (any
-    // numbers), or none left open though wkw remembers the last one.
+// Windows beneath, then the top one: on the screen, refused (any numbers),
+// or none left open though wkw remembers the last one.
+void open_windows(FuzzedDataProvider& in) {
     for (int n = in.ConsumeIntegralInRange(0, 2); n > 0; --n) open_window(in);
     switch (in.ConsumeIntegralInRange(0, 3)) {
         case 0:
@@ -361,114 +358,139 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             while (curr_wnd > 0) delete_window();
             break;
     }
-    const int width = curr_wnd > 0 ? wkw.wd : 80, height = curr_wnd > 0 ? wkw.ht + 2 : 25;
+}
 
-    // Every cell different, so that any stray write shows.
+// Every cell different, so that any stray write shows; then the attribute
+// in force when the form starts, which is returned.
+unsigned char paint_screen(FuzzedDataProvider& in) {
     const auto seed = in.ConsumeIntegral<uint16_t>();
     for (int r = 1; r <= 25; ++r)
         for (int c = 1; c <= 80; ++c)
             *_VPTR(c, r) = static_cast<uint16_t>(((r * 80 + c + seed) % 223 + 32) |
                                                  (((r * 7 + c + seed) % 127 + 1) << 8));
     _video.attribute = in.ConsumeIntegral<uint8_t>();
-    const unsigned char start_attribute = _video.attribute;
+    return _video.attribute;
+}
 
-    const int init = in.ConsumeIntegralInRange(0, 3) == 0 ? in.ConsumeIntegral<int>() : 0;
+// Field i's mask: null, one of an earlier field's, or bytes of the input.
+void make_mask(FuzzedDataProvider& in, std::vector<Made>& made, std::size_t i) {
+    Made& m = made[i];
+    const int kind = in.ConsumeIntegralInRange(0, 15);
+    if (kind == 0) {
+        m.mask_ptr = nullptr;
+    } else if (kind == 1 && i > 0) {
+        m.mask_ptr = made[in.ConsumeIntegralInRange<std::size_t>(0, i - 1)].mask_ptr;
+    } else {
+        std::string text = in.ConsumeBytesAsString(in.ConsumeIntegralInRange(0, 120));
+        // Zero bytes become input positions: inputs of zeros make full fields.
+        for (char& c : text)
+            if (c == '\0') c = '_';
+        m.mask.reset(new char[text.size() + 1]);
+        std::memcpy(m.mask.get(), text.c_str(), text.size() + 1);
+        m.mask_ptr = m.mask.get();
+    }
+    if (m.mask_ptr != nullptr) m.mask_copy = m.mask_ptr;
+}
+
+// Checks for the field: its classes drawn now, so that what the buffer
+// starts with can be made to fit them.
+void draw_classes(FuzzedDataProvider& in, Made& m) {
+    m.check = 0;
+    m.null_classes = in.ConsumeIntegralInRange(0, 7) == 0;
+    for (int n = in.ConsumeIntegralInRange(0, 90); n > 0 && !m.null_classes; --n)
+        m.classes +=
+            classes_drawn[in.ConsumeIntegralInRange<std::size_t>(0, std::size(classes_drawn) - 1)];
+    const std::size_t inputs =
+        std::min(std::strlen(m.buffer.get()), underscores(m.mask_ptr, cellkit::entry::line_max));
+    for (std::size_t k = 0; k < inputs; ++k) {
+        const char cls = k < m.classes.size() ? m.classes[k] : '_';
+        if (!class_takes(cls, static_cast<unsigned char>(m.buffer[k]))) m.buffer[k] = ' ';
+    }
+}
+
+// The field's buffer: its zero byte where the template is right, before or
+// after; bytes after the zero byte; a null buffer now and then. Checks for
+// about half the fields with a buffer. What the form may leave in it is
+// noted in `expected` and `kept`.
+void make_buffer(FuzzedDataProvider& in, Made& m, int init) {
+    const std::size_t all_inputs = underscores(m.mask_ptr, SIZE_MAX);
+    const int bkind = in.ConsumeIntegralInRange(0, 7);
+    if (bkind == 0) return;
+    std::size_t length = bkind == 1   ? all_inputs
+                         : bkind == 2 ? in.ConsumeIntegralInRange<std::size_t>(0, all_inputs)
+                                      : in.ConsumeIntegralInRange<std::size_t>(0, 130);
+    const std::size_t tail = bkind <= 2 ? 0 : in.ConsumeIntegralInRange<std::size_t>(0, 6);
+    m.buffer_size = length + 1 + tail;
+    // clear_template writes one blank per underscore and a zero byte: a
+    // buffer that a form blanks must have room for that.
+    if (init != 0) m.buffer_size = std::max(m.buffer_size, all_inputs + 1);
+    m.buffer.reset(new char[m.buffer_size]);
+    const std::string fill = in.ConsumeBytesAsString(m.buffer_size);
+    for (std::size_t k = 0; k < m.buffer_size; ++k) {
+        char c = k < fill.size() ? fill[k] : 'b';
+        if (k < length && c == '\0') c = ' ';
+        m.buffer[k] = k == length ? '\0' : c;
+    }
+    if (in.ConsumeBool()) draw_classes(in, m);
+    m.expected.assign(m.buffer.get(), m.buffer.get() + m.buffer_size);
+    if (init != 0) {
+        for (std::size_t k = 0; k < all_inputs; ++k) m.expected[k] = ' ';
+        m.expected[all_inputs] = '\0';
+    }
+    m.kept =
+        std::min(std::strlen(m.expected.data()), underscores(m.mask_ptr, cellkit::entry::line_max));
+}
+
+// Members of the ending record and the help text are junk that must never
+// be read.
+char* const junk = reinterpret_cast<char*>(static_cast<uintptr_t>(8));
+
+// The template: exactly as long as its records, so that reading past the
+// ending record is caught, with count fields of any shape on a top window
+// of width by height.
+struct Template {
+    std::unique_ptr<FIELD[]> records;
+    std::vector<Made> made;
+};
+
+Template make_template(FuzzedDataProvider& in, int init, int width, int height) {
     const int count = in.ConsumeIntegralInRange(0, 6);
-    // The template exactly as long as its records, so that reading past the
-    // ending record is caught; the ending record's other members are junk
-    // that must never be used.
-    std::unique_ptr<FIELD[]> tmpl(new FIELD[static_cast<std::size_t>(count) + 1]);
-    std::vector<Made> made(static_cast<std::size_t>(count));
-    char* const junk = reinterpret_cast<char*>(static_cast<uintptr_t>(8));
-    tmpl[static_cast<std::size_t>(count)] = {
+    Template t{std::unique_ptr<FIELD[]>(new FIELD[static_cast<std::size_t>(count) + 1]),
+               std::vector<Made>(static_cast<std::size_t>(count))};
+    t.records[static_cast<std::size_t>(count)] = {
         0,    in.ConsumeIntegral<int16_t>(), in.ConsumeIntegral<int16_t>(), junk, junk,
         junk, in.ConsumeIntegral<int16_t>()};
-    for (std::size_t i = 0; i < made.size(); ++i) {
-        Made& m = made[i];
-        FIELD& f = tmpl[i];
-        const int kind = in.ConsumeIntegralInRange(0, 15);
-        if (kind == 0) {
-            m.mask_ptr = nullptr;
-        } else if (kind == 1 && i > 0) {
-            m.mask_ptr = made[in.ConsumeIntegralInRange<std::size_t>(0, i - 1)].mask_ptr;
-        } else {
-            std::string text = in.ConsumeBytesAsString(in.ConsumeIntegralInRange(0, 120));
-            // Zero bytes become input positions: inputs of zeros make full fields.
-            for (char& c : text)
-                if (c == '\0') c = '_';
-            m.mask.reset(new char[text.size() + 1]);
-            std::memcpy(m.mask.get(), text.c_str(), text.size() + 1);
-            m.mask_ptr = m.mask.get();
-        }
-        if (m.mask_ptr != nullptr) m.mask_copy = m.mask_ptr;
-        const std::size_t all_inputs = underscores(m.mask_ptr, SIZE_MAX);
-
-        // The buffer: its zero byte where the template is right, before or
-        // after; bytes after the zero byte; a null buffer now and then.
-        const int bkind = in.ConsumeIntegralInRange(0, 7);
-        if (bkind != 0) {
-            std::size_t length = bkind == 1 ? all_inputs
-                                 : bkind == 2
-                                     ? in.ConsumeIntegralInRange<std::size_t>(0, all_inputs)
-                                     : in.ConsumeIntegralInRange<std::size_t>(0, 130);
-            const std::size_t tail = bkind <= 2 ? 0 : in.ConsumeIntegralInRange<std::size_t>(0, 6);
-            m.buffer_size = length + 1 + tail;
-            // clear_template writes one blank per underscore and a zero byte:
-            // a buffer that a form blanks must have room for that.
-            if (init != 0) m.buffer_size = std::max(m.buffer_size, all_inputs + 1);
-            m.buffer.reset(new char[m.buffer_size]);
-            const std::string fill = in.ConsumeBytesAsString(m.buffer_size);
-            for (std::size_t k = 0; k < m.buffer_size; ++k) {
-                char c = k < fill.size() ? fill[k] : 'b';
-                if (k < length && c == '\0') c = ' ';
-                m.buffer[k] = k == length ? '\0' : c;
-            }
-            // Checks for about half the fields: their classes drawn now, so
-            // that what the buffer starts with can be made to fit them.
-            if (in.ConsumeBool()) {
-                m.check = 0;
-                m.null_classes = in.ConsumeIntegralInRange(0, 7) == 0;
-                for (int n = in.ConsumeIntegralInRange(0, 90); n > 0 && !m.null_classes; --n)
-                    m.classes += classes_drawn[in.ConsumeIntegralInRange<std::size_t>(
-                        0, std::size(classes_drawn) - 1)];
-                const std::size_t inputs = std::min(
-                    std::strlen(m.buffer.get()), underscores(m.mask_ptr, cellkit::entry::line_max));
-                for (std::size_t k = 0; k < inputs; ++k) {
-                    const char cls = k < m.classes.size() ? m.classes[k] : '_';
-                    if (!class_takes(cls, static_cast<unsigned char>(m.buffer[k])))
-                        m.buffer[k] = ' ';
-                }
-            }
-            m.expected.assign(m.buffer.get(), m.buffer.get() + m.buffer_size);
-            if (init != 0) {
-                for (std::size_t k = 0; k < all_inputs; ++k) m.expected[k] = ' ';
-                m.expected[all_inputs] = '\0';
-            }
-            m.kept = std::min(std::strlen(m.expected.data()),
-                              underscores(m.mask_ptr, cellkit::entry::line_max));
-        }
+    for (std::size_t i = 0; i < t.made.size(); ++i) {
+        Made& m = t.made[i];
+        make_mask(in, t.made, i);
+        make_buffer(in, m, init);
         int16_t frow = coordinate(in, height);
         if (frow == 0) frow = -1;  // 0 would end the template here
-        f = {frow,
-             coordinate(in, width),
-             in.ConsumeIntegral<int16_t>(),  // whatever fx holds, showing makes it 1
-             m.buffer.get(),
-             const_cast<char*>(m.mask_ptr),
-             junk,  // never read
-             static_cast<int16_t>(in.ConsumeBool() ? in.ConsumeIntegral<int16_t>() : 0)};
+        t.records[i] = {frow,
+                        coordinate(in, width),
+                        in.ConsumeIntegral<int16_t>(),  // whatever fx holds, showing makes it 1
+                        m.buffer.get(),
+                        const_cast<char*>(m.mask_ptr),
+                        junk,  // never read
+                        static_cast<int16_t>(in.ConsumeBool() ? in.ConsumeIntegral<int16_t>() : 0)};
     }
-    // The checks in force: the routines drawn for each checked field; an
-    // accept routine's refusals are made to hold for the start too. Now and
-    // then a class string with a character that is no class, refused whole.
-    std::vector<FIELD_CHECK> checks;
+    return t;
+}
+
+// The checks in force: the routines drawn for each checked field; an accept
+// routine's refusals are made to hold for the start too. Now and then a
+// class string with a character that is no class, refused whole. checks is
+// the array handed to field_checks, which form.checks names when it is in
+// force: it must stay in place while the form runs.
+void install_checks(FuzzedDataProvider& in, Template& t, std::vector<FIELD_CHECK>& checks) {
     refused_code = in.ConsumeIntegral<uint8_t>();
     leave_position = in.ConsumeIntegralInRange(0, 3) == 0 ? in.ConsumeIntegral<int>()
                                                           : in.ConsumeIntegralInRange(-90, 90);
-    for (std::size_t i = 0; i < made.size(); ++i) {
-        Made& m = made[i];
+    for (std::size_t i = 0; i < t.made.size(); ++i) {
+        Made& m = t.made[i];
         if (m.check < 0) continue;
         m.check = static_cast<int>(checks.size());
-        FIELD_CHECK k{&tmpl[i], m.null_classes ? nullptr : m.classes.c_str(),
+        FIELD_CHECK k{&t.records[i], m.null_classes ? nullptr : m.classes.c_str(),
                       accepts[in.ConsumeIntegralInRange<std::size_t>(0, std::size(accepts) - 1)],
                       leaves[in.ConsumeIntegralInRange<std::size_t>(0, std::size(leaves) - 1)]};
         for (std::size_t at = 0; at < m.kept; ++at)
@@ -479,23 +501,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         checks.push_back(k);
     }
     checks.push_back({});
+    static constexpr char bad[] = "9?";
     const bool bad_class = checks.size() > 1 && in.ConsumeIntegralInRange(0, 15) == 0;
-    std::string bad = "9?";
-    if (bad_class) checks.front().classes = bad.c_str();
+    if (bad_class) checks.front().classes = bad;
     const int installed = field_checks(checks.data());
     require(installed == (bad_class ? -1 : 0), "field_checks judged the class strings wrongly");
     if (bad_class)
-        for (Made& m : made) m.check = -1;
+        for (Made& m : t.made) m.check = -1;
     form.checks = installed == 0 ? checks.data() : nullptr;
+}
 
-    int firstfld = in.ConsumeIntegralInRange(-2, 8);
-    if (in.ConsumeIntegralInRange(0, 15) == 0) firstfld = in.ConsumeIntegral<int>();
-    inserting = in.ConsumeIntegralInRange(0, 7) == 0 ? in.ConsumeIntegral<int16_t>()
-                                                     : static_cast<int16_t>(in.ConsumeBool());
-    const int16_t start_inserting = inserting;
-
-    form.tmpl = tmpl.get();
-    form.made = &made;
+// What the checks while the form runs need to know of it: the fields'
+// lengths on the screen and which share no cell with another.
+void describe_form(Template& t, unsigned char start_attribute) {
+    const std::vector<Made>& made = t.made;
+    form.tmpl = t.records.get();
+    form.made = &t.made;
     form.start_attribute = start_attribute;
     form.last_edited = nullptr;
     form.lengths.assign(made.size(), 0);
@@ -506,71 +527,109 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     form.alone.assign(made.size(), true);
     for (std::size_t i = 0; i < made.size(); ++i)
         for (std::size_t j = 0; j < made.size(); ++j) {
-            if (j == i || tmpl[j].frow != tmpl[i].frow) continue;
-            const int a = tmpl[i].fcol, b = tmpl[j].fcol;
+            if (j == i || t.records[j].frow != t.records[i].frow) continue;
+            const int a = t.records[i].fcol, b = t.records[j].fcol;
             if (form.lengths[i] > 0 && form.lengths[j] > 0 && a + form.lengths[i] > b &&
                 b + form.lengths[j] > a)
                 form.alone[i] = false;
         }
+}
 
-    Probe probe;
-    // A help key now and then (never Esc, which must end the form).
-    if (in.ConsumeIntegralInRange(0, 7) == 0) {
-        helpkey = in.ConsumeIntegralInRange(1, 255);
-        if (helpkey == KEY_ESC) helpkey = 0;
-        helpfunc = help_starts_another_form;
-        running_template = tmpl.get();
-        running_keys = &probe.keys;
+// A help key now and then (never Esc, which must end the form), whose
+// routine tries to start the template again.
+void install_help(FuzzedDataProvider& in, FIELD* tmpl, Probe& probe) {
+    if (in.ConsumeIntegralInRange(0, 7) != 0) return;
+    helpkey = in.ConsumeIntegralInRange(1, 255);
+    if (helpkey == KEY_ESC) helpkey = 0;
+    helpfunc = help_starts_another_form;
+    running_template = tmpl;
+    running_keys = &probe.keys;
+}
+
+// One key of the script: mostly a key the editor acts on, sometimes a mouse
+// event anywhere on the screen or any code at all; some characters typed
+// as text, and of those some pasted.
+Key draw_key(FuzzedDataProvider& in) {
+    Key k;
+    const auto pick = in.ConsumeIntegral<uint8_t>();
+    if (pick < 200) {
+        const int c = editor_keys[pick % std::size(editor_keys)];
+        k = c >= 128 ? Key{0, static_cast<uint8_t>(c - 128)} : Key{static_cast<uint8_t>(c), 0};
+    } else if (pick < 216) {
+        // Mostly a left press.
+        k.origin = cellkit::console::KeyOrigin::mouse;
+        k.mouse.col = in.ConsumeIntegralInRange<uint8_t>(1, 80);
+        k.mouse.row = in.ConsumeIntegralInRange<uint8_t>(1, 25);
+        const auto b = in.ConsumeIntegralInRange(0, 7);
+        k.mouse.button = static_cast<cellkit::console::MouseButton>(b < 4 ? 0 : b - 3);
+        k.mouse.release = b == 3;
+    } else {
+        k.code = in.ConsumeIntegral<uint8_t>();
+        if (k.code == 0) k.second = in.ConsumeIntegral<uint8_t>();
     }
-    int ins_presses = 0;
+    // Text is never a key, so it is never an Ins press.
+    if (k.code != 0 && pick >= 150) {
+        k.origin = cellkit::console::KeyOrigin::text;
+        k.pasted = (pick & 1) != 0;
+    }
+    return k;
+}
+
+// The keys queued for the form, Esc last: the codes as getkey makes them
+// (-1 for text), and how many of them are Ins presses.
+struct Script {
     std::vector<int> codes;
+    int ins_presses = 0;
+};
+
+Script queue_keys(FuzzedDataProvider& in, Probe& probe) {
+    Script s;
     for (int n = in.ConsumeIntegralInRange(0, 200); n > 0 && in.remaining_bytes() > 0; --n) {
-        Key k;
-        const auto pick = in.ConsumeIntegral<uint8_t>();
-        if (pick < 200) {
-            const int c = editor_keys[pick % std::size(editor_keys)];
-            k = c >= 128 ? Key{0, static_cast<uint8_t>(c - 128)} : Key{static_cast<uint8_t>(c), 0};
-        } else if (pick < 216) {
-            // A mouse event anywhere on the screen, mostly a left press.
-            k.origin = cellkit::console::KeyOrigin::mouse;
-            k.mouse.col = in.ConsumeIntegralInRange<uint8_t>(1, 80);
-            k.mouse.row = in.ConsumeIntegralInRange<uint8_t>(1, 25);
-            const auto b = in.ConsumeIntegralInRange(0, 7);
-            k.mouse.button = static_cast<cellkit::console::MouseButton>(b < 4 ? 0 : b - 3);
-            k.mouse.release = b == 3;
-        } else {
-            k.code = in.ConsumeIntegral<uint8_t>();
-            if (k.code == 0) k.second = in.ConsumeIntegral<uint8_t>();
-        }
-        // Some characters typed as text, and of those some pasted: text is
-        // never a key, so it is never an Ins press.
-        if (k.code != 0 && pick >= 150) {
-            k.origin = cellkit::console::KeyOrigin::text;
-            k.pasted = (pick & 1) != 0;
-        }
+        const Key k = draw_key(in);
         probe.keys.keys({k});
-        codes.push_back(k.origin == cellkit::console::KeyOrigin::text ? -1 : folded(k));
+        s.codes.push_back(k.origin == cellkit::console::KeyOrigin::text ? -1 : folded(k));
     }
     probe.keys.key(KEY_ESC);
-    codes.push_back(KEY_ESC);
-    for (const int c : codes) ins_presses += (c == KEY_INS && helpkey != KEY_INS) ? 1 : 0;
+    s.codes.push_back(KEY_ESC);
+    for (const int c : s.codes) s.ins_presses += (c == KEY_INS && helpkey != KEY_INS) ? 1 : 0;
+    return s;
+}
 
-    const auto cells_before = cellkit::console::current_frame().cells;
-    std::array<wn, 10> stack_before;
-    std::memcpy(stack_before.data(), wdo, sizeof wdo);
-    const wn top_before = wkw;
-    const int16_t open_before = curr_wnd;
-    const int allocations = cellkit::console::live_allocations();
+// ---- Running the form, and the checks after it.
 
-    // A form that ends before the Esc leaves keys: run it again, as the
-    // application would, until all are read. Each run reads a key at least.
+// The screen, the window stack and the heap before the form runs.
+struct Before {
+    std::array<uint16_t, 80 * 25> cells;
+    std::array<wn, 10> stack;
+    wn top;
+    int16_t open;
+    int allocations;
+};
+
+Before snapshot() {
+    Before b{};
+    b.cells = cellkit::console::current_frame().cells;
+    std::memcpy(b.stack.data(), wdo, sizeof wdo);
+    b.top = wkw;
+    b.open = curr_wnd;
+    b.allocations = cellkit::console::live_allocations();
+    return b;
+}
+
+// Runs the form until every queued key is read: a form that ends before the
+// Esc leaves keys, so it runs again, as the application would. Each run
+// reads a key at least, ends on a key that ends a form and leaves fld null,
+// every fx 1 and the attribute 0x0F. An empty template reads no key, draws
+// nothing and returns 0: false for it.
+bool run_forms(FIELD* tmpl, int count, int init, int firstfld, Probe& probe, const Script& script,
+               const Before& before) {
     bool first_run = true;
     for (int runs = 0; first_run || probe.keys.pending() != 0; ++runs) {
-        require(runs <= static_cast<int>(codes.size()), "a form read no key");
+        require(runs <= static_cast<int>(script.codes.size()), "a form read no key");
         const std::size_t pending = probe.keys.pending();
         int16_t exit = 0;
         try {
-            exit = data_entry(tmpl.get(), first_run ? init : 0, first_run ? firstfld : 1);
+            exit = data_entry(tmpl, first_run ? init : 0, first_run ? firstfld : 1);
         } catch (const KeysExhausted&) {
             require(false, "the form did not end on Esc");
         }
@@ -580,24 +639,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             require(tmpl[static_cast<std::size_t>(i)].fx == 1, "fx is not 1");
         if (count == 0) {
             require(exit == 0 && probe.keys.pending() == pending, "an empty template read a key");
-            require(cellkit::console::current_frame().cells == cells_before,
+            require(cellkit::console::current_frame().cells == before.cells,
                     "an empty template drew");
-            break;
+            return false;
         }
         require(ends_form(exit, count == 1), "the form ended on a key that does not end it");
         require(_video.attribute == 0x0F, "the attribute after a form is not 0x0F");
     }
-    if (count == 0) {
-        start_over();
-        return 0;
-    }
+    return true;
+}
+
+// Ins presses and the mode agree, and the cursor has the mode's shape.
+void check_mode(int16_t start_inserting, int ins_presses) {
     require(inserting == static_cast<int16_t>(start_inserting ^ (ins_presses & 1)),
             "Ins presses and the mode disagree");
     require(cellkit::console::current_frame().cursor_shape == (inserting != 0 ? 0x0106 : 0x0607),
             "the cursor does not have the shape of the mode");
+}
 
-    // Masks untouched; buffers changed only before `kept`, their zero bytes
-    // where they were and nowhere else.
+// Masks untouched; buffers changed only before `kept`, their zero bytes
+// where they were and nowhere else.
+void check_buffers(const std::vector<Made>& made) {
     for (const Made& m : made) {
         if (m.mask_ptr != nullptr) require(m.mask_copy == m.mask_ptr, "a mask was written");
         if (m.buffer == nullptr) continue;
@@ -607,57 +669,109 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         require(std::memchr(m.buffer.get(), '\0', m.kept) == nullptr,
                 "a zero byte was typed into a buffer");
     }
+}
 
-    // The window stack is as it was (wx is the line selection's cursor
-    // column, which the editor keeps for the window).
-    require(curr_wnd == open_before, "the number of windows changed");
-    require(std::memcmp(stack_before.data(), wdo, sizeof wdo) == 0, "the window stack changed");
+// The window stack is as it was (wx is the line selection's cursor column,
+// which the editor keeps for the window), and the form kept no memory.
+void check_windows(const Before& before) {
+    require(curr_wnd == before.open, "the number of windows changed");
+    require(std::memcmp(before.stack.data(), wdo, sizeof wdo) == 0, "the window stack changed");
     wn top_now = wkw;
-    top_now.wx = top_before.wx;
-    require(std::memcmp(&top_now, &top_before, sizeof top_now) == 0, "the top window changed");
-    require(cellkit::console::live_allocations() == allocations, "the form kept memory");
+    top_now.wx = before.top.wx;
+    require(std::memcmp(&top_now, &before.top, sizeof top_now) == 0, "the top window changed");
+    require(cellkit::console::live_allocations() == before.allocations, "the form kept memory");
+}
 
-    // Cells of no field never change; the fields show their buffers; the
-    // cursor is on the first cell of the field edited last, if that is in
-    // the window.
-    const auto& cells = cellkit::console::current_frame().cells;
+// How many fields show each cell of the screen.
+std::array<int, 80 * 25> field_cells(const std::vector<Made>& made) {
     std::array<int, 80 * 25> owners{};
     for (std::size_t i = 0; i < made.size(); ++i)
         for (int k = 0; k < form.lengths[i]; ++k)
             if (const int at = cell_of(i, k); at >= 0) ++owners[static_cast<std::size_t>(at)];
-    for (std::size_t at = 0; at < cells.size(); ++at)
-        if (owners[at] == 0) require(cells[at] == cells_before[at], "drawn outside every field");
-    check_shown(nullptr);
-    require(form.last_edited != nullptr, "no field was edited");
-    if (const FIELD* f = form.last_edited; curr_wnd > 0 && f->fcol >= 1 && f->fcol <= wkw.wd &&
-                                           f->frow >= 1 && f->frow <= wkw.ht + 2) {
-        const Frame& frame = cellkit::console::current_frame();
-        require(
-            frame.cursor_col == wkw.lf + f->fcol - 2 && frame.cursor_row == wkw.tp + f->frow - 2,
-            "the cursor is not on the first cell of the field edited last");
-    }
+    return owners;
+}
 
-    // The finished form stays the template that field_tally and
-    // clear_template act on (the latter only where the buffers have room).
-    if (init != 0) {
-        clear_template();
-        for (const Made& m : made) {
-            if (m.buffer == nullptr) continue;
-            std::vector<char> blanked = m.expected;
-            const std::size_t all_inputs = underscores(m.mask_ptr, SIZE_MAX);
-            std::fill_n(blanked.begin(), all_inputs, ' ');
-            blanked[all_inputs] = '\0';
-            require(std::memcmp(m.buffer.get(), blanked.data(), m.buffer_size) == 0,
-                    "clear_template did not blank a buffer as it should");
-        }
-    } else {
-        field_tally();
-    }
+// Cells of no field are as they were before the form, and every field that
+// shares no cell shows its buffer.
+void check_screen(const std::array<int, 80 * 25>& owners, const Before& before, const char* what) {
+    const auto& cells = cellkit::console::current_frame().cells;
     for (std::size_t at = 0; at < cells.size(); ++at)
-        if (owners[at] == 0) require(cells[at] == cells_before[at], "shown outside every field");
+        if (owners[at] == 0) require(cells[at] == before.cells[at], what);
     check_shown(nullptr);
+}
+
+// The cursor is on the first cell of the field edited last, if that is in
+// the window.
+void check_last_cursor() {
+    require(form.last_edited != nullptr, "no field was edited");
+    const FIELD* f = form.last_edited;
+    if (curr_wnd == 0 || f->fcol < 1 || f->fcol > wkw.wd || f->frow < 1 || f->frow > wkw.ht + 2)
+        return;
+    const Frame& frame = cellkit::console::current_frame();
+    require(frame.cursor_col == wkw.lf + f->fcol - 2 && frame.cursor_row == wkw.tp + f->frow - 2,
+            "the cursor is not on the first cell of the field edited last");
+}
+
+// The finished form stays the template that field_tally and clear_template
+// act on (the latter only where the buffers have room: where init blanked
+// them).
+void check_template_kept(const Template& t, int init) {
+    if (init == 0) {
+        field_tally();
+        return;
+    }
+    clear_template();
+    for (const Made& m : t.made) {
+        if (m.buffer == nullptr) continue;
+        std::vector<char> blanked = m.expected;
+        const std::size_t all_inputs = underscores(m.mask_ptr, SIZE_MAX);
+        std::fill_n(blanked.begin(), all_inputs, ' ');
+        blanked[all_inputs] = '\0';
+        require(std::memcmp(m.buffer.get(), blanked.data(), m.buffer_size) == 0,
+                "clear_template did not blank a buffer as it should");
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    FuzzedDataProvider in(data, size);
+    start_over();
+
+    open_windows(in);
+    const int width = curr_wnd > 0 ? wkw.wd : 80, height = curr_wnd > 0 ? wkw.ht + 2 : 25;
+    const unsigned char start_attribute = paint_screen(in);
+    const int init = in.ConsumeIntegralInRange(0, 3) == 0 ? in.ConsumeIntegral<int>() : 0;
+    Template t = make_template(in, init, width, height);
+    const int count = static_cast<int>(t.made.size());
+    std::vector<FIELD_CHECK> checks;
+    install_checks(in, t, checks);
+    int firstfld = in.ConsumeIntegralInRange(-2, 8);
+    if (in.ConsumeIntegralInRange(0, 15) == 0) firstfld = in.ConsumeIntegral<int>();
+    inserting = in.ConsumeIntegralInRange(0, 7) == 0 ? in.ConsumeIntegral<int16_t>()
+                                                     : static_cast<int16_t>(in.ConsumeBool());
+    const int16_t start_inserting = inserting;
+    describe_form(t, start_attribute);
+
+    Probe probe;
+    install_help(in, t.records.get(), probe);
+    const Script script = queue_keys(in, probe);
+    const Before before = snapshot();
+
+    if (!run_forms(t.records.get(), count, init, firstfld, probe, script, before)) {
+        start_over();
+        return 0;
+    }
+    check_mode(start_inserting, script.ins_presses);
+    check_buffers(t.made);
+    check_windows(before);
+    const auto owners = field_cells(t.made);
+    check_screen(owners, before, "drawn outside every field");
+    check_last_cursor();
+    check_template_kept(t, init);
+    check_screen(owners, before, "shown outside every field");
     for (int i = 0; i < count; ++i)
-        require(tmpl[static_cast<std::size_t>(i)].fx == 1, "fx is not 1 after field_tally");
+        require(t.records[static_cast<std::size_t>(i)].fx == 1, "fx is not 1 after field_tally");
     start_over();
     return 0;
 }

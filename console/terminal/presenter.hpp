@@ -37,7 +37,13 @@ namespace cellkit::console::terminal {
 // reader's turn go under it. Signal handlers cannot take a lock; tty's
 // background-write bracket, which the turn keeps, holds them and the
 // presenter apart. A change of the renderer's options (the terminal's
-// answer about synchronized output) is made under the lock too.
+// answer about synchronized output) is made under the lock too. No thread
+// takes it twice, and none holds it for ever: the program's thread takes it
+// only with its signals held (tty::SignalsHeld), so a handler of the
+// program's never runs while it is held; no write under it waits on the
+// terminal without a bound (tty::write_all); neither the exit nor fork
+// takes it (the backend is never destroyed, and a forked child never
+// touches it).
 class Presenter {
 public:
     // The presenter's tick: the longest a change waits for the terminal,

@@ -24,11 +24,14 @@ inline constexpr std::string_view show_cursor = "\x1b[?25h";   // DECTCEM on
 inline constexpr std::string_view sync_begin = "\x1b[?2026h";  // synchronized output: hold
 inline constexpr std::string_view sync_end = "\x1b[?2026l";    // and show what was held
 
-// DECSCUSR (CSI Ps SP q) for the cursor styles 0..6.
+// DECSCUSR (CSI Ps SP q) for the cursor styles 0..6; any other number
+// (a terminal's answer, say) gets style 0, the terminal's own cursor.
 inline constexpr std::array<std::string_view, 7> cursor_styles = {
     "\x1b[0 q", "\x1b[1 q", "\x1b[2 q", "\x1b[3 q", "\x1b[4 q", "\x1b[5 q", "\x1b[6 q"};
 constexpr std::string_view cursor_style_sequence(int style) {
-    return cursor_styles[static_cast<std::size_t>(style)];
+    return style >= 0 && style < static_cast<int>(cursor_styles.size())
+               ? cursor_styles[static_cast<std::size_t>(style)]
+               : cursor_styles[0];
 }
 
 inline constexpr int default_colour = 16;  // SGR 39 / 49: the terminal's own colour

@@ -20,6 +20,7 @@
 #include "terminal/render.hpp"
 #include "terminal/stderr_capture.hpp"
 #include "terminal/tty.hpp"
+#include "terminal/type_back.hpp"
 
 namespace cellkit::console {
 namespace {
@@ -91,6 +92,9 @@ public:
         tty::require_terminal();
         refuse_unknown_codepage();
         tty::take();
+        the_backend = this;
+        tty::type_back_at_exit(
+            [](std::string& out, char erase) { the_backend->unread(out, erase); });
         size_ = tty::size();  // from here on asked again only after a resize or resume
         if (options_.cursor_shape) tty::cursor_shape_changed();  // every first frame sets it
         presenter_.start();
@@ -198,6 +202,27 @@ public:
     }
 
 private:
+    // The one backend, for tty's exit handler, which takes no argument.
+    static inline TerminalBackend* the_backend = nullptr;
+
+    // The keys the program never read, as a terminal sends them, for the
+    // shell after the exit: those queued, then those whose bytes are read
+    // and not yet decoded (a key read takes the first key of what it read).
+    // A signal key among the latter would have acted: it goes nowhere. At
+    // the exit only: the decoder is used up.
+    void unread(std::string& out, char erase) {
+        const int page = codepage_of(current_frame());
+        queued_.each([&](const Key& k) { append_typed(out, k, page, erase); });
+        while (const auto input = decoder_.next_complete()) {
+            const auto kind = input->kind;
+            if (kind != Input::Kind::key && kind != Input::Kind::interrupt &&
+                kind != Input::Kind::quit && kind != Input::Kind::suspend)
+                continue;  // an answer of the terminal
+            const Found found = signal_or_key(input->key);
+            if (found.key) append_typed(out, *found.key, page, erase);
+        }
+    }
+
     // A key read in a child made by fork: the keyboard is its parent's, and
     // no key can ever come to the child, as after a hang-up. It ends with
     // status 1 (its exit handlers run; the terminal stays its parent's).
@@ -258,9 +283,22 @@ private:
         if (answers && tty::await_answers(in_)) decoder_.feed(in_, now_ms());
         while (const auto found = find(false)) {
             if (!found->key) return found->signal;
-            queued_.push(*found->key);
+            queue(*found->key);
         }
         return 0;
+    }
+
+    // Keeps a key for the program's next read. Beyond the queue's bound it
+    // is dropped, and the bell rings once for each run of dropped keys (not
+    // a bell a byte for a flood), so that the user hears that the rest of
+    // what was typed is lost.
+    void queue(const Key& k) {
+        if (queued_.push(k)) {
+            dropping_ = false;
+            return;
+        }
+        if (!dropping_) tty::write_all("\a");
+        dropping_ = true;
     }
 
     // What the program has drawn since the last frame.
@@ -387,7 +425,14 @@ private:
             int wait = decoder_.wait_ms(now_ms());
             if (unshown_ && (wait < 0 || wait > retry_ms)) wait = retry_ms;
             const tty::Wait woke = tty::wait(wait, in_, &held.program_mask());
-            if (woke != tty::Wait::input) presenter_.begin_read();  // a handler may have run
+            if (woke != tty::Wait::input) {
+                // A handler may have run in the wait: the turn is taken
+                // again, and what it drew (this thread's own video memory)
+                // is shown, as the key the program waits for would be.
+                presenter_.begin_read();
+                const Frame& now = current_frame();
+                if (!shown_.known || now != shown_.frame) show(now);
+            }
             switch (woke) {
                 case tty::Wait::input:
                     decoder_.feed(in_, now_ms());
@@ -490,6 +535,7 @@ private:
     // Keys decoded before the program asked for them. With the decoder and
     // in_, under the presenter's lock or in the key reader's turn.
     KeyQueue queued_;
+    bool dropping_ = false;  // keys were dropped, the queue full, and the bell rang
     std::string out_, in_;
     bool protocol_decided_ = false;
     bool mouse_allowed_;         // CELLKIT_MOUSE=off: never reported, never acted on

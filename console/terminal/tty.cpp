@@ -20,6 +20,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "terminal/sequences.hpp"
 #include "terminal/stderr_capture.hpp"
 
 namespace cellkit::console::terminal::tty {
@@ -83,6 +84,22 @@ constexpr std::string_view mouse_off = "\x1b[?1000l\x1b[?1006l";
 // digits' SS3 forms. tmux keeps the outer terminal's keypad to itself.
 constexpr std::string_view keypad_on = "\x1b=";
 constexpr std::string_view keypad_off = "\x1b>";
+// The rest of what the toolkit sets while it holds the terminal, and the
+// questions it asks at the start.
+constexpr std::string_view alternate_screen_on = "\x1b[?1049h";
+constexpr std::string_view alternate_screen_off = "\x1b[?1049l";
+constexpr std::string_view bracketed_paste_on = "\x1b[?2004h";
+constexpr std::string_view bracketed_paste_off = "\x1b[?2004l";
+constexpr std::string_view kitty_keyboard_push = "\x1b[>1u";  // flags: escape codes told apart
+constexpr std::string_view kitty_keyboard_pop = "\x1b[<u";
+constexpr std::string_view modify_other_keys_on = "\x1b[>4;2m";
+constexpr std::string_view modify_other_keys_off = "\x1b[>4m";
+constexpr std::string_view reset_attributes = "\x1b[0m";
+constexpr std::string_view cursor_home = "\x1b[H";
+constexpr std::string_view ask_kitty_keyboard = "\x1b[?u";
+constexpr std::string_view ask_cursor_style = "\x1bP$q q\x1b\\";  // DECRQSS for DECSCUSR
+constexpr std::string_view ask_synchronized = "\x1b[?2026$p";     // DECRQM for mode 2026
+constexpr std::string_view ask_attributes = "\x1b[c";             // DA1
 bool keypad = false;
 bool shape_changed = false;
 int user_style = -1;
@@ -231,31 +248,33 @@ void rebuild() {
     const int next = 1 - current;
     Sequence& in = enter_seq[next];
     in = Sequence{};
-    in.add("\x1b[?1049h\x1b[?2004h");
+    in.add(alternate_screen_on);
+    in.add(bracketed_paste_on);
     if (keypad) in.add(keypad_on);
     // kitty keeps a keyboard-flags stack per screen: push after switching
     // to the alternate one, pop before leaving it.
-    if (kitty) in.add("\x1b[>1u");
-    if (modify_other_keys) in.add("\x1b[>4;2m");
+    if (kitty) in.add(kitty_keyboard_push);
+    if (modify_other_keys) in.add(modify_other_keys_on);
     if (mouse) in.add(mouse_on);
 
     Sequence& out = leave_seq[next];
     out = Sequence{};
-    out.add("\x1b[?2026l");
+    out.add(seq::sync_end);
     if (mouse) out.add(mouse_off);
-    if (kitty) out.add("\x1b[<u");
-    if (modify_other_keys) out.add("\x1b[>4m");
+    if (kitty) out.add(kitty_keyboard_pop);
+    if (modify_other_keys) out.add(modify_other_keys_off);
     if (keypad) out.add(keypad_off);
-    out.add("\x1b[?2004l\x1b[0m");
-    if (shape_changed) {
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "\x1b[%d q", user_style >= 0 ? user_style : 0);
-        out.add(buf);
-    }
+    out.add(bracketed_paste_off);
+    out.add(reset_attributes);
+    if (shape_changed) out.add(seq::cursor_style_sequence(user_style));
     // The Linux console has no alternate screen: the program's last screen
     // would stay under the shell's prompt. Clear it and start at the top.
-    if (linux_console()) out.add("\x1b[H\x1b[2J");
-    out.add("\x1b[?25h\x1b[?1049l");
+    if (linux_console()) {
+        out.add(cursor_home);
+        out.add(seq::clear_screen);
+    }
+    out.add(seq::show_cursor);
+    out.add(alternate_screen_off);
     current = next;
 }
 
@@ -509,27 +528,51 @@ void install_if_default(int sig, void (*handler)(int), int flags) {
     if (!(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_DFL) install(sig, handler, flags);
 }
 
+void (*unread_keys)(std::string& out, char erase) = nullptr;
+
+// Puts back into the terminal's input queue, for whatever reads the
+// terminal next (the shell), the keys the program never read, as if they
+// had been typed after it ended: TIOCSTI a byte at a time, in the user's
+// settings (given back by now), so that the line discipline takes them as
+// typing (CR to newline, echo, a line for a shell that reads lines). Only
+// what fits in the input queue (the line discipline keeps 4 KiB, past that
+// it drops them). Where the kernel refuses TIOCSTI (Linux 6.2 and later
+// with dev.tty.legacy_tiocsti = 0, for a process without CAP_SYS_ADMIN: EIO)
+// the keys are lost, as they would be without this.
+void put_back_unread() {
+    // The presenter may be in a turn still (stuck on a stalled terminal):
+    // then its keys cannot be read safely, and are lost.
+    if (unread_keys == nullptr) return;
+    for (int ms = 0; ms < 5 && background_writing; ++ms) {
+        timespec one_ms{0, 1000000};
+        nanosleep(&one_ms, nullptr);
+    }
+    if (background_writing) return;
+    std::string keys;
+    unread_keys(keys, static_cast<char>(saved.c_cc[VERASE]));
+    constexpr std::size_t input_queue = 4095;
+    int waiting = 0;
+    if (ioctl(STDIN_FILENO, FIONREAD, &waiting) != 0 || waiting < 0) waiting = 0;
+    const std::size_t room =
+        input_queue > static_cast<std::size_t>(waiting) ? input_queue - waiting : 0;
+    for (std::size_t i = 0; i < keys.size() && i < room; ++i)
+        if (ioctl(STDIN_FILENO, TIOCSTI, &keys[i]) != 0) return;
+}
+
 void at_exit() {
     leaving = 1;
     release();
+    // Also when the terminal was given back before (console_suspend or
+    // console_end with no key read after it): those keys were never read.
+    if (ever_taken && !not_owner()) put_back_unread();
 }
 
-// Blocks the signals that move the terminal between the program and the
-// shell, for the length of a scope on the program's thread: the terminal
-// must not change hands halfway through giving it back or taking it again.
-class HandsOff {
-public:
-    HandsOff() {
-        const sigset_t set = handler_mask();
-        pthread_sigmask(SIG_BLOCK, &set, &old_);
-    }
-    ~HandsOff() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
-    HandsOff(const HandsOff&) = delete;
-    HandsOff& operator=(const HandsOff&) = delete;
-
-private:
-    sigset_t old_{};
-};
+// The sanitizer's death callback: the terminal back, and nothing of the
+// program's state read on the way (it is broken).
+void at_death() {
+    leaving = 1;
+    release();
+}
 
 }  // namespace
 
@@ -648,21 +691,21 @@ void take() {
     install_if_default(SIGCONT, on_continue, SA_RESTART);
     install_if_default(SIGWINCH, on_resize, SA_RESTART);
     std::atexit(at_exit);
-    if (__sanitizer_set_death_callback != nullptr) __sanitizer_set_death_callback(at_exit);
+    if (__sanitizer_set_death_callback != nullptr) __sanitizer_set_death_callback(at_death);
     stderr_capture::prepare();
 
     retake();
     // Asked now and answered whenever the terminal gets to it: the first
     // frame does not wait. DA1 last, since every terminal answers it: a
     // kitty reply before it means the protocol is there.
-    std::string probe = "\x1b[?u";
+    std::string probe(ask_kitty_keyboard);
     // DECRQSS for the cursor style. The Linux console does not parse DCS
     // strings and would show the rest as text.
-    if (!linux_console()) probe += "\x1bP$q q\x1b\\";
+    if (!linux_console()) probe += ask_cursor_style;
     // DECRQM for synchronized output: only a terminal that says it knows
     // the mode gets its marks.
-    if (!linux_console()) probe += "\x1b[?2026$p";
-    probe += "\x1b[c";
+    if (!linux_console()) probe += ask_synchronized;
+    probe += ask_attributes;
     answers_due = 1;
     write_all(probe);
 }
@@ -780,20 +823,18 @@ bool await_answers(std::string& in) {
 }
 
 void give_back() {
-    const HandsOff hands_off;
+    const SignalsHeld held;  // the terminal must not change hands halfway
     if (held_back || !ever_taken) return;
     held_back = 1;
     release();
 }
 
 void take_back() {
-    const HandsOff hands_off;
+    const SignalsHeld held;  // the terminal must not change hands halfway
     if (!held_back) return;
     held_back = 0;
     retake();
 }
-
-bool given_back() { return held_back != 0; }
 
 bool begin_background_write() {
     // Paired with release(): it clears `taken` (after `leaving`, on the way
@@ -811,14 +852,14 @@ void use_kitty_keyboard() {
     if (kitty || modify_other_keys) return;
     kitty = true;
     rebuild();
-    write_all("\x1b[>1u");
+    write_all(kitty_keyboard_push);
 }
 
 void use_modify_other_keys() {
     if (kitty || modify_other_keys) return;
     modify_other_keys = true;
     rebuild();
-    write_all("\x1b[>4;2m");
+    write_all(modify_other_keys_on);
 }
 
 void report_mouse(bool on) {
@@ -841,6 +882,8 @@ void cursor_shape_changed() {
 }
 
 bool forked_child() { return is_forked_child != 0; }
+
+void type_back_at_exit(void (*unread)(std::string& out, char erase)) { unread_keys = unread; }
 
 bool keys_signal() { return (saved.c_lflag & ISIG) != 0; }
 

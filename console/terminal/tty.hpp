@@ -109,8 +109,6 @@ void give_back();
 // Takes the terminal again after give_back, reading the user's settings
 // anew; the caller repaints the whole screen. Without give_back, nothing.
 void take_back();
-// Between give_back and take_back.
-bool given_back();
 
 // For the one writer on a thread of its own (the presenter): brackets a
 // write to the terminal. False, and nothing may be written, while the
@@ -145,10 +143,12 @@ int signal_for(unsigned char c);
 // Whether the user's settings let keys raise signals at all (ISIG).
 bool keys_signal();
 // Sends sig to the foreground job as the terminal's driver would. Called on
-// the program's thread, it returns when the program goes on (after a
-// resume, or when it ignores or handles the signal); called on the
-// presenter's thread, at once, the program's thread taking the signal
-// meanwhile: its handlers run there as for any signal from outside.
+// the program's thread, with its signals held (SignalsHeld), the signal
+// reaches its handler at the caller's let_through (or at the end of the
+// hold), where the program goes on after a resume, or when it ignores or
+// handles the signal; called on the presenter's thread, at once, the
+// program's thread taking the signal meanwhile: its handlers run there as
+// for any signal from outside.
 // SIGTSTP where nothing could continue the program (its process group is
 // orphaned: no job-control shell above it) only rings the bell, and the
 // terminal stays as it is; a SIGTSTP from outside is treated the same. On
@@ -160,6 +160,17 @@ void send_signal(int sig);
 // (its exit, its signals and its Ctrl+Z leave the parent's terminal as it
 // is), and its own signals act as if the toolkit had never been there.
 bool forked_child();
+
+// At the program's exit (a return from main, exit(), also once the
+// terminal was given back with give_back; not a signal, which ends it as
+// the terminal's driver would, dropping what was typed) the keys it never
+// read go back into the terminal's input queue, for whatever reads the
+// terminal next (the shell): `unread` appends them to out as a terminal
+// sends them (erase: the user's erase character). give_back itself keeps
+// them for the program. It runs on the exiting thread, after the terminal
+// is given back, once the presenter's turn has ended. Where the kernel
+// refuses (TIOCSTI, see tty.cpp) they are lost.
+void type_back_at_exit(void (*unread)(std::string& out, char erase));
 
 // Whether TERM says this is the Linux console (no DECSCUSR there).
 bool linux_console();

@@ -6,13 +6,13 @@
 #include <cstring>
 
 #include "fields.hpp"
+#include "help_in_read.hpp"
 #include "validation.hpp"
 
 namespace cellkit::entry {
 
 namespace {
 
-constexpr char input = '_';
 constexpr char blank = ' ';
 
 constexpr std::array<bool, 256> terminating = [] {
@@ -24,65 +24,23 @@ constexpr std::array<bool, 256> terminating = [] {
     return t;
 }();
 
-// The mask character at m ends the field: the mask's zero byte, or the first
-// character past the 79 that a field line can show.
-bool mask_end(const char* m) { return *m == '\0' || m - mask_of(fld) >= line_max; }
+void cursor_to_field(const Edit& e) { gotoxy(e.f->fcol + e.at.x - 1, e.f->frow); }
 
-// Number of input positions from the cursor to the end of the field, each
-// with a buffer character: the characters that insertion and deletion move.
-// Within the limits this is the length of the buffer from the cursor.
-int room() {
-    int n = 0;
-    const char* b = buff;
-    for (const char* m = mask; !mask_end(m) && *b != '\0'; ++m)
-        if (*m == input) {
-            ++n;
-            ++b;
-        }
-    return n;
-}
-
-void cursor_to_field() { gotoxy(fld->fcol + fld->fx - 1, fld->frow); }
-
-// The help routine, while the editor waits for a key: the application's
-// routine runs inside getkey and may open and close windows; closing one
-// makes the form's window current again, which parks the cursor and puts
-// the window's colours in force. The field's highlight and its cursor come
-// back as soon as the routine returns, before getkey waits for the next key,
-// so that the user reads the screen with the cursor where typing goes.
-// Valid only during one read of next_key, whose guard puts helpfunc back.
-struct HelpInField {
-    static inline void (*routine)() = nullptr;  // the application's own
-    static inline unsigned char highlight = 0;
-
-    static void run() {
-        // Inside, helpfunc is the routine's own value: it may read, change
-        // or clear it, and a help key pressed in its own reads calls it
-        // directly, nested, with nothing put back in between.
-        helpfunc = routine;
-        routine();
-        routine = helpfunc;  // whatever it left in force
-        if (routine != nullptr) helpfunc = run;
-        _video.attribute = highlight;
-        cursor_to_field();
-    }
-
-    HelpInField() {
-        if (helpfunc == nullptr) return;
-        routine = helpfunc;
-        highlight = _video.attribute;
-        helpfunc = run;
-    }
-    ~HelpInField() {
-        if (helpfunc == run) helpfunc = routine;
-    }
-    HelpInField(const HelpInField&) = delete;
-    HelpInField& operator=(const HelpInField&) = delete;
-};
-
-// The next key for the field being edited.
-int next_key() {
-    const HelpInField help;
+// The next key for the field being edited, with the field's state published
+// for the help routine. As soon as the routine returns, before the key
+// reader waits for the next key, the field is published again and its
+// cursor and highlight come back (a routine that opens and closes a window
+// parks the cursor and puts the window's colours in force), so that the
+// user reads the screen with the cursor where typing goes.
+int next_key(Edit& e) {
+    e.publish();
+    const window::HelpInRead help(
+        [](void* edit) {
+            const Edit& back = *static_cast<const Edit*>(edit);
+            back.publish();
+            cursor_to_field(back);
+        },
+        &e);
     return getkey_mouse(&click);
 }
 
@@ -93,10 +51,10 @@ int next_key() {
 // viewport. The bell code of a key still goes to putch there: it rings and
 // writes nothing, wherever the cursor is. A character that came as text
 // (glyph) is always written as its glyph: a typed • shows, never rings.
-void show_typed(int c, bool glyph) {
-    const int col = fld->fcol + fld->fx - 1, row = fld->frow;
+void show_typed(const Edit& e, int c, bool glyph) {
+    const int col = e.f->fcol + e.at.x - 1, row = e.f->frow;
     if (!cell_visible(col, row)) return;
-    const int shown = (fld->fhide != 0 && c != blank) ? '*' : c;
+    const int shown = (e.f->fhide != 0 && c != blank) ? '*' : c;
     if (glyph || (col == wkw.wd && row == wkw.ht + 2 && (shown & 0xFF) != CHAR_BELL)) {
         const char one[2] = {static_cast<char>(shown), '\0'};
         writeline(static_cast<int16_t>(col), static_cast<int16_t>(row), one);
@@ -105,16 +63,16 @@ void show_typed(int c, bool glyph) {
     putch(shown);
 }
 
-void enter(int c, bool glyph = false) {
+void enter(Edit& e, int c, bool glyph) {
     if (inserting != 0) {
-        const int n = room();
-        if (n > 1) std::memmove(buff + 1, buff, static_cast<std::size_t>(n - 1));
-        disp_field(fld, buff, mask);
-        cursor_to_field();
+        const int n = e.walk.positions_from(e.at);
+        if (n > 1) std::memmove(e.at.b + 1, e.at.b, static_cast<std::size_t>(n - 1));
+        disp_from(e.f, e.at);
+        cursor_to_field(e);
     }
-    *buff = static_cast<char>(c & 0xFF);
-    show_typed(c, glyph);
-    forward();
+    *e.at.b = static_cast<char>(c & 0xFF);
+    show_typed(e, c, glyph);
+    forward(e);
 }
 
 // The keys of one field's editing: first the code the caller handed in,
@@ -124,10 +82,10 @@ public:
     explicit FieldKeys(int handed_in) : handed_in_(handed_in) {}
 
     // Puts the cursor on the field and takes the next key.
-    int next() {
-        cursor_to_field();
+    int next(Edit& e) {
+        cursor_to_field(e);
         if (handed_in_ == 0) {
-            const int c = next_key();
+            const int c = next_key(e);
             origin_ = key_origin();
             return c;
         }
@@ -151,10 +109,10 @@ private:
 // Types the character c at the cursor if the field's checks take it (an
 // upper-case class may raise c); c becomes KEY_RIGHT when that filled the
 // last input position, which ends the field as the key would.
-void type(int& c, bool glyph) {
-    if (!typed_allowed(c)) return;
-    enter(c, glyph);
-    if (past_end()) c = KEY_RIGHT;
+void type(Edit& e, int& c, bool glyph) {
+    if (!typed_allowed(e, c)) return;
+    enter(e, c, glyph);
+    if (past_end(e)) c = KEY_RIGHT;
 }
 
 // Under the guards Shift+Tab leaves the field backwards, as in most forms
@@ -166,11 +124,9 @@ bool shift_tab(int c, int origin) {
 // Whether the key loop of a field goes on after the key c: it neither ended
 // the editing nor took the cursor past the end, or the field's leave check
 // kept the cursor in the field.
-bool goes_on(bool& done, int c) {
-    if (!done && !past_end()) return true;
-    if (leave_allowed(c)) return false;
-    done = false;
-    return true;
+bool goes_on(Edit& e, bool done, int c) {
+    if (!done && !past_end(e)) return true;
+    return !leave_allowed(e, c);
 }
 
 // Ins: the other mode, and the cursor shape that shows it.
@@ -179,225 +135,225 @@ void toggle_insert() {
     insert_line();
 }
 
-// Whether the click read last lands on another field of the template: the
-// editing of this one ends, and the form goes there.
-bool clicked_elsewhere() {
+// A click read last: into this field it moves the cursor where it landed;
+// into another field of the template it ends the editing (the form enters
+// the other). Says whether it ends the editing.
+bool clicked(Edit& e) {
     int x = 0;
     const FIELD* const target = clicked_field(click, &x);
-    return target != nullptr && target != fld;
+    if (target == e.f) cursor_to(e, x);
+    return target != nullptr && target != e.f;
+}
+
+// Backspace: the character before the cursor goes, the cursor with it.
+void delete_left(Edit& e) {
+    if (!deletion_allowed(e, -1, 1) || backspace(e) == 0) return;
+    cursor_to_field(e);
+    delete_char(e);
+    disp_from(e.f, e.at);
+}
+
+// Del: the character under the cursor goes.
+void delete_here(Edit& e) {
+    if (!deletion_allowed(e, 0, 1)) return;
+    delete_char(e);
+    disp_from(e.f, e.at);
+}
+
+// A key without an action of its own: a terminating key (or Shift+Tab under
+// the guards) ends the editing; any other code is typed. Says whether it
+// ends the editing.
+bool other_key(Edit& e, int& c, int origin) {
+    if (endstroke(c) != 0 || shift_tab(c, origin)) return true;
+    // An extended key the field has no use for enters its folded code (F11
+    // an à); under the guards it types nothing.
+    if (guarded && origin == KEY_ORIGIN_EXTENDED) return false;
+    type(e, c, false);
+    return false;
+}
+
+// Acts on key c from `origin`; says whether it ends the editing. c becomes
+// KEY_RIGHT when typing filled the last input position.
+bool act_on(Edit& e, int& c, int origin) {
+    if (origin == KEY_ORIGIN_TEXT) {
+        // Typed or pasted text is a character, whatever key shares its
+        // code: ─ goes in as ─ (not F10), ♪ as ♪ (not Enter).
+        type(e, c, true);
+        return false;
+    }
+    switch (c) {
+        case KEY_MOUSE:
+            return clicked(e);
+        case KEY_CTRL_D:
+            if (deletion_allowed(e, 0, word_length(e))) delete_word(e);
+            return false;
+        case KEY_CTRL_RIGHT:
+            return fore_word(e) == 0;
+        case KEY_CTRL_LEFT:
+            return back_word(e) == 0;
+        case KEY_HOME:
+            home_cursor(e);
+            return false;
+        case KEY_END:
+            end_cursor(e);
+            return false;
+        case KEY_RIGHT:
+            forward(e);
+            return false;
+        case KEY_LEFT:
+            backspace(e);
+            return false;
+        case KEY_BS:
+            delete_left(e);
+            return false;
+        case KEY_DEL:
+            delete_here(e);
+            return false;
+        case KEY_INS:
+            toggle_insert();
+            return false;
+        default:
+            return other_key(e, c, origin);
+    }
+}
+
+// The key loop of a field with input positions, from the first: the key
+// that ended it.
+int edit_keys(Edit& e, int handed_in) {
+    FieldKeys keys(handed_in);
+    int c = 0;
+    bool done = false;
+    do {
+        c = keys.next(e);
+        done = act_on(e, c, keys.origin());
+    } while (goes_on(e, done, c));
+    return c;
+}
+
+// Whether the click read last lands on another field of the template: the
+// editing of this one ends, and the form goes there.
+bool clicked_elsewhere(const Edit& e) {
+    int x = 0;
+    const FIELD* const target = clicked_field(click, &x);
+    return target != nullptr && target != e.f;
 }
 
 // A field without an input position stores nothing and has nowhere to move:
 // it waits for a key that would take the cursor out of a field, or a click
 // into another field.
-int16_t read_empty_field(int handed_in) {
+int read_empty_field(Edit& e, int handed_in) {
     FieldKeys keys(handed_in);
     for (;;) {
-        const int c = keys.next();
+        const int c = keys.next(e);
         const int origin = keys.origin();
         if (origin == KEY_ORIGIN_TEXT) continue;  // nowhere to type it
         if (c == KEY_INS) {
             toggle_insert();
         } else if ((c == KEY_RIGHT || shift_tab(c, origin) ||
                     (endstroke(c) != 0 && c != KEY_HOME) ||
-                    (c == KEY_MOUSE && clicked_elsewhere())) &&
-                   leave_allowed(c)) {
-            return static_cast<int16_t>(c);
+                    (c == KEY_MOUSE && clicked_elsewhere(e))) &&
+                   leave_allowed(e, c)) {
+            return c;
         }
     }
 }
 
 }  // namespace
 
-bool past_end() { return mask_end(mask) || *buff == '\0'; }
+bool past_end(const Edit& e) { return e.walk.past_end(e.at); }
 
 int endstroke(int c) {
     return c >= 0 && c < 256 && terminating[static_cast<std::size_t>(c)] ? 1 : 0;
 }
 
-void home_cursor() {
-    // Every caller wants the first input position; starting from fx = 1
-    // here keeps the triple in step whatever fx held.
-    fld->fx = 1;
-    buff = buffer_of(fld);
-    mask = const_cast<char*>(mask_of(fld));
-    while (*mask != input && !mask_end(mask)) {
-        ++fld->fx;
-        ++mask;
-    }
-}
+void home_cursor(Edit& e) { e.at = e.walk.first_input(); }
 
-void forward() {
-    if (past_end()) return;
-    do {
-        ++fld->fx;
-        ++mask;
-    } while (*mask != input && !mask_end(mask));
-    ++buff;
-}
+void forward(Edit& e) { e.walk.forward(e.at); }
 
-int backspace() {
-    if (buff == buffer_of(fld)) return 0;
-    --buff;
-    do {
-        --mask;
-        --fld->fx;
-    } while (*mask != input && mask != mask_of(fld));
-    return 1;
-}
+int backspace(Edit& e) { return e.walk.back(e.at) ? 1 : 0; }
 
-bool step_forward() {
+bool step_forward(Edit& e) {
     // The triple moves together or not at all: a mask that ends with
     // literals, or a buffer longer than the field, would otherwise leave mask
     // and buff on different positions past the end.
-    char* const b = buff;
-    char* const m = mask;
-    const int16_t x = fld->fx;
-    forward();
-    if (!past_end()) return true;
-    buff = b;
-    mask = m;
-    fld->fx = x;
+    const Place was = e.at;
+    forward(e);
+    if (!past_end(e)) return true;
+    e.at = was;
     return false;
 }
 
-void end_cursor() {
-    while (step_forward()) {
+void end_cursor(Edit& e) {
+    while (step_forward(e)) {
     }
-    while (*buff == blank)
-        if (backspace() == 0) break;
-    forward();
+    while (*e.at.b == blank)
+        if (backspace(e) == 0) break;
+    forward(e);
 }
 
-void cursor_to(int x) {
-    home_cursor();
-    while (fld->fx < x && step_forward()) {
+void cursor_to(Edit& e, int x) {
+    home_cursor(e);
+    while (e.at.x < x && step_forward(e)) {
     }
 }
 
-int fore_word() {
-    int test = *buff == blank ? 1 : 0;
+int fore_word(Edit& e) {
+    int test = *e.at.b == blank ? 1 : 0;
     for (int ct = 2; ct != 0; --ct) {
-        while (!past_end() && (*buff == blank) == (test == 1)) forward();
-        if (past_end()) return 0;
+        while (!past_end(e) && (*e.at.b == blank) == (test == 1)) forward(e);
+        if (past_end(e)) return 0;
         if (test == 1) break;
         test = 1 - test;
     }
     return 1;
 }
 
-int back_word() {
-    char* const start = buffer_of(fld);
-    if (buff == start) return 0;
-    if (buff[-1] == blank) backspace();
-    const int test = *buff == blank ? 1 : 0;
-    while ((*buff == blank) == (test == 1) && buff != start) backspace();
+int back_word(Edit& e) {
+    const char* const start = e.walk.buffer();
+    if (e.at.b == start) return 0;
+    if (e.at.b[-1] == blank) backspace(e);
+    const int test = *e.at.b == blank ? 1 : 0;
+    while ((*e.at.b == blank) == (test == 1) && e.at.b != start) backspace(e);
     if (test == 1)
-        while (*buff != blank && buff != start) backspace();
-    if (*buff == blank) forward();
+        while (*e.at.b != blank && e.at.b != start) backspace(e);
+    if (*e.at.b == blank) forward(e);
     return 1;
 }
 
-void delete_char() {
-    const int n = room();
+void delete_char(Edit& e) {
+    const int n = e.walk.positions_from(e.at);
     if (n == 0) return;
-    std::memmove(buff, buff + 1, static_cast<std::size_t>(n - 1));
-    buff[n - 1] = blank;
+    char* const b = e.at.b;
+    std::memmove(b, b + 1, static_cast<std::size_t>(n - 1));
+    b[n - 1] = blank;
 }
 
-int word_length() {
+int word_length(const Edit& e) {
     // After k deletions the character under the cursor is the k-th from it,
     // or a blank once the field's text has run out.
-    const int n = room();
-    const bool on_blank = *buff == blank;
+    const int n = e.walk.positions_from(e.at);
+    const char* const b = e.at.b;
+    const bool on_blank = *b == blank;
     int k = 0;
-    while (k < n && (buff[k] == blank) == on_blank) ++k;
+    while (k < n && (b[k] == blank) == on_blank) ++k;
     return on_blank ? k : k + 1;
 }
 
-void delete_word() {
-    for (int k = word_length(); k > 0; --k) delete_char();
-    disp_field(fld, buff, mask);
+void delete_word(Edit& e) {
+    for (int k = word_length(e); k > 0; --k) delete_char(e);
+    disp_from(e.f, e.at);
 }
 
 int16_t read_field(int c) {
     if (fld == nullptr) return 0;
-    home_cursor();
-    if (past_end()) {
-        const int16_t key = read_empty_field(c);
-        wkw.wx = static_cast<int16_t>(fld->fx + 1);
-        return key;
-    }
-    FieldKeys keys(c);
-    bool done = false;
-    do {
-        c = keys.next();
-        const int origin = keys.origin();
-        if (origin == KEY_ORIGIN_TEXT) {
-            // Typed or pasted text is a character, whatever key shares its
-            // code: ─ goes in as ─ (not F10), ♪ as ♪ (not Enter).
-            type(c, true);
-            continue;
-        }
-        switch (c) {
-            case KEY_MOUSE: {
-                int x = 0;
-                const FIELD* const target = clicked_field(click, &x);
-                if (target == fld)
-                    cursor_to(x);
-                else if (target != nullptr)
-                    done = true;  // leaving this field by a click: the form enters the other
-                break;
-            }
-            case KEY_CTRL_D:
-                if (deletion_allowed(0, word_length())) delete_word();
-                break;
-            case KEY_CTRL_RIGHT:
-                if (fore_word() == 0) done = true;
-                break;
-            case KEY_CTRL_LEFT:
-                if (back_word() == 0) done = true;
-                break;
-            case KEY_HOME:
-                home_cursor();
-                break;
-            case KEY_END:
-                end_cursor();
-                break;
-            case KEY_RIGHT:
-                forward();
-                break;
-            case KEY_LEFT:
-                backspace();
-                break;
-            case KEY_BS:
-                if (!deletion_allowed(-1, 1) || backspace() == 0) break;
-                cursor_to_field();
-                [[fallthrough]];
-            case KEY_DEL:
-                if (c == KEY_DEL && !deletion_allowed(0, 1)) break;
-                delete_char();
-                disp_field(fld, buff, mask);
-                break;
-            case KEY_INS:
-                toggle_insert();
-                break;
-            default:
-                if (endstroke(c) != 0 || shift_tab(c, origin)) {
-                    done = true;
-                    break;
-                }
-                // An extended key the field has no use for enters its folded
-                // code (F11 an à); under the guards it types nothing.
-                if (guarded && origin == KEY_ORIGIN_EXTENDED) break;
-                type(c, false);
-                break;
-        }
-    } while (goes_on(done, c));
+    Edit e(fld);
+    home_cursor(e);
+    const int key = past_end(e) ? read_empty_field(e, c) : edit_keys(e, c);
+    e.publish();
     // The line selection shows its cursor at wx: fx + 1 is the field's cursor
     // column for a field that starts just inside the frame.
-    wkw.wx = static_cast<int16_t>(fld->fx + 1);
-    return static_cast<int16_t>(c);
+    wkw.wx = static_cast<int16_t>(e.at.x + 1);
+    return static_cast<int16_t>(key);
 }
 
 }  // namespace cellkit::entry

@@ -5,10 +5,9 @@
 #include <cellkit/constants.h>
 #include <cellkit/entry.h>
 
-namespace cellkit::entry {
+#include "mask_walk.hpp"
 
-// A field is drawn as one line of at most this many mask characters.
-inline constexpr int line_max = FIELD_LINE_MAX;
+namespace cellkit::entry {
 
 // The first record of the template that data_entry last started, and its
 // ending record (one past its last field). Null until a template starts.
@@ -32,15 +31,13 @@ extern bool guarded;
 // alone.
 void reset();
 
-// The field's mask and buffer, an empty string standing in for a null one.
-const char* mask_of(const FIELD* f);
-char* buffer_of(FIELD* f);
-
 // Shows field f from its mask character msk (the fx-th) to the end of the
 // mask, the input positions taking their characters from bf on, at window
 // column fcol + fx - 1 of row frow, in the current attribute. The cursor does
 // not move.
 void disp_field(FIELD* f, const char* bf, const char* msk);
+// The same from place `from` of f's mask, whatever f's fx holds.
+void disp_from(const FIELD* f, const Place& from);
 
 // Shows the whole field f, sets its fx to 1 and puts the cursor on its first
 // cell.
@@ -60,23 +57,43 @@ int endstroke(int c);
 // field of the template ends the editing with KEY_MOUSE.
 int16_t read_field(int c);
 
-// Cursor moves and deletions on fld, buff, mask (the cursor triple).
-void home_cursor();  // to the first input position (fx = 1 first)
-void end_cursor();   // behind the last non-blank character
-void forward();      // to the next input position, or past the last one
-int backspace();     // to the previous input position; 0 on the first
-int fore_word();     // to the start of the next word; 0 when none follows
-int back_word();     // to the start of this or the previous word; 0 on the first position
-void delete_char();  // removes the character under the cursor, a blank fills the end
-void delete_word();  // removes a word and the blank after it, or a run of blanks; redraws
-int word_length();   // the number of characters that delete_word removes
+// The field being edited and its cursor: the editor's state, which its
+// helpers take by reference. The API's fld, buff, mask and the field's fx
+// show it to the application; publish() writes them, just before each key
+// read and each call of an application's routine (help, accept, leave),
+// and when the editing ends, so that every routine sees the cursor as it
+// stands.
+struct Edit {
+    FIELD* f;
+    MaskWalk walk;  // over f as it is shown and edited
+    Place at;       // the cursor: fx, mask and buff
 
-// Moves the cursor triple to the next input position and says true; on the
+    explicit Edit(FIELD* field) : f(field), walk(field, Reach::line), at(walk.start()) {}
+    void publish() const {
+        fld = f;
+        buff = at.b;
+        mask = const_cast<char*>(at.m);
+        f->fx = static_cast<int16_t>(at.x);
+    }
+};
+
+// Cursor moves and deletions.
+void home_cursor(Edit& e);  // to the first input position
+void end_cursor(Edit& e);   // behind the last non-blank character
+void forward(Edit& e);      // to the next input position, or past the last one
+int backspace(Edit& e);     // to the previous input position; 0 on the first
+int fore_word(Edit& e);     // to the start of the next word; 0 when none follows
+int back_word(Edit& e);     // to the start of this or the previous word; 0 on the first position
+void delete_char(Edit& e);  // removes the character under the cursor, a blank fills the end
+void delete_word(Edit& e);  // removes a word and the blank after it, or a run of blanks; redraws
+int word_length(const Edit& e);  // the number of characters that delete_word removes
+
+// Moves the cursor to the next input position and says true; on the
 // field's last input position leaves it there and says false.
-bool step_forward();
+bool step_forward(Edit& e);
 
 // Whether the cursor has moved past the field's last input position.
-bool past_end();
+bool past_end(const Edit& e);
 
 // The mouse event that the field editor read last.
 extern mouse_event click;
@@ -87,11 +104,11 @@ extern mouse_event click;
 // are looked at in template order.
 FIELD* clicked_field(const mouse_event& ev, int* x);
 
-// Puts the cursor on the input position of fld for mask position x: that
-// position when it is one, else the next one (the first one for a literal
-// before it); the last one for a literal behind the last, since a cursor
-// behind the last position leaves the field. Positions behind the buffer's
-// zero byte count as behind the last.
-void cursor_to(int x);
+// Puts the cursor on the input position for mask position x: that position
+// when it is one, else the next one (the first one for a literal before it);
+// the last one for a literal behind the last, since a cursor behind the last
+// position leaves the field. Positions behind the buffer's zero byte count
+// as behind the last.
+void cursor_to(Edit& e, int x);
 
 }  // namespace cellkit::entry

@@ -9,14 +9,83 @@ namespace {
 
 enum : int { highlight_fg = 0, highlight_bg = 15, normal_fg = 15, normal_bg = 0 };
 
+// The ending record of template t: one past its last field.
+FIELD* ending_of(FIELD* t) {
+    while (t->frow != 0) ++t;
+    return t;
+}
+
+// The field of the running template to start on: number firstfld from 1;
+// numbers past the last field and negative ones name the last.
+FIELD* start_field(int firstfld) {
+    if (firstfld == 0) firstfld = 1;  // 0 names no field: the first is what a caller means
+    if (firstfld < 0) firstfld = -1;  // any negative number means the last field; no underflow
+    FIELD* f = fhead;
+    while (firstfld-- != 0 && f != ftail) ++f;
+    return f - 1;
+}
+
+// One visit of fld: drawn in the highlight while the editor edits it (with
+// first_key, when not 0, as its first key), then in the normal colours.
+// Returns the key that ended the editing.
+int16_t visit(int first_key) {
+    textcolor(highlight_fg);
+    textbackground(highlight_bg);
+    data_value(fld);  // also puts the cursor on the field and fx at 1
+    const int16_t key = read_field(first_key);
+    textcolor(normal_fg);
+    textbackground(normal_bg);
+    data_value(fld);
+    return key;
+}
+
+// Where the form goes after the editing of fld ended with key: fld moves to
+// the field to visit next, first_key becomes the key that visit starts
+// with. Says whether the form ends.
+bool next_field(int16_t key, int& first_key) {
+    first_key = 0;
+    switch (key) {
+        case KEY_TAB:
+        case KEY_ENTER:
+        case KEY_RIGHT:
+        case KEY_DOWN:
+        case KEY_CTRL_RIGHT:
+            if (++fld == ftail) fld = fhead;
+            return fhead + 1 == ftail;  // a form of one field ends on them
+        case KEY_UP:
+        case KEY_SHIFT_TAB:  // the editor returns it only for the key
+        case KEY_CTRL_LEFT:
+            if (fld == fhead) fld = ftail;
+            --fld;
+            return false;
+        case KEY_CTRL_HOME:
+            fld = fhead;
+            return false;
+        case KEY_CTRL_END:
+            fld = ftail - 1;
+            return false;
+        case KEY_MOUSE: {
+            // A click into another field: it is entered as a key would
+            // enter it, and the click then puts the cursor where it landed.
+            int x = 0;
+            if (FIELD* const target = clicked_field(click, &x)) {
+                fld = target;
+                first_key = KEY_MOUSE;
+            }
+            return false;
+        }
+        default:
+            return endstroke(key) != 0;
+    }
+}
+
 }  // namespace
 
 extern "C" int16_t data_entry(FIELD* fldin, int init, int firstfld) {
     // One template at a time: a help routine that started another would
     // leave the running editor without its field.
     if (fldin == nullptr || fld != nullptr) return 0;
-    FIELD* end = fldin;
-    while (end->frow != 0) ++end;
+    FIELD* const end = ending_of(fldin);
     if (end == fldin) {
         // No field: nothing to show or edit, and stepping back from the
         // ending record would leave the template. It still becomes the
@@ -24,64 +93,19 @@ extern "C" int16_t data_entry(FIELD* fldin, int init, int firstfld) {
         fhead = ftail = fldin;
         return 0;
     }
-    int16_t exitcode = 0;
-    int done = 0;
-    int first_key = 0;  // KEY_MOUSE: the field was entered by the click read last
-    FIELD* edited = nullptr;
     insert_line();
-    fhead = fld = fldin;
+    fhead = fldin;
     ftail = end;
-    if (firstfld == 0) firstfld = 1;  // 0 names no field: the first is what a caller means
-    if (firstfld < 0) firstfld = -1;  // any negative number means the last field; no underflow
-    while (firstfld-- != 0 && fld != ftail) ++fld;
-    --fld;
+    fld = start_field(firstfld);
     if (init != 0) clear_template();
     field_tally();
-    while (done == 0) {
-        textcolor(highlight_fg);
-        textbackground(highlight_bg);
-        data_value(fld);  // also puts the cursor on the field and fx at 1
-        exitcode = read_field(first_key);
+    int16_t exitcode = 0;
+    int first_key = 0;  // KEY_MOUSE: the field was entered by the click read last
+    FIELD* edited = nullptr;
+    for (bool done = false; !done;) {
+        exitcode = visit(first_key);
         edited = fld;
-        first_key = 0;
-        textcolor(normal_fg);
-        textbackground(normal_bg);
-        data_value(fld);
-        switch (exitcode) {
-            case KEY_TAB:
-            case KEY_ENTER:
-            case KEY_RIGHT:
-            case KEY_DOWN:
-            case KEY_CTRL_RIGHT:
-                done = (fhead + 1 == ftail) ? 1 : 0;
-                if (++fld == ftail) fld = fhead;
-                break;
-            case KEY_UP:
-            case KEY_SHIFT_TAB:  // the editor returns it only for the key
-            case KEY_CTRL_LEFT:
-                if (fld == fhead) fld = ftail;
-                --fld;
-                break;
-            case KEY_CTRL_HOME:
-                fld = fhead;
-                break;
-            case KEY_CTRL_END:
-                fld = ftail - 1;
-                break;
-            case KEY_MOUSE: {
-                // A click into another field: it is entered as a key would
-                // enter it, and the click then puts the cursor where it landed.
-                int x = 0;
-                if (FIELD* const target = clicked_field(click, &x)) {
-                    fld = target;
-                    first_key = KEY_MOUSE;
-                }
-                break;
-            }
-            default:
-                done = endstroke(exitcode);
-                break;
-        }
+        done = next_field(exitcode, first_key);
     }
     fld = nullptr;
     last_edited = edited;

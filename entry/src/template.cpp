@@ -23,17 +23,16 @@ bool cell_visible(int col, int row) {
     return curr_wnd > 0 && col >= 1 && col <= wkw.wd && row >= 1 && row <= wkw.ht + 2;
 }
 
-void disp_field(FIELD* f, const char* bf, const char* msk) {
-    const int start = f->fx;  // msk is the fx-th mask character
+void disp_from(const FIELD* f, const Place& from) {
+    const MaskWalk walk(f, Reach::line);
     std::array<char, line_max + 1> line{};
     int n = 0;
-    for (const char* m = msk; *m != '\0' && start + n <= line_max; ++m) {
-        char c = *m;
-        if (c == '_') {
+    for (Place p = from; !walk.past_mask(p); walk.next(p)) {
+        char c = *p.m;
+        if (MaskWalk::input(p)) {
             // The buffer's zero byte ends it: positions behind it show blanks
             // and the walk never reads past it.
-            char b = ' ';
-            if (*bf != '\0') b = *bf++;
+            const char b = walk.holds(p) ? *p.b : ' ';
             c = (f->fhide != 0 && b != ' ') ? '*' : b;
         }
         line[static_cast<std::size_t>(n++)] = c;
@@ -41,7 +40,7 @@ void disp_field(FIELD* f, const char* bf, const char* msk) {
     // Only the cells inside the top window are drawn: what writeline would
     // put past the window's sides lands on other windows or the screen.
     const int row = f->frow;
-    int col = f->fcol + start - 1;
+    int col = f->fcol + from.x - 1;
     int first = 0;
     if (col < 1) {
         first = 1 - col;
@@ -52,6 +51,11 @@ void disp_field(FIELD* f, const char* bf, const char* msk) {
     if (last <= first) return;
     line[static_cast<std::size_t>(last)] = '\0';
     writeline(static_cast<int16_t>(col), static_cast<int16_t>(row), line.data() + first);
+}
+
+void disp_field(FIELD* f, const char* bf, const char* msk) {
+    // msk is the fx-th mask character; the display only reads the buffer.
+    disp_from(f, {f->fx, msk, const_cast<char*>(bf)});
 }
 
 void data_value(FIELD* f) {
@@ -75,10 +79,11 @@ void clear_template(void) {
     if (fhead == nullptr) return;
     for (FIELD* f = fhead; f != ftail; ++f) {
         if (f->fbuff == nullptr) continue;
-        char* b = f->fbuff;
-        for (const char* m = mask_of(f); *m != '\0'; ++m)
-            if (*m == '_') *b++ = ' ';
-        *b = '\0';
+        const MaskWalk walk(f, Reach::whole);
+        Place p = walk.start();
+        for (; !walk.past_mask(p); walk.next(p))
+            if (MaskWalk::input(p)) *p.b = ' ';
+        *p.b = '\0';
     }
     field_tally();
 }

@@ -123,22 +123,6 @@ private:
     std::size_t classes_;
 };
 
-// The field's input positions that hold a buffer character, at most a
-// line's worth, as the editor counts them: the characters it may move.
-int positions() {
-    const char* const m = mask_of(fld);
-    const char* b = buffer_of(fld);
-    int n = 0;
-    for (int i = 0; i < line_max && m[i] != '\0' && *b != '\0'; ++i)
-        if (m[i] == '_') {
-            ++n;
-            ++b;
-        }
-    return n;
-}
-
-int cursor_position() { return static_cast<int>(buff - buffer_of(fld)); }
-
 void ring() { putch(CHAR_BELL); }
 
 // A refused character: the bell, but only once for all the characters of
@@ -150,42 +134,43 @@ void refuse() {
     ring();
 }
 
-// Puts the cursor triple on input position n (from 1), or on the last one
-// the field has.
-void cursor_to_position(int n) {
-    home_cursor();
-    for (int i = 1; i < n && step_forward(); ++i) {
+// Puts the cursor on input position n (from 1), or on the last one the
+// field has.
+void cursor_to_position(Edit& e, int n) {
+    home_cursor(e);
+    for (int i = 1; i < n && step_forward(e); ++i) {
     }
 }
 
 // Whether inserting at the cursor would lose the character in the field's
 // last position (the one under the cursor, when the cursor stands there):
 // a character other than a blank.
-bool pushes_off() {
+bool pushes_off(const Edit& e) {
     if (inserting == 0) return false;
-    const int n = positions();
-    return n > 0 && cursor_position() < n &&
-           static_cast<unsigned char>(buffer_of(fld)[n - 1]) != blank;
+    const int n = e.walk.positions();
+    return n > 0 && e.walk.offset(e.at) < n &&
+           static_cast<unsigned char>(e.walk.buffer()[n - 1]) != blank;
 }
 
 }  // namespace
 
-bool typed_allowed(int& c) {
+bool typed_allowed(const Edit& e, int& c) {
     const unsigned paste = console::last_key_paste();
     if (paste != 0 && paste == checks.paste_stopped) return false;
-    if (guarded && pushes_off()) {
+    if (guarded && pushes_off(e)) {
         refuse();
         return false;
     }
-    const FIELD_CHECK* const k = checks_of(fld);
+    const FIELD_CHECK* const k = checks_of(e.f);
     if (k == nullptr) return true;
+    e.publish();  // for the accept routine
     const Judge judge(*k);
-    const int at = cursor_position(), n = positions();
+    const int at = e.walk.offset(e.at), n = e.walk.positions();
     unsigned char ch = static_cast<unsigned char>(c & 0xFF);
     if (raises(judge.class_at(at))) ch = raised(ch);
     bool ok = judge.fits(at, ch);
     if (ok && inserting != 0) {
-        const char* const b = buffer_of(fld);
+        const char* const b = e.walk.buffer();
         for (int i = at; ok && i + 1 < n; ++i)
             ok = judge.fits(i + 1, static_cast<unsigned char>(b[i]));
     }
@@ -197,13 +182,14 @@ bool typed_allowed(int& c) {
     return true;
 }
 
-bool deletion_allowed(int offset, int count) {
-    const FIELD_CHECK* const k = checks_of(fld);
+bool deletion_allowed(const Edit& e, int offset, int count) {
+    const FIELD_CHECK* const k = checks_of(e.f);
     if (k == nullptr) return true;
     const Judge judge(*k);
-    const int from = cursor_position() + offset, n = positions();
+    const int from = e.walk.offset(e.at) + offset, n = e.walk.positions();
     if (from < 0 || from >= n || count <= 0) return true;  // nothing would move
-    const char* const b = buffer_of(fld);
+    e.publish();                                           // for the accept routine
+    const char* const b = e.walk.buffer();
     for (int i = from; i < n; ++i) {
         const unsigned char moved =
             i + count < n ? static_cast<unsigned char>(b[i + count]) : blank;
@@ -215,19 +201,20 @@ bool deletion_allowed(int offset, int count) {
     return true;
 }
 
-bool leave_allowed(int key) {
-    const FIELD_CHECK* const k = checks_of(fld);
+bool leave_allowed(Edit& e, int key) {
+    const FIELD_CHECK* const k = checks_of(e.f);
     if (k == nullptr || k->leave == nullptr) return true;
     // The check may show a message: the field goes on in its own colours and
     // with the cursor shape of the mode.
     const unsigned char colours = _video.attribute;
-    const int said = k->leave(fld, key);
+    e.publish();
+    const int said = k->leave(e.f, key);
     _video.attribute = colours;
     insert_line();
     if (said == 0) return true;
     checks.paste_stopped = console::last_key_paste();
     const int n = said == INT_MIN ? INT_MAX : std::abs(said);
-    cursor_to_position(n);
+    cursor_to_position(e, n);
     if (said > 0) ring();
     return false;
 }

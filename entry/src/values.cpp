@@ -11,10 +11,9 @@ namespace {
 // The field's length: one character per underscore of its whole mask, as
 // clear_template counts them.
 std::size_t length_of(const FIELD* f) {
-    std::size_t n = 0;
-    for (const char* m = cellkit::entry::mask_of(f); *m != '\0'; ++m)
-        if (*m == '_') ++n;
-    return n;
+    using cellkit::entry::mask_of;
+    using cellkit::entry::MaskWalk;
+    return static_cast<std::size_t>(MaskWalk(mask_of(f)).positions());
 }
 
 }  // namespace
@@ -26,7 +25,7 @@ int field_set(FIELD* f, const char* text) {
     const std::size_t n = length_of(f);
     const std::size_t given = text != nullptr ? std::strlen(text) : 0;
     const std::size_t kept = given < n ? given : n;
-    if (kept != 0) std::memcpy(f->fbuff, text, kept);
+    if (text != nullptr && kept != 0) std::memcpy(f->fbuff, text, kept);
     std::memset(f->fbuff + kept, ' ', n - kept);
     f->fbuff[n] = '\0';
     const std::size_t cut = given - kept;

@@ -242,7 +242,8 @@ void timed_fork() {
 
 // The program's own SIGTERM handler, which does what CELLKIT_E2E_HANDLER
 // says: exit (exit(5)), _exit (_exit(6)), longjmp (back into the key loop),
-// screen (writes on the screen and rings the bell, then lets the loop end).
+// screen (writes on the screen and rings the bell, then lets the loop end),
+// key (reads a key and says which on row 8, then lets the loop end).
 sigjmp_buf back_to_keys;
 volatile sig_atomic_t writing = 0;
 
@@ -252,6 +253,14 @@ void own_sigterm(int) {
     if (mode == "exit") std::exit(5);
     if (mode == "_exit") _exit(6);
     if (mode == "longjmp") siglongjmp(back_to_keys, 1);
+    if (mode == "key") {
+        show(8, "IN HANDLER");
+        char line[32];
+        std::snprintf(line, sizeof line, "HANDLER GOT %d  ", getch());
+        show(8, line);
+        writing = 0;
+        return;
+    }
     show(8, "HANDLED");
     putch(7);
     writing = 0;
@@ -379,6 +388,13 @@ int main() {
             case 'e':  // the bell, then back to reading
                 putch(7);
                 break;
+            case 'c':  // compute as 'w' does, then end without reading another key
+                compute_until_signalled();
+                return 0;
+            case 'C':  // the same, the toolkit's hold ended first (console_end)
+                compute_until_signalled();
+                console_end();
+                return 0;
             case 'w':  // compute, showing each SIGUSR1, then read keys again
                 compute_until_signalled();
                 break;
@@ -390,6 +406,17 @@ int main() {
             case 'T':  // write until SIGTERM, which the program handles itself
                 write_until_sigterm();
                 break;
+            case 'H': {  // the handler of 'T' from now on, while keys are read
+                if (sigsetjmp(back_to_keys, 1) != 0) {  // where its longjmp lands
+                    show(8, "JUMPED");
+                    gotoxy(5, 10);
+                    break;
+                }
+                struct sigaction term {};
+                term.sa_handler = own_sigterm;
+                sigaction(SIGTERM, &term, nullptr);
+                break;
+            }
             case 'K':  // fork while the presenter draws
                 timed_fork();
                 break;

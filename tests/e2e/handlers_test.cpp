@@ -93,6 +93,65 @@ TEST(OwnHandler, ASignalEndsAProgramWritingToAStalledTerminal) {
     cellkit::e2e::expect_settings_restored(p);
 }
 
+// A handler that reads a key itself, run while the program writes or
+// while it waits for a key of its own: the handler gets the key typed
+// first, the program the keys after it, and the screen goes on.
+TEST(OwnHandler, AHandlerThatReadsAKeyGetsItAndTheProgramGoesOn) {
+    for (const bool in_key_read : {false, true}) {
+        SCOPED_TRACE(in_key_read ? "in a key read" : "while writing");
+        PtyOptions o;
+        o.env = {"CELLKIT_E2E_HANDLER=key"};
+        PtyProgram p(program, o);
+        ASSERT_TRUE(cellkit::e2e::console_program_ready(p));
+        p.send(in_key_read ? "H" : "T");
+        if (in_key_read) {
+            ASSERT_TRUE(p.wait_for_text(11, "LOG 72/0")) << p.screen_text();
+        } else {
+            ASSERT_TRUE(p.wait_for_text(6, "WRITING")) << p.screen_text();
+        }
+        p.pump(100);
+        p.signal(SIGTERM);
+        ASSERT_TRUE(p.wait_for_text(7, "IN HANDLER")) << p.screen_text();
+        p.send("u");
+        ASSERT_TRUE(p.wait_for_text(7, "HANDLER GOT 117")) << p.screen_text();
+        p.send("g");
+        const std::string log = in_key_read ? "LOG 72/0 103/0" : "LOG 84/0 103/0";
+        EXPECT_TRUE(p.wait_for_text(11, log)) << p.screen_text();
+        p.send("q");
+        EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+        cellkit::e2e::expect_settings_restored(p);
+    }
+}
+
+// A handler that jumps out of the program's wait for a key (back into its
+// key loop): the program reads keys as before, and while it computes its
+// screen is still shown.
+TEST(OwnHandler, ALongjmpOutOfAKeyWaitLeavesKeysAndFramesWorking) {
+    PtyOptions o;
+    o.env = {"CELLKIT_E2E_HANDLER=longjmp"};
+    PtyProgram p(program, o);
+    ASSERT_TRUE(cellkit::e2e::console_program_ready(p));
+    p.send("H");
+    ASSERT_TRUE(p.wait_for_text(11, "LOG 72/0")) << p.screen_text();
+    p.pump(100);
+    p.signal(SIGTERM);
+    ASSERT_TRUE(p.wait_for_text(7, "JUMPED")) << p.screen_text();
+    p.send("g");
+    EXPECT_TRUE(p.wait_for_text(11, "LOG 72/0 103/0")) << p.screen_text();
+    p.send("w");
+    ASSERT_TRUE(p.wait_for_text(4, "WAITING 0")) << p.screen_text();
+    p.pump(400);  // past the rest after which a key reader's turn stops the timer
+    p.signal(SIGUSR1);
+    EXPECT_TRUE(p.wait_for_text(4, "WAITING 1")) << "no frame while computing\n" << p.screen_text();
+    for (const char* shown : {"WAITING 2", "WAITING 3"}) {
+        p.signal(SIGUSR1);
+        ASSERT_TRUE(p.wait_for_text(4, shown)) << p.screen_text();
+    }
+    p.send("q");
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+    cellkit::e2e::expect_settings_restored(p);
+}
+
 INSTANTIATE_TEST_SUITE_P(Handlers, OwnHandler, ::testing::ValuesIn(handlers),
                          [](const auto& p) { return std::string(p.param.mode); });
 

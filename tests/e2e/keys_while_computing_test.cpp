@@ -182,6 +182,50 @@ TEST(WhileComputing, CtrlZWhereNothingCanContinueTheProgramOnlyRingsTheBell) {
     expect_given_back(p);
 }
 
+// However much is typed or pasted while the program computes, what waits
+// for its next read is bounded: one screen of keys (2,000) and a paste's
+// worth of text (65,536 characters); beyond that each is dropped, the bell
+// rings once, and the signal keys still act.
+struct Flood {
+    const char* name;
+    std::string bytes;
+    int kept;  // keys the program reads once it is done computing
+};
+
+void PrintTo(const Flood& f, std::ostream* os) { *os << f.name; }
+
+class FloodWhileComputing : public ::testing::TestWithParam<Flood> {};
+
+TEST_P(FloodWhileComputing, KeepsWhatFitsAndRingsOnce) {
+    const Flood& f = GetParam();
+    PtyProgram p(program, options());
+    computing(p);
+    p.send(f.bytes);
+    p.pump(500);  // all of it read and decoded meanwhile
+    EXPECT_EQ(p.screen().bells(), 1);
+    end_computing(p, 0);
+    const std::string count = "COUNT " + std::to_string(1 + f.kept) + " ";
+    ASSERT_TRUE(p.wait_for_text(1, count, 20000)) << p.screen_text();
+    p.settle(300);
+    EXPECT_NE(p.row_text(1).find(count), std::string::npos) << "more keys than the bound";
+    // Ctrl+C still acts with the queue full.
+    p.send("w");
+    ASSERT_TRUE(p.wait_for_text(4, "WAITING 0")) << p.screen_text();
+    p.send(f.bytes);
+    p.send("\x03");
+    EXPECT_TRUE(p.ended_within(at_once_ms)) << "Ctrl+C did not act with the queue full";
+    EXPECT_EQ(p.exit_status(), (ExitStatus{false, -1, true, SIGINT}));
+    cellkit::e2e::expect_settings_restored(p);
+}
+
+const Flood floods[] = {
+    {"typed", std::string(5000, 'u'), 2000},
+    {"pasted", "\x1b[200~" + std::string(70000, 'u') + "\x1b[201~", 65536},
+};
+
+INSTANTIATE_TEST_SUITE_P(WhileComputing, FloodWhileComputing, ::testing::ValuesIn(floods),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 // The progress example counts for three seconds without reading a key.
 using cellkit::e2e::progress_shown_count;
 

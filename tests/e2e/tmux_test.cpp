@@ -1,8 +1,10 @@
 // Smoke test in a real terminal multiplexer: the console program in a tmux
 // pane, keys sent as tmux sends them, the pane given back at the end.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -132,6 +134,71 @@ TEST(Tmux, AShellCommandBetweenSuspendAndResumeRunsOnTheMainScreen) {
     const std::string after = tmux.pane();
     EXPECT_NE(after.find("GOT typed"), std::string::npos) << after;
     EXPECT_NE(after.find("SAME\nEXIT=0"), std::string::npos) << after;
+}
+
+// The children of process pid (from /proc), oldest first.
+std::vector<pid_t> children_of(pid_t pid) {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+    std::vector<pid_t> out;
+    for (pid_t child = 0; f >> child;) out.push_back(child);
+    return out;
+}
+
+// As a user at a shell: a command typed while the program's last
+// computation runs is run by the shell once the program has ended.
+TEST(Tmux, ACommandTypedDuringTheLastComputationReachesTheShell) {
+    if (!cellkit::e2e::TmuxSession::available()) GTEST_SKIP() << "tmux not installed";
+    if (std::system("command -v bash >/dev/null 2>&1") != 0) GTEST_SKIP() << "no bash";
+    const cellkit::e2e::TmuxSession tmux("typeahead");
+    ASSERT_TRUE(tmux.start("PS1='user$ ' exec bash --norc --noprofile")) << "tmux did not start";
+    ASSERT_TRUE(tmux.wait_for("user$")) << tmux.pane();
+    tmux.literal(program);
+    tmux.keys({"Enter"});
+    ASSERT_TRUE(tmux.wait_for("CELLKIT E2E READY")) << tmux.pane();
+    tmux.literal("c");
+    ASSERT_TRUE(tmux.wait_for("WAITING 0")) << tmux.pane();
+    tmux.literal("echo typed-ahead-$((6*7))");
+    tmux.keys({"Enter"});
+    usleep(200'000);  // the program reads it meanwhile
+
+    const pid_t shell = std::stoi(tmux.display("#{pane_pid}"));
+    const auto programs = children_of(shell);
+    ASSERT_EQ(programs.size(), 1u) << "the program is not the shell's child";
+    for (int n = 1; n <= 3; ++n) {
+        kill(programs[0], SIGUSR1);
+        if (n < 3) {
+            ASSERT_TRUE(tmux.wait_for("WAITING " + std::to_string(n))) << tmux.pane();
+        }
+    }
+    EXPECT_TRUE(tmux.wait_for("typed-ahead-42")) << "the shell did not run it\n" << tmux.pane();
+    EXPECT_TRUE(tmux.wait_display("#{alternate_on}", "0"));
+}
+
+// As a user at a shell: after `stty intr undef` Ctrl+C is an ordinary key
+// in the program (code 3), and after `stty intr ^X` Ctrl+X interrupts it.
+TEST(Tmux, TheSignalKeysAreTheShellUsersSttySettings) {
+    if (!cellkit::e2e::TmuxSession::available()) GTEST_SKIP() << "tmux not installed";
+    if (std::system("command -v bash >/dev/null 2>&1") != 0) GTEST_SKIP() << "no bash";
+    const cellkit::e2e::TmuxSession tmux("stty");
+    ASSERT_TRUE(tmux.start("PS1='user$ ' exec bash --norc --noprofile")) << "tmux did not start";
+    ASSERT_TRUE(tmux.wait_for("user$")) << tmux.pane();
+    tmux.literal("stty intr undef; " + program + "; echo EXIT=$?; stty intr ^X; " + program);
+    tmux.keys({"Enter"});
+    ASSERT_TRUE(tmux.wait_for("CELLKIT E2E READY")) << tmux.pane();
+    tmux.keys({"C-c"});
+    EXPECT_TRUE(tmux.wait_for("KEY 3 0 COUNT 1")) << tmux.pane();
+    tmux.literal("q");
+    ASSERT_TRUE(tmux.wait_for("CELLKIT E2E READY")) << tmux.pane();
+    tmux.keys({"C-c"});
+    EXPECT_TRUE(tmux.wait_for("KEY 3 0 COUNT 1")) << tmux.pane();
+    tmux.keys({"C-x"});
+    // An interrupted command ends the shell's list too: its status is asked
+    // at the next prompt.
+    ASSERT_TRUE(tmux.wait_display("#{alternate_on}", "0")) << tmux.pane();
+    tmux.literal("echo STATUS=$?");
+    tmux.keys({"Enter"});
+    EXPECT_TRUE(tmux.wait_for("STATUS=130")) << "Ctrl+X did not interrupt\n" << tmux.pane();
+    EXPECT_NE(tmux.pane().find("EXIT=0"), std::string::npos) << tmux.pane();
 }
 
 }  // namespace

@@ -380,3 +380,62 @@ TEST_F(LeaveTest, ALetThroughKeyLeavesAsWithoutChecks) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace cellkit::test;
+
+// What an application's routine finds in fld, buff, mask and fx when the
+// editor calls it: the cursor as it stands at that moment.
+struct Sight {
+    int what;  // the accept routine's position, or the leave check's key
+    int fx, mask_at, buff_at;
+    bool field;  // fld is the field the routine is called for
+    bool operator==(const Sight&) const = default;
+};
+std::vector<Sight> sights;
+
+Sight sight(FIELD* f, int what) {
+    return {what, fld->fx, static_cast<int>(mask - fld->fmask), static_cast<int>(buff - fld->fbuff),
+            fld == f};
+}
+int accept_and_look(FIELD* f, int position, int) {
+    sights.push_back(sight(f, position));
+    return 1;
+}
+int leave_and_look(FIELD* f, int key) {
+    sights.push_back(sight(f, key));
+    return 0;
+}
+
+TEST_F(ValidationTest, AcceptAndLeaveRoutinesSeeTheCursorAsItStands) {
+    sights.clear();
+    mask_ = "_-___";
+    send({'a', 'b', KEY_DEL, KEY_ESC});
+    EXPECT_EQ(edit("  xy", nullptr, ovr, accept_and_look, leave_and_look), KEY_ESC);
+    EXPECT_EQ(buffer(), "aby ");
+    const std::vector<Sight> expected = {
+        {1, 1, 0, 0, true},        // 'a' on the first position
+        {2, 3, 2, 1, true},        // 'b' behind the literal
+        {3, 4, 3, 2, true},        // Del on the third position pulls the y into it
+        {KEY_ESC, 4, 3, 2, true},  // Esc leaves from there
+    };
+    EXPECT_EQ(sights, expected);
+}
+
+// Typing into the last position moves the cursor past the end and asks the
+// leave check with no key read in between: it sees the cursor moved.
+TEST_F(ValidationTest, LeaveCheckAfterFillingTheLastPositionSeesTheCursorPastTheEnd) {
+    sights.clear();
+    mask_ = "__)";
+    send({'a', 'b'});
+    EXPECT_EQ(edit("  ", nullptr, ovr, accept_and_look, leave_and_look), KEY_RIGHT);
+    const std::vector<Sight> expected = {
+        {1, 1, 0, 0, true},
+        {2, 2, 1, 1, true},
+        {KEY_RIGHT, 4, 3, 2, true},  // on the mask's zero byte, buff on the buffer's
+    };
+    EXPECT_EQ(sights, expected);
+}
+
+}  // namespace

@@ -574,3 +574,60 @@ INSTANTIATE_TEST_SUITE_P(Keys, HelpDuringSelection,
                          [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
+
+namespace {
+
+using namespace cellkit::test::list_window;
+using cellkit::test::attr;
+
+// A help routine that opens a window and closes it again while the
+// selection waits with its cursor at wx: closing makes the list's window
+// current, which parks the cursor and puts the window's colours in force.
+// The frame shown while the key after the help is awaited has the cursor
+// back on the selected row, and the highlight colours are in force again.
+class HelpWithCursor : public ListWindowTest {};
+
+TEST_F(HelpWithCursor, CursorIsBackOnTheSelectedRowWhileTheKeyAfterTheHelpIsAwaited) {
+    List list(25);
+    text_window(list.get(), 1);
+    wkw.wx = 5;
+    helpkey = KEY_F1;
+    helpfunc = [] {
+        establish_window(45, 15, 60, 20, 14, 4, 1);
+        getkey();  // the help stays up until a key
+        delete_window();
+    };
+    term->keys({{0, SECOND_F1}, {' ', 0}, {27, 0}});
+    EXPECT_EQ(select_window(4, 0, 7, nullptr), 0);
+    // A frame before each read: of F1, of the help's key and of Esc.
+    const auto& frames = term->frames();
+    ASSERT_EQ(frames.size(), 3u);
+    const auto& after_help = frames[2];
+    EXPECT_TRUE(after_help.cursor_visible());
+    EXPECT_EQ(after_help.cursor_col + 1, lf + 4) << "window column 5";
+    EXPECT_EQ(after_help.cursor_row + 1, tp + 4) << "line 4's row";
+    EXPECT_EQ(_video.attribute, bar) << "the highlight colours in force when the loop ends";
+    EXPECT_EQ(attr(lf + 1, tp + 4), bar);
+}
+
+// The same without wx: the cursor stays hidden after the help, as during
+// the whole selection.
+TEST_F(HelpWithCursor, CursorStaysHiddenWithoutAColumn) {
+    List list(25);
+    text_window(list.get(), 1);
+    helpkey = KEY_F1;
+    helpfunc = [] {
+        establish_window(45, 15, 60, 20, 14, 4, 1);
+        gotoxy(3, 3);
+        getkey();
+        delete_window();
+        gotoxy(2, 2);  // the routine leaves a cursor of its own
+    };
+    term->keys({{0, SECOND_F1}, {' ', 0}, {27, 0}});
+    EXPECT_EQ(select_window(4, 0, 7, nullptr), 0);
+    const auto& frames = term->frames();
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_FALSE(frames[2].cursor_visible());
+}
+
+}  // namespace

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
+#include "help_in_read.hpp"
 #include "window_state.hpp"
 
 namespace {
@@ -215,6 +217,103 @@ Move move_selection(int c, int selected) {
     return {true, wkw.wtop != top};
 }
 
+// Selects line ln: in its row when it is shown, else from a view redrawn
+// from it.
+void show_line(int ln) {
+    if (ln < wkw.wtop || ln > wkw.wtop + wkw.ht - 1)
+        text_window(wkw.wtext, ln);
+    else
+        wkw.wy = static_cast<int16_t>(ln - wkw.wtop + 1);
+}
+
+// Where the selection loop shows its cursor: window column wx of the
+// selected line's row, or nowhere (col 0) while wx is 0.
+struct CursorPlace {
+    int col, row;
+};
+
+CursorPlace cursor_place() { return {wkw.wx, wkw.wy + 1}; }
+
+void show_cursor(const CursorPlace& at) {
+    if (at.col == 0)
+        hidecursor();
+    else
+        gotoxy(at.col, at.row);
+}
+
+// One pass's input. c: the code read, KEY_MOUSE for a mouse event and for
+// each step of the wheel after it; key: what the loop itself acts on, 0 for
+// nothing.
+struct Input {
+    int c = KEY_MOUSE;
+    int key = 0;
+};
+
+// The selection loop's keys and mouse events, with what a mouse event
+// leaves for the passes after it: the press to pair a double click with,
+// and the wheel's steps still to come.
+class SelectionInput {
+public:
+    // Shows the cursor at `at` and takes the next input for the selection on
+    // line `selected`: the wheel's next step, or a read.
+    Input next(int selected, CursorPlace at) {
+        show_cursor(at);
+        Input in;
+        if (wheel_steps_ > 0) {
+            in.key = wheel_key_;
+            --wheel_steps_;
+        } else {
+            in.c = read(at);
+            if (in.c == KEY_MOUSE) {
+                in.key = wheel_key_ = mouse_key(ev_, selected, last_press_, &wheel_steps_);
+            } else {
+                last_press_ = Press{};
+                // A typed character is never a key of the loop (a typed ♪ is
+                // not Enter, ╚ not Up): it goes to the routine as it stands.
+                in.key = key_origin() == KEY_ORIGIN_TEXT ? 0 : in.c;
+            }
+        }
+        // The wheel goes on step by step as its key would, but stops at the
+        // ends of the list instead of wrapping round.
+        if (in.c == KEY_MOUSE && ((in.key == KEY_UP && selected == 1) ||
+                                  (in.key == KEY_DOWN && selected == wkw.wlines))) {
+            in.key = 0;
+            wheel_steps_ = 0;
+        }
+        return in;
+    }
+
+private:
+    // A read whose help routine, once it returns, finds the cursor at `at`
+    // again and the highlight colours in force, as the loop left them.
+    int read(CursorPlace at) {
+        const cellkit::window::HelpInRead help(
+            [](void* place) { show_cursor(*static_cast<const CursorPlace*>(place)); }, &at);
+        return getkey_mouse(&ev_);
+    }
+
+    mouse_event ev_{};
+    Press last_press_;
+    int wheel_key_ = 0, wheel_steps_ = 0;  // the wheel's key, and its steps still to come
+};
+
+// Hands key c to the application's routine, the selection on line
+// `selected`: the result that ends the loop (the routine's own, with wy set
+// to it), or nothing while the loop goes on. -1 rings the bell.
+std::optional<int> ask_routine(int (*func)(int, int), int c, int selected) {
+    const int r = func(c, selected);
+    if (r == -1) {
+        putch(CHAR_BELL);
+    } else if (r != 0) {
+        wkw.wy = static_cast<int16_t>(r);
+        return r;
+    }
+    // The routine may have attached another list or closed this window's
+    // only list.
+    if (!has_list()) return 0;
+    return std::nullopt;
+}
+
 }  // namespace
 
 extern "C" {
@@ -251,67 +350,20 @@ void scroll_window(int d) {
 
 int select_window(int ln, int foreg, int backg, int (*func)(int, int)) {
     if (!has_list()) return 0;
-    ln = clamp_line(ln);
-    if (ln < wkw.wtop || ln > wkw.wtop + wkw.ht - 1)
-        text_window(wkw.wtext, ln);
-    else
-        wkw.wy = static_cast<int16_t>(ln - wkw.wtop + 1);
-
-    mouse_event ev{};
-    Press last_press;
-    int wheel_key = 0, wheel_steps = 0;  // the wheel's key, and its steps still to come
+    show_line(clamp_line(ln));
+    SelectionInput input;
     for (;;) {
         settle();
         const int selected = wkw.wtop + wkw.wy - 1;
         dline(selected, foreg, backg);
-        if (wkw.wx == 0)
-            hidecursor();
-        else
-            gotoxy(wkw.wx, wkw.wy + 1);
-
-        // c: the code read, KEY_MOUSE for a mouse event and for each step of
-        // the wheel after it; key: what the loop itself acts on.
-        int c = KEY_MOUSE, key = 0;
-        if (wheel_steps > 0) {
-            key = wheel_key;
-            --wheel_steps;
-        } else {
-            c = getkey_mouse(&ev);
-            if (c == KEY_MOUSE) {
-                key = wheel_key = mouse_key(ev, selected, last_press, &wheel_steps);
-            } else {
-                last_press = Press{};
-                // A typed character is never a key of the loop (a typed ♪ is
-                // not Enter, ╚ not Up): it goes to the routine as it stands.
-                key = key_origin() == KEY_ORIGIN_TEXT ? 0 : c;
-            }
-        }
-        // The wheel goes on step by step as its key would, but stops at the
-        // ends of the list instead of wrapping round.
-        const bool from_mouse = c == KEY_MOUSE;
-        if (from_mouse &&
-            ((key == KEY_UP && selected == 1) || (key == KEY_DOWN && selected == wkw.wlines))) {
-            key = 0;
-            wheel_steps = 0;
-        }
-        if (key == KEY_ENTER) return selected;
-        if (key == KEY_ESC) return 0;
-
-        const Move move = move_selection(key, selected);
+        const Input in = input.next(selected, cursor_place());
+        if (in.key == KEY_ENTER) return selected;
+        if (in.key == KEY_ESC) return 0;
+        const Move move = move_selection(in.key, selected);
         // A mouse event never reaches the routine: it moved the selection
         // within the page, or did nothing.
-        if (!move.handled && !from_mouse && func != nullptr) {
-            const int r = func(c, selected);
-            if (r == -1) {
-                putch(CHAR_BELL);
-            } else if (r != 0) {
-                wkw.wy = static_cast<int16_t>(r);
-                return r;
-            }
-            // The routine may have attached another list or closed this
-            // window's only list.
-            if (!has_list()) return 0;
-        }
+        if (!move.handled && in.c != KEY_MOUSE && func != nullptr)
+            if (const std::optional<int> r = ask_routine(func, in.c, selected)) return *r;
         if (move.page)
             draw_page();
         else

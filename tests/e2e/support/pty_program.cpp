@@ -4,15 +4,20 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -28,6 +33,9 @@ struct Record {
     int32_t value;  // pid, stop signal, wait status
     termios settings;
     int32_t unread;  // bytes in the terminal's input that nobody has read
+    // At the end: what the shell reads of that input (at most a few lines).
+    int32_t input_size;
+    char input[512];
 };
 
 int64_t now_ms() {
@@ -59,6 +67,24 @@ std::vector<std::string> environment(const std::vector<std::string>& changes) {
     return out;
 }
 
+// As a kernel that refuses TIOCSTI (Linux 6.2 and later with
+// dev.tty.legacy_tiocsti = 0, for a process without CAP_SYS_ADMIN): the
+// ioctl fails with EIO, for this process and what it runs.
+void refuse_tiocsti() {
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_ioctl, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[1])),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, TIOCSTI, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EIO & SECCOMP_RET_DATA)),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+        prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+        _exit(123);
+}
+
 [[noreturn]] void exec_program(const std::string& path, const std::vector<std::string>& args,
                                const std::vector<std::string>& env) {
     std::vector<char*> argv, envp;
@@ -80,6 +106,18 @@ void send_record(int fd, char kind, int value) {
     int unread = 0;
     ioctl(STDIN_FILENO, FIONREAD, &unread);
     r.unread = unread;
+    // As the shell after the program: reads what is there, a line at a
+    // time in its settings, without waiting.
+    if (kind == 'X') {
+        std::size_t got = 0;
+        pollfd in{STDIN_FILENO, POLLIN, 0};
+        while (got < sizeof r.input && poll(&in, 1, 0) > 0 && (in.revents & POLLIN)) {
+            const ssize_t n = read(STDIN_FILENO, r.input + got, sizeof r.input - got);
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        r.input_size = static_cast<int32_t>(got);
+    }
     [[maybe_unused]] const ssize_t w = write(fd, &r, sizeof r);
 }
 
@@ -89,7 +127,7 @@ void send_record(int fd, char kind, int value) {
 [[noreturn]] void keeper(const std::string& path, const std::vector<std::string>& args,
                          const std::vector<std::string>& env, int status_fd, int control_fd,
                          bool job_control, bool nonblocking,
-                         const std::function<void(termios&)>& stty) {
+                         const std::function<void(termios&)>& stty, bool no_tiocsti) {
     signal(SIGTTOU, SIG_IGN);  // tcsetpgrp from what is then a background group
     signal(SIGINT, SIG_IGN);   // the job's Ctrl+C is not the keeper's
     signal(SIGQUIT, SIG_IGN);
@@ -118,6 +156,7 @@ void send_record(int fd, char kind, int value) {
         const rlimit no_core{0, 0};  // crash tests leave no core files behind
         setrlimit(RLIMIT_CORE, &no_core);
         if (nonblocking) fcntl(STDOUT_FILENO, F_SETFL, fcntl(STDOUT_FILENO, F_GETFL) | O_NONBLOCK);
+        if (no_tiocsti) refuse_tiocsti();
         exec_program(path, args, env);
     }
     if (job_control) {
@@ -217,7 +256,7 @@ void PtyProgram::start(const std::string& path, const PtyOptions& options) {
         close(status[0]);
         close(control[1]);
         keeper(path, options.args, env, status[1], control[0], options.job_control,
-               options.nonblocking, options.stty);
+               options.nonblocking, options.stty, options.refuse_tiocsti);
     }
     close(status[1]);
     close(control[0]);
@@ -283,6 +322,7 @@ bool PtyProgram::read_status(int timeout_ms) {
         case 'X':
             after_ = r.settings;
             unread_ = r.unread;
+            left_for_shell_.assign(r.input, static_cast<std::size_t>(r.input_size));
             wait_status_ = r.value;
             ended_ = true;
             break;

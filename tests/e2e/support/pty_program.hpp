@@ -52,6 +52,9 @@ struct PtyOptions {
     // The user's own terminal settings (stty), changed before the program
     // starts: what the shell would leave after `stty intr undef`, say.
     std::function<void(termios&)> stty;
+    // The kernel refuses TIOCSTI to the program (as with
+    // dev.tty.legacy_tiocsti = 0): bytes cannot be put back into the input.
+    bool refuse_tiocsti = false;
 };
 
 class PtyProgram {
@@ -129,6 +132,9 @@ public:
     // Bytes left in the terminal's input, for whoever reads it next (the
     // shell), when the program last stopped or once it had ended.
     int unread_input() const { return unread_; }
+    // What the shell read of that input after the program ended, a line at
+    // a time as its settings make the terminal give it (after exit_status()).
+    const std::string& left_for_shell() const { return left_for_shell_; }
 
 private:
     void start(const std::string& path, const PtyOptions& options);
@@ -148,6 +154,7 @@ private:
     int unread_ = 0;
     termios before_{}, stopped_{}, after_{};
     std::string output_;
+    std::string left_for_shell_;
 };
 
 // What an xterm sends for the keys of the PC keyboard (normal cursor mode),
