@@ -16,6 +16,7 @@
 #include "terminal/colour_depth.hpp"
 #include "terminal/key_queue.hpp"
 #include "terminal/keys.hpp"
+#include "terminal/mouse_policy.hpp"
 #include "terminal/presenter.hpp"
 #include "terminal/render.hpp"
 #include "terminal/stderr_capture.hpp"
@@ -87,7 +88,8 @@ public:
     TerminalBackend()
         : decoder_(esc_delay_from_environment(), modes_from_environment()),
           options_(options_from_environment()),
-          mouse_allowed_(!env_is("CELLKIT_MOUSE", "off")),
+          mouse_allowed_(
+              mouse_allowed(std::getenv("CELLKIT_MOUSE"), std::getenv("STY") != nullptr)),
           presenter_([this] { presenter_turn(); }) {
         tty::require_terminal();
         refuse_unknown_codepage();
@@ -538,7 +540,7 @@ private:
     bool dropping_ = false;  // keys were dropped, the queue full, and the bell rang
     std::string out_, in_;
     bool protocol_decided_ = false;
-    bool mouse_allowed_;         // CELLKIT_MOUSE=off: never reported, never acted on
+    bool mouse_allowed_;         // mouse_allowed(): else never reported, never acted on
     bool mouse_wanted_ = false;  // by the reads, as want_mouse last said (program's thread)
     bool unshown_ = false;       // the last frame did not reach the terminal whole
     // How often a frame that did not go out is tried again while no key comes.

@@ -14,6 +14,7 @@ namespace {
 
 const std::string program = CELLKIT_E2E_CONSOLE_PROGRAM;
 const std::string showcase = CELLKIT_E2E_SHOWCASE;
+const std::string shell_out = CELLKIT_E2E_SHELL_OUT;
 
 TEST(Tmux, ShowsTheScreenReadsTmuxKeysAndGivesThePaneBack) {
     if (!cellkit::e2e::TmuxSession::available()) GTEST_SKIP() << "tmux not installed";
@@ -199,6 +200,30 @@ TEST(Tmux, TheSignalKeysAreTheShellUsersSttySettings) {
     tmux.keys({"Enter"});
     EXPECT_TRUE(tmux.wait_for("STATUS=130")) << "Ctrl+X did not interrupt\n" << tmux.pane();
     EXPECT_NE(tmux.pane().find("EXIT=0"), std::string::npos) << tmux.pane();
+}
+
+// The same with the shell-out example, a C program: F3's shell runs on the
+// pane's main screen in the settings from before, and the window comes back.
+TEST(Tmux, TheShellOutExamplesShellRunsOnTheMainScreenAndItsWindowComesBack) {
+    if (!cellkit::e2e::TmuxSession::available()) GTEST_SKIP() << "tmux not installed";
+    const cellkit::e2e::TmuxSession tmux("shell_out");
+    ASSERT_TRUE(tmux.start(
+        cellkit::e2e::TmuxSession::checked_run("export before; SHELL=/bin/sh " + shell_out)))
+        << "tmux did not start";
+    ASSERT_TRUE(tmux.wait_for("Shell out")) << tmux.pane();
+    tmux.keys({"F3"});
+    EXPECT_TRUE(tmux.wait_display("#{alternate_on} #{cursor_flag}", "0 1"));
+    // Quoted apart, so that only the echo's output reads SETTINGS SAME.
+    tmux.literal("test \"$(stty -g)\" = \"$before\" && echo SETTINGS' 'SAME; exit 5");
+    tmux.keys({"Enter"});
+    EXPECT_TRUE(tmux.wait_display("#{alternate_on}", "1"));
+    EXPECT_TRUE(tmux.wait_for("the shell ended with status 5")) << tmux.pane();
+    EXPECT_NE(tmux.pane().find("F2   edit the file"), std::string::npos) << tmux.pane();
+    tmux.keys({"Escape"});
+    ASSERT_TRUE(tmux.wait_for("EXIT=0")) << tmux.pane();
+    const std::string after = tmux.pane();
+    EXPECT_NE(after.find("SETTINGS SAME"), std::string::npos) << after;
+    EXPECT_NE(after.find("SAME\nEXIT=0"), std::string::npos) << after;
 }
 
 }  // namespace
