@@ -217,7 +217,7 @@ private:
     void unread(std::string& out, char erase) {
         const int page = codepage_of(current_frame());
         queued_.each([&](const Key& k) { append_typed(out, k, page, erase); });
-        while (const auto input = decoder_.next_complete()) {
+        while (const auto input = decoder_.next(now_ms(), KeyDecoder::Held::keep).input) {
             const auto kind = input->kind;
             if (kind != Input::Kind::key && kind != Input::Kind::interrupt &&
                 kind != Input::Kind::quit && kind != Input::Kind::suspend)
@@ -285,7 +285,7 @@ private:
         }
         in_.clear();
         if (answers && tty::await_answers(in_)) decoder_.feed(in_, now_ms());
-        while (const auto found = find(false)) {
+        while (const auto found = find(KeyDecoder::Held::keep)) {
             if (!found->key) return found->signal;
             queue(*found->key);
         }
@@ -324,11 +324,12 @@ private:
                 const std::lock_guard lock(presenter_.lock());
                 presenter_.computing();
                 if (auto key = queued_.pop()) return key;
-                // As in wait_key: held bytes are decided by time only after a look.
-                const bool looked = decoder_.due(now_ms());
-                if (looked) look_at_terminal();
-                auto found = find(true);
-                if (!found && !looked && look_at_terminal()) found = find(true);
+                // As in wait_key: held bytes are decided by time only after
+                // a look, and the terminal is looked at once.
+                int wait = -1;
+                auto found = find(KeyDecoder::Held::wait, &wait);
+                if (!found && (look_at_terminal() || wait == 0))
+                    found = find(KeyDecoder::Held::decide);
                 if (!found) return std::nullopt;
                 if (found->key) return found->key;
                 signal = found->signal;
@@ -356,14 +357,15 @@ private:
     };
 
     // The next key or signal in the bytes fed so far, or nothing when they
-    // hold no more; by_time: deciding held bytes by time, as a key read
-    // does (see KeyDecoder::next and next_complete).
-    std::optional<Found> find(bool by_time) {
+    // hold no more, and then in *wait how long the decoder may wait for
+    // more (see KeyDecoder::next and Held).
+    std::optional<Found> find(KeyDecoder::Held held, int* wait = nullptr) {
         decoder_.set_codepage(codepage_of(current_frame()));
         for (;;) {
-            const auto input = by_time ? decoder_.next(now_ms()) : decoder_.next_complete();
-            if (!input) return std::nullopt;
-            const Found found = act_on(*input);
+            const KeyDecoder::Next next = decoder_.next(now_ms(), held);
+            if (wait != nullptr) *wait = next.wait_ms;
+            if (!next.input) return std::nullopt;
+            const Found found = act_on(*next.input);
             if (found.key) read_rest_of_notch(*found.key);
             if (found.key || found.signal != 0) return found;
         }
@@ -406,17 +408,24 @@ private:
             if (const auto key = queued_.pop()) return *key;
             // Held bytes are decided by time only when the terminal has
             // nothing more for them: bytes that arrived while the program
-            // was busy belong to the sequence they complete.
-            if (!looked && decoder_.due(now_ms())) look_at_terminal();
+            // was busy belong to the sequence they complete. So when they
+            // are due, the terminal is looked at before they are decided.
+            const KeyDecoder::Held deciding =
+                looked ? KeyDecoder::Held::decide : KeyDecoder::Held::wait;
             looked = false;
-            while (const auto found = find(true)) {
+            int wait = -1;
+            while (const auto found = find(deciding, &wait)) {
                 if (found->key) return *found->key;
                 tty::send_signal(found->signal);
                 held.let_through();
             }
+            if (deciding == KeyDecoder::Held::wait && wait == 0) {
+                look_at_terminal();
+                looked = true;
+                continue;
+            }
             if (take_events()) show(last_);
             in_.clear();
-            int wait = decoder_.wait_ms(now_ms());
             if (unshown_ && (wait < 0 || wait > retry_ms)) wait = retry_ms;
             const tty::Wait woke = tty::wait(wait, in_, &held.program_mask());
             if (woke != tty::Wait::input) {
