@@ -673,15 +673,17 @@ struct NotchCase {
 #define WHEEL_DOWN CSI "<65;40;12M"
 #define WHEEL_UP CSI "<64;40;12M"
 
+constexpr int notch = KeyDecoder::wheel_notch_ms;
+
 // clang-format off
 const std::vector<NotchCase> notch_cases = {
     {"xterm: a report a notch, notches a hand apart", {{0, WHEEL_DOWN}, {12, WHEEL_DOWN}, {40, WHEEL_DOWN}},
      {M(wheel_down, press, 40, 12), M(wheel_down, press, 40, 12), M(wheel_down, press, 40, 12)}},
     {"alacritty: two reports a notch, in one write", {{0, WHEEL_DOWN WHEEL_DOWN}, {30, WHEEL_DOWN WHEEL_DOWN}},
      {M(wheel_down, press, 40, 12), M(wheel_down, press, 40, 12)}},
-    {"a notch's reports split across reads", {{0, WHEEL_UP CSI "<64;40"}, {1, ";12M" WHEEL_UP}, {3, WHEEL_UP}},
+    {"a notch's reports split across reads", {{0, WHEEL_UP CSI "<64;40"}, {1, ";12M" WHEEL_UP}, {notch, WHEEL_UP}},
      {M(wheel_up, press, 40, 12)}},
-    {"a notch is measured from its first report", {{0, WHEEL_UP}, {2, WHEEL_UP}, {4, WHEEL_UP}},
+    {"a notch is measured from its first report", {{0, WHEEL_UP}, {notch - 1, WHEEL_UP}, {notch + 1, WHEEL_UP}},
      {M(wheel_up, press, 40, 12), M(wheel_up, press, 40, 12)}},
     {"the other direction is a notch of its own", {{0, WHEEL_UP WHEEL_DOWN WHEEL_UP}},
      {M(wheel_up, press, 40, 12), M(wheel_down, press, 40, 12), M(wheel_up, press, 40, 12)}},

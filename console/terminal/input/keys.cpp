@@ -51,6 +51,7 @@ uint8_t byte(std::string_view s, std::size_t i) { return static_cast<uint8_t>(s[
 bool is_param(uint8_t b) { return b >= 0x30 && b <= 0x3F; }
 bool is_intermediate(uint8_t b) { return b >= 0x20 && b <= 0x2F; }
 bool is_final(uint8_t b) { return b >= 0x40 && b <= 0x7E; }
+bool is_param_or_intermediate(uint8_t b) { return is_param(b) || is_intermediate(b); }
 
 Input key(uint8_t code, uint8_t second = 0) {
     Input in;
@@ -266,58 +267,67 @@ bool all_digits(std::string_view s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+Sequence ended(Sequence q, Sequence::Status status, std::size_t length) {
+    q.status = status;
+    q.length = length;
+    return q;
+}
+
+constexpr std::size_t introducer_length = 2;  // CSI and SS3 alike
+
+// The forms that the byte after CSI decides alone: the older mouse report
+// and the Linux console's CSI [ X. s has that byte.
+std::optional<Sequence> scan_irregular_start(std::string_view s, Grammar g) {
+    constexpr std::size_t from = introducer_length;
+    if (g.x10_mouse && s[from] == 'M') {  // its three bytes go with it
+        const auto n = legacy_mouse_report_length(s.substr(from + 1));
+        return n ? ended({}, Sequence::Status::x10_mouse, from + 1 + *n)
+                 : ended({}, Sequence::Status::incomplete, 0);
+    }
+    if (!g.key_forms || s[from] != '[') return std::nullopt;
+    if (s.size() < from + 2) return ended({}, Sequence::Status::incomplete, 0);
+    if (!is_final(byte(s, from + 1))) return ended({}, Sequence::Status::cut, from + 1);
+    Sequence q;
+    q.marker = '[';
+    q.final = s[from + 1];
+    return ended(q, Sequence::Status::whole, from + 2);
+}
+
 // s starts with the two bytes of CSI or SS3.
 Sequence scan_sequence(std::string_view s, Grammar g) {
-    constexpr std::size_t from = 2;
-    Sequence q;
-    const auto ends = [&q](Sequence::Status status, std::size_t length) {
-        q.status = status;
-        q.length = length;
-        return q;
-    };
+    constexpr std::size_t from = introducer_length;
     std::size_t i = from;
-    if (i == s.size()) return ends(Sequence::Status::incomplete, 0);
-    if (g.x10_mouse && s[i] == 'M') {  // its three bytes go with it
-        const auto n = legacy_mouse_report_length(s.substr(from + 1));
-        return n ? ends(Sequence::Status::x10_mouse, from + 1 + *n)
-                 : ends(Sequence::Status::incomplete, 0);
-    }
-    if (g.key_forms && s[i] == '[') {
-        if (s.size() < from + 2) return ends(Sequence::Status::incomplete, 0);
-        if (!is_final(byte(s, from + 1))) return ends(Sequence::Status::cut, from + 1);
-        q.marker = '[';
-        q.final = s[from + 1];
-        return ends(Sequence::Status::whole, from + 2);
-    }
-    if (!span(s, i, is_param)) return ends(Sequence::Status::too_long, i);
+    if (i == s.size()) return ended({}, Sequence::Status::incomplete, 0);
+    if (const auto q = scan_irregular_start(s, g)) return *q;
+    if (!span(s, i, is_param)) return ended({}, Sequence::Status::too_long, i);
     const std::size_t params_end = i;
+    Sequence q;
     q.params = s.substr(from, params_end - from);
     // rxvt ends a shifted editing or function key with `$` (CSI 2$ is
     // Shift+Ins); a real `$` sequence from a terminal has a marker or a
     // second parameter before it.
     if (g.key_forms && i < s.size() && s[i] == '$' && !q.params.empty() && all_digits(q.params)) {
         q.final = '$';
-        return ends(Sequence::Status::whole, i + 1);
+        return ended(q, Sequence::Status::whole, i + 1);
     }
     std::size_t inter_end = i;
     if (g.intermediates) {
-        if (!span(s, i, is_intermediate)) return ends(Sequence::Status::too_long, i);
+        if (!span(s, i, is_intermediate)) return ended({}, Sequence::Status::too_long, i);
         inter_end = i;
         // A parameter byte after an intermediate (the minus of a negative
         // number, say) makes the sequence malformed, not shorter: it is
         // scanned to its final byte, so that no part of it is typed.
-        if (!span(s, i, [](uint8_t b) { return is_param(b) || is_intermediate(b); }))
-            return ends(Sequence::Status::too_long, i);
+        if (!span(s, i, is_param_or_intermediate)) return ended({}, Sequence::Status::too_long, i);
     }
-    if (i == s.size()) return ends(Sequence::Status::incomplete, 0);
-    if (!is_final(byte(s, i))) return ends(Sequence::Status::cut, i);
+    if (i == s.size()) return ended({}, Sequence::Status::incomplete, 0);
+    if (!is_final(byte(s, i))) return ended({}, Sequence::Status::cut, i);
     if (!q.params.empty() && byte(q.params, 0) >= 0x3C) {
         q.marker = q.params[0];
         q.params.remove_prefix(1);
     }
     q.intermediates = s.substr(params_end, inter_end - params_end);
     q.final = s[i];
-    return ends(i == inter_end ? Sequence::Status::whole : Sequence::Status::malformed, i + 1);
+    return ended(q, i == inter_end ? Sequence::Status::whole : Sequence::Status::malformed, i + 1);
 }
 
 // What is left of a control sequence given up as too long: its parameter
@@ -330,7 +340,7 @@ struct Skipped {
 
 Skipped skip_sequence_rest(std::string_view s) {
     std::size_t i = 0;
-    while (i < s.size() && (is_param(byte(s, i)) || is_intermediate(byte(s, i)))) ++i;
+    while (i < s.size() && is_param_or_intermediate(byte(s, i))) ++i;
     if (i == s.size()) return {i, false};
     return {is_final(byte(s, i)) ? i + 1 : i, true};
 }

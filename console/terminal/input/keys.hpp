@@ -188,9 +188,10 @@ public:
 
     // How far apart the wheel reports of one notch may be fed. alacritty
     // sends one report per line of its scrolling multiplier, two a notch by
-    // default, in one write; xterm, kitty, st and VTE one. A notch turned
-    // by hand comes ten milliseconds or more after the last.
-    static constexpr int wheel_notch_ms = 3;
+    // default, in one write, though a busy machine can let the second come
+    // a few milliseconds after the first; xterm, kitty, st and VTE one. A
+    // notch turned by hand comes ten milliseconds or more after the last.
+    static constexpr int wheel_notch_ms = 8;
 
 private:
     friend struct KeyDecoderProbe;  // lets the fuzz target check that held bytes stay bounded
