@@ -11,11 +11,21 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <type_traits>
 
 namespace {
 
+using cellkit::console::terminal::Owner;
 using cellkit::console::terminal::Presenter;
 using namespace std::chrono_literals;
+
+// The proof that the terminal is owned comes only from the presenter's lock
+// and the key reader's turn: no one else makes one, or keeps a copy.
+static_assert(!std::is_default_constructible_v<Owner>);
+static_assert(!std::is_copy_constructible_v<Owner>);
+static_assert(!std::is_default_constructible_v<cellkit::console::terminal::Reader>);
+static_assert(!std::is_copy_constructible_v<cellkit::console::terminal::Reader>);
+static_assert(!std::is_copy_constructible_v<cellkit::console::terminal::TerminalLock>);
 
 // Waits (at most two seconds) until pred holds.
 template <class Pred>
@@ -30,7 +40,7 @@ bool eventually(Pred pred) {
 
 TEST(Presenter, DrawsWhileTheProgramComputesAndNeverWhileAKeyIsAwaited) {
     std::atomic<int> draws = 0;
-    Presenter p([&] { ++draws; });
+    Presenter p([&](const Owner&) { ++draws; });
     p.start();
     // A program that computes from its start is drawn for, a period at a time.
     ASSERT_TRUE(eventually([&] { return draws >= 3; }));
@@ -57,7 +67,7 @@ TEST(Presenter, DrawsWhileTheProgramComputesAndNeverWhileAKeyIsAwaited) {
 // than the presenter used to rest, cost the same.
 TEST(Presenter, DoesNotWakeWhileAKeyIsAwaited) {
     std::atomic<int> draws = 0;
-    Presenter p([&] { ++draws; });
+    Presenter p([&](const Owner&) { ++draws; });
     p.start();
     ASSERT_TRUE(eventually([&] { return draws >= 1; }));
     EXPECT_TRUE(p.timer_set());
@@ -89,7 +99,7 @@ TEST(Presenter, DoesNotWakeWhileAKeyIsAwaited) {
 // stopped (console_end) starts again.
 TEST(Presenter, PausedItNeverDrawsAndAfterwardsItGoesOnOrStartsAgain) {
     std::atomic<int> draws = 0;
-    Presenter p([&] { ++draws; });
+    Presenter p([&](const Owner&) { ++draws; });
     p.start();
     ASSERT_TRUE(eventually([&] { return draws >= 1; }));
     p.pause();
@@ -117,7 +127,7 @@ TEST(Presenter, PausedItNeverDrawsAndAfterwardsItGoesOnOrStartsAgain) {
 
 TEST(Presenter, AForkedChildHasNoPresenterAndStillReadsAndEnds) {
     std::atomic<int> draws = 0;
-    Presenter p([&] { ++draws; });
+    Presenter p([&](const Owner&) { ++draws; });
     p.start();
     ASSERT_TRUE(eventually([&] { return draws >= 1; }));
     const pid_t child = fork();
@@ -148,7 +158,7 @@ TEST(Presenter, AForkedChildHasNoPresenterAndStillReadsAndEnds) {
 // terminal): fork() does not wait for it, and the child ends without it.
 TEST(Presenter, ForkDoesNotWaitForATurnInProgress) {
     std::atomic<bool> in_turn = false, release = false;
-    Presenter p([&] {
+    Presenter p([&](const Owner&) {
         in_turn = true;
         while (!release) std::this_thread::sleep_for(1ms);
         in_turn = false;

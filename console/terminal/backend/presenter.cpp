@@ -156,7 +156,7 @@ void Presenter::run() {
         uint64_t expirations = 0;
         if (read(timer_, &expirations, sizeof expirations) < 0 && errno != EINTR && errno != EAGAIN)
             return;
-        const std::lock_guard lock(mutex_);
+        const TerminalLock lock(*this);
         if (stopping_) return;
         if (paused_) continue;  // a tick from before the pause
         if (reading_) {
@@ -164,7 +164,7 @@ void Presenter::run() {
             wakeups_in_reads_.fetch_add(1, std::memory_order_relaxed);
             continue;
         }
-        turn_();
+        turn_(lock.owner());
     }
 }
 

@@ -12,6 +12,8 @@
 #include <functional>
 #include <mutex>
 
+#include "terminal/tty/owner.hpp"
+
 namespace cellkit::console::terminal {
 
 // Hands the terminal between the program's thread and the presenter's.
@@ -44,13 +46,21 @@ namespace cellkit::console::terminal {
 // terminal without a bound (tty::write_all); neither the exit nor fork
 // takes it (the backend is never destroyed, and a forked child never
 // touches it).
+//
+// Who may touch what, in the types (tty/owner.hpp): the terminal's reads
+// and writes and the backend's Shown, decoder and key queue need an Owner,
+// which only TerminalLock (this lock) and ReadTurn (the key reader's turn,
+// which makes a Reader) make, for their scope. The turn gets the one its
+// lock made. A blocking wait for the keyboard needs a Reader: no holder of
+// the lock can wait there. The program's thread alone, with neither, keeps
+// only its video memory (read by the presenter through copy_video).
 class Presenter {
 public:
     // The presenter's tick: the longest a change waits for the terminal,
     // and the least time between two frames of the presenter.
     static constexpr std::chrono::milliseconds period{20};
 
-    explicit Presenter(std::function<void()> turn) : turn_(std::move(turn)) {}
+    explicit Presenter(std::function<void(const Owner&)> turn) : turn_(std::move(turn)) {}
     ~Presenter() { stop(); }
     Presenter(const Presenter&) = delete;
     Presenter& operator=(const Presenter&) = delete;
@@ -84,14 +94,11 @@ public:
     // when it runs already or the presenter is paused).
     void end_read();
 
-    // The lock, for writers outside the key reader's turn.
-    std::mutex& lock() { return mutex_; }
-
-    // With the lock held, on the program's thread outside a key read: the
-    // program computes. Ends a key reader's turn that was left open (a
+    // With the lock held (its proof), on the program's thread outside a key
+    // read: the program computes. Ends a key reader's turn that was left open (a
     // program's handler that ran in the wait and jumped out with longjmp)
     // and sets the timer again if it had stopped. No system call otherwise.
-    void computing();
+    void computing(const Owner& /*locked*/) { computing(); }
 
     // How often the thread has woken in a key reader's turn: at most once
     // a turn, for a tick that came before the turn began and found it
@@ -101,12 +108,14 @@ public:
     bool timer_set() const;
 
 private:
+    friend class TerminalLock;
+    void computing();
     static void* thread_main(void* self);
     void run();
     void arm(std::chrono::nanoseconds first, std::chrono::nanoseconds every);  // zero: stop
     void forget_after_fork();
 
-    std::function<void()> turn_;
+    std::function<void(const Owner&)> turn_;
     std::mutex mutex_;
     int timer_ = -1;  // a timerfd: the presenter's only wake-up
     pthread_t thread_{};
@@ -120,7 +129,25 @@ private:
     std::atomic<uint64_t> wakeups_in_reads_ = 0;
 };
 
-// The key reader's turn, for the length of a scope.
+// The presenter's lock for the length of a scope, and with it the
+// terminal: the only maker of an Owner besides the key reader's turn. For
+// every writer outside that turn (the program's thread between key reads,
+// the presenter's turn).
+class TerminalLock {
+public:
+    explicit TerminalLock(Presenter& p) : lock_(p.mutex_) {}
+    TerminalLock(const TerminalLock&) = delete;
+    TerminalLock& operator=(const TerminalLock&) = delete;
+
+    const Owner& owner() const { return owner_; }
+
+private:
+    std::lock_guard<std::mutex> lock_;
+    Owner owner_;
+};
+
+// The key reader's turn, for the length of a scope: the terminal is the
+// program's thread's without the lock, the presenter doing nothing.
 class ReadTurn {
 public:
     explicit ReadTurn(Presenter& p) : p_(p) { p_.begin_read(); }
@@ -128,8 +155,11 @@ public:
     ReadTurn(const ReadTurn&) = delete;
     ReadTurn& operator=(const ReadTurn&) = delete;
 
+    const Reader& reader() const { return reader_; }
+
 private:
     Presenter& p_;
+    Reader reader_;
 };
 
 // Copies video memory and the cursor from `video`, which the program's

@@ -90,13 +90,14 @@ public:
           options_(options_from_environment()),
           mouse_allowed_(
               mouse_allowed(std::getenv("CELLKIT_MOUSE"), std::getenv("STY") != nullptr)),
-          presenter_([this] { presenter_turn(); }) {
+          presenter_([this](const Owner& turn) { presenter_turn(turn); }) {
         tty::require_terminal();
         refuse_unknown_codepage();
         tty::take();
         the_backend = this;
-        tty::type_back_at_exit(
-            [](std::string& out, char erase) { the_backend->unread(out, erase); });
+        tty::type_back_at_exit([](const Owner& exit, std::string& out, char erase) {
+            the_backend->unread(exit, out, erase);
+        });
         size_ = tty::size();  // from here on asked again only after a resize or resume
         if (options_.cursor_shape) tty::cursor_shape_changed();  // every first frame sets it
         presenter_.start();
@@ -107,9 +108,9 @@ public:
     void present(const Frame& frame) override {
         if (tty::forked_child()) return;
         const tty::SignalsHeld held;
-        const std::lock_guard lock(presenter_.lock());
-        presenter_.computing();
-        show(frame);
+        const TerminalLock lock(presenter_);
+        presenter_.computing(lock.owner());
+        show(lock.owner(), frame);
     }
 
     // A key already there goes to the program at once, with no frame and no
@@ -120,29 +121,29 @@ public:
         const tty::SignalsHeld held;
         if (const auto key = key_waiting(held)) return handed(*key);
         const ReadTurn turn(presenter_);
-        show(frame);
-        return handed(wait_key(held));
+        show(turn.reader(), frame);
+        return handed(wait_key(turn.reader(), held));
     }
 
     Key read_key() override {
         if (tty::forked_child()) child_key();
         const tty::SignalsHeld held;
         {
-            const std::lock_guard lock(presenter_.lock());
-            presenter_.computing();
-            wanted_mouse();
-            if (const auto key = queued_.pop()) return handed(*key);
+            const TerminalLock lock(presenter_);
+            presenter_.computing(lock.owner());
+            wanted_mouse(lock.owner());
+            if (const auto key = queued_(lock.owner()).pop()) return handed(*key);
         }
         const ReadTurn turn(presenter_);
-        return handed(wait_key(held));
+        return handed(wait_key(turn.reader(), held));
     }
 
     void bell() override {
         if (tty::forked_child()) return;
         const tty::SignalsHeld held;
-        const std::lock_guard lock(presenter_.lock());
-        presenter_.computing();
-        tty::write_all("\a");
+        const TerminalLock lock(presenter_);
+        presenter_.computing(lock.owner());
+        tty::write_all(lock.owner(), "\a");
     }
 
     // The terminal reports the mouse only while the reads want it, so that
@@ -165,10 +166,10 @@ public:
         for (;;) {
             int signal = 0;
             {
-                const std::lock_guard lock(presenter_.lock());
-                signal = queue_typed_ahead(true);
+                const TerminalLock lock(presenter_);
+                signal = queue_typed_ahead(lock.owner(), true);
                 if (signal == 0) {
-                    tty::give_back();
+                    tty::give_back(lock.owner());
                     return;
                 }
             }
@@ -192,12 +193,13 @@ public:
         if (tty::forked_child()) return;
         const tty::SignalsHeld held;
         {
-            const std::lock_guard lock(presenter_.lock());
-            tty::take_back();
-            take_events();
+            const TerminalLock lock(presenter_);
+            const Owner& owner = lock.owner();
+            tty::take_back(owner);
+            take_events(owner);
             size_ = tty::size();
-            shown_.invalidate();
-            show(frame);
+            shown_(owner).invalidate();
+            show(owner, frame);
         }
         presenter_.start();  // after end
         presenter_.unpause();
@@ -212,10 +214,10 @@ private:
     // and not yet decoded (a key read takes the first key of what it read).
     // A signal key among the latter would have acted: it goes nowhere. At
     // the exit only: the decoder is used up.
-    void unread(std::string& out, char erase) {
+    void unread(const Owner& exit, std::string& out, char erase) {
         const int page = codepage_of(current_frame());
-        queued_.each([&](const Key& k) { append_typed(out, k, page, erase); });
-        while (const auto input = decoder_.next(now_ms(), KeyDecoder::Held::keep).input) {
+        queued_(exit).each([&](const Key& k) { append_typed(out, k, page, erase); });
+        while (const auto input = decoder_(exit).next(now_ms(), KeyDecoder::Held::keep).input) {
             const auto kind = input->kind;
             if (kind != Input::Kind::key && kind != Input::Kind::interrupt &&
                 kind != Input::Kind::quit && kind != Input::Kind::suspend)
@@ -230,17 +232,16 @@ private:
     // status 1 (its exit handlers run; the terminal stays its parent's).
     [[noreturn]] static void child_key() { std::exit(1); }
 
-    // Renders the frame and writes it. Only by the terminal's owner: the key
-    // reader in its turn, or a holder of the presenter's lock.
-    void show(const Frame& frame) {
+    // Renders the frame and writes it.
+    void show(const Owner& owner, const Frame& frame) {
         last_ = frame;
-        take_events();
+        take_events(owner);
         out_.clear();
-        render(shown_, frame, size_, options_, out_);
+        render(shown_(owner), frame, size_, options_, out_);
         // A frame cut short leaves the terminal showing part of it: what it
         // shows is unknown, and the whole frame goes again (see read_key).
-        unshown_ = !out_.empty() && !tty::write_all(out_);
-        if (unshown_) shown_.invalidate();
+        unshown_ = !out_.empty() && !tty::write_all(owner, out_);
+        if (unshown_) shown_(owner).invalidate();
     }
 
     // The presenter's turn, under its lock, while the program computes
@@ -250,12 +251,12 @@ private:
     // video memory is as the terminal shows it, a look, a copy and a
     // comparison are all it costs. Only while the terminal is the
     // program's: giving it back (a signal, the exit) waits for this turn.
-    void presenter_turn() {
+    void presenter_turn(const Owner& turn) {
         if (!tty::begin_background_write()) return;
         stderr_capture::trim();
-        if (!take_typed_ahead()) {
-            if (now_ms() - key_handed_ms_ >= mouse_rest_ms) tty::report_mouse(false);
-            draw_changes();
+        if (!take_typed_ahead(turn)) {
+            if (now_ms() - key_handed_ms_ >= mouse_rest_ms) tty::report_mouse(turn, false);
+            draw_changes(turn);
         }
         tty::end_background_write();
     }
@@ -267,8 +268,8 @@ private:
     // that the keys it gets are the ones it would have got from the bytes
     // left unread. True when a signal went out: the terminal may be
     // changing hands, and the rest waits for the next turn.
-    bool take_typed_ahead() {
-        const int signal = queue_typed_ahead(false);
+    bool take_typed_ahead(const Owner& turn) {
+        const int signal = queue_typed_ahead(turn, false);
         if (signal != 0) tty::send_signal(signal);
         return signal != 0;
     }
@@ -278,14 +279,14 @@ private:
     // queueing every whole key for the program's next read. Returns the
     // first signal key found, for the caller to send, the bytes after it
     // waiting for the next call; or 0. Under the presenter's lock.
-    int queue_typed_ahead(bool answers) {
-        for (int reads = 0; reads < max_reads_a_turn && look_at_terminal(); ++reads) {
+    int queue_typed_ahead(const Owner& owner, bool answers) {
+        for (int reads = 0; reads < max_reads_a_turn && look_at_terminal(owner); ++reads) {
         }
         in_.clear();
-        if (answers && tty::await_answers(in_)) decoder_.feed(in_, now_ms());
-        while (const auto found = find(KeyDecoder::Held::keep)) {
+        if (answers && tty::await_answers(owner, in_)) decoder_(owner).feed(in_, now_ms());
+        while (const auto found = find(owner, KeyDecoder::Held::keep)) {
             if (!found->key) return found->signal;
-            queue(*found->key);
+            queue(owner, *found->key);
         }
         return 0;
     }
@@ -294,20 +295,21 @@ private:
     // is dropped, and the bell rings once for each run of dropped keys (not
     // a bell a byte for a flood), so that the user hears that the rest of
     // what was typed is lost.
-    void queue(const Key& k) {
-        if (queued_.push(k)) {
+    void queue(const Owner& owner, const Key& k) {
+        if (queued_(owner).push(k)) {
             dropping_ = false;
             return;
         }
-        if (!dropping_) tty::write_all("\a");
+        if (!dropping_) tty::write_all(owner, "\a");
         dropping_ = true;
     }
 
     // What the program has drawn since the last frame.
-    void draw_changes() {
+    void draw_changes(const Owner& turn) {
         copy_video(snapshot_, current_frame());
-        take_events();
-        if (!shown_.known || snapshot_ != shown_.frame) show(snapshot_);
+        take_events(turn);
+        const Shown& shown = shown_(turn);
+        if (!shown.known || snapshot_ != shown.frame) show(turn, snapshot_);
     }
 
     // A key there for the program already: queued, in the bytes read and
@@ -319,16 +321,17 @@ private:
         for (;;) {
             int signal = 0;
             {
-                const std::lock_guard lock(presenter_.lock());
-                presenter_.computing();
-                wanted_mouse();
-                if (auto key = queued_.pop()) return key;
+                const TerminalLock lock(presenter_);
+                const Owner& owner = lock.owner();
+                presenter_.computing(owner);
+                wanted_mouse(owner);
+                if (auto key = queued_(owner).pop()) return key;
                 // As in wait_key: held bytes are decided by time only after
                 // a look, and the terminal is looked at once.
                 int wait = -1;
-                auto found = find(KeyDecoder::Held::wait, &wait);
-                if (!found && (look_at_terminal() || wait == 0))
-                    found = find(KeyDecoder::Held::decide);
+                auto found = find(owner, KeyDecoder::Held::wait, &wait);
+                if (!found && (look_at_terminal(owner) || wait == 0))
+                    found = find(owner, KeyDecoder::Held::decide);
                 if (!found) return std::nullopt;
                 if (found->key) return found->key;
                 signal = found->signal;
@@ -341,10 +344,10 @@ private:
     // Feeds the decoder what the terminal has sent, without waiting; false
     // when it has sent nothing. A terminal gone away is left to the key
     // reader's wait, which ends the program.
-    bool look_at_terminal() {
+    bool look_at_terminal(const Owner& owner) {
         in_.clear();
-        if (!tty::read_available(in_)) return false;
-        decoder_.feed(in_, now_ms());
+        if (!tty::read_available(owner, in_)) return false;
+        decoder_(owner).feed(in_, now_ms());
         return true;
     }
 
@@ -358,14 +361,15 @@ private:
     // The next key or signal in the bytes fed so far, or nothing when they
     // hold no more, and then in *wait how long the decoder may wait for
     // more (see KeyDecoder::next and Held).
-    std::optional<Found> find(KeyDecoder::Held held, int* wait = nullptr) {
-        decoder_.set_codepage(codepage_of(current_frame()));
+    std::optional<Found> find(const Owner& owner, KeyDecoder::Held held, int* wait = nullptr) {
+        KeyDecoder& decoder = decoder_(owner);
+        decoder.set_codepage(codepage_of(current_frame()));
         for (;;) {
-            const KeyDecoder::Next next = decoder_.next(now_ms(), held);
+            const KeyDecoder::Next next = decoder.next(now_ms(), held);
             if (wait != nullptr) *wait = next.wait_ms;
             if (!next.input) return std::nullopt;
-            const Found found = act_on(*next.input);
-            if (found.key) read_rest_of_notch(*found.key);
+            const Found found = act_on(owner, *next.input);
+            if (found.key) read_rest_of_notch(owner, *found.key);
             if (found.key || found.signal != 0) return found;
         }
     }
@@ -375,21 +379,22 @@ private:
     // in before it goes to the program, so that the decoder counts them to
     // this notch however long the program then takes with the step. Waits
     // at most the notch's span.
-    void read_rest_of_notch(const Key& k) {
+    void read_rest_of_notch(const Owner& owner, const Key& k) {
         if (k.origin != KeyOrigin::mouse ||
             (k.mouse.button != MouseButton::wheel_up && k.mouse.button != MouseButton::wheel_down))
             return;
         in_.clear();
-        if (tty::read_available(in_, KeyDecoder::wheel_notch_ms)) decoder_.feed(in_, now_ms());
+        if (tty::read_available(owner, in_, KeyDecoder::wheel_notch_ms))
+            decoder_(owner).feed(in_, now_ms());
     }
 
     // The mouse reported as the reads want it (want_mouse). Under the
     // presenter's lock, before a read. The presenter's rest (mouse_rest_ms)
     // counts from here, so that a turn between this and the read's turn
     // does not switch the reports off again under the read.
-    void wanted_mouse() {
+    void wanted_mouse(const Owner& owner) {
         key_handed_ms_ = now_ms();
-        tty::report_mouse(mouse_wanted_ && mouse_allowed_);
+        tty::report_mouse(owner, mouse_wanted_ && mouse_allowed_);
     }
 
     // The program has a key: it computes from now on.
@@ -406,14 +411,14 @@ private:
     // the turn for the next call to end (Presenter::computing): so after a
     // wait the turn is taken again, and keys the presenter queued meanwhile
     // come first.
-    Key wait_key(const tty::SignalsHeld& held) {
+    Key wait_key(const Reader& reader, const tty::SignalsHeld& held) {
         // The last wait ran out with nothing from the terminal: that was
         // the look, and held bytes may be decided without another.
         bool looked = false;
         for (;;) {
             // Queued by the presenter after key_waiting looked, before this
             // turn, or while a handler had the terminal.
-            if (const auto key = queued_.pop()) return *key;
+            if (const auto key = queued_(reader).pop()) return *key;
             // Held bytes are decided by time only when the terminal has
             // nothing more for them: bytes that arrived while the program
             // was busy belong to the sequence they complete. So when they
@@ -422,39 +427,40 @@ private:
                 looked ? KeyDecoder::Held::decide : KeyDecoder::Held::wait;
             looked = false;
             int wait = -1;
-            while (const auto found = find(deciding, &wait)) {
+            while (const auto found = find(reader, deciding, &wait)) {
                 if (found->key) return *found->key;
                 tty::send_signal(found->signal);
                 held.let_through();
             }
             if (deciding == KeyDecoder::Held::wait && wait == 0) {
-                look_at_terminal();
+                look_at_terminal(reader);
                 looked = true;
                 continue;
             }
-            if (take_events()) show(last_);
+            if (take_events(reader)) show(reader, last_);
             in_.clear();
             if (unshown_ && (wait < 0 || wait > retry_ms)) wait = retry_ms;
-            const tty::Wait woke = tty::wait(wait, in_, &held.program_mask());
+            const tty::Wait woke = tty::wait(reader, wait, in_, &held.program_mask());
             if (woke != tty::Wait::input) {
                 // A handler may have run in the wait: the turn is taken
                 // again, and what it drew (this thread's own video memory)
                 // is shown, as the key the program waits for would be.
                 presenter_.begin_read();
                 const Frame& now = current_frame();
-                if (!shown_.known || now != shown_.frame) show(now);
+                const Shown& shown = shown_(reader);
+                if (!shown.known || now != shown.frame) show(reader, now);
             }
             switch (woke) {
                 case tty::Wait::input:
-                    decoder_.feed(in_, now_ms());
+                    decoder_(reader).feed(in_, now_ms());
                     break;
                 case tty::Wait::event:
-                    shown_.invalidate();
-                    show(last_);
+                    shown_(reader).invalidate();
+                    show(reader, last_);
                     break;
                 case tty::Wait::timeout:
                     if (unshown_)
-                        show(last_);
+                        show(reader, last_);
                     else
                         looked = true;
                     break;
@@ -462,11 +468,10 @@ private:
         }
     }
 
-    // What an input means; the signal is the caller's to send. Only by the
-    // owner of the terminal and the decoder: the key reader in its turn, or
-    // a holder of the presenter's lock (the answers write to the terminal,
-    // and the presenter renders with the options).
-    Found act_on(const Input& in) {
+    // What an input means; the signal is the caller's to send. The answers
+    // write to the terminal and change the decoder and the options the
+    // presenter renders with: only by the terminal's owner.
+    Found act_on(const Owner& owner, const Input& in) {
         switch (in.kind) {
             case Input::Kind::key:
                 if (in.key.origin == KeyOrigin::mouse) {
@@ -485,15 +490,16 @@ private:
                 return signal_or_key(in.key);
             case Input::Kind::kitty_flags:
                 if (!protocol_decided_) {
-                    tty::use_kitty_keyboard();
-                    KeyModes m = decoder_.modes();
+                    tty::use_kitty_keyboard(owner);
+                    KeyDecoder& decoder = decoder_(owner);
+                    KeyModes m = decoder.modes();
                     m.kitty = true;
-                    decoder_.set_modes(m);
+                    decoder.set_modes(m);
                 }
                 protocol_decided_ = true;
                 return {};
             case Input::Kind::device_attrs:
-                if (!protocol_decided_) tty::use_modify_other_keys();
+                if (!protocol_decided_) tty::use_modify_other_keys(owner);
                 protocol_decided_ = true;
                 return {};
             case Input::Kind::cursor_style:
@@ -505,7 +511,7 @@ private:
             case Input::Kind::unmappable:
                 // Typed, but the code page has no code for it: the bell
                 // says that nothing was typed.
-                tty::write_all("\a");
+                tty::write_all(owner, "\a");
                 return {};
         }
         return {};
@@ -530,22 +536,24 @@ private:
 
     // A resize or a resume since the last call: the terminal's contents are
     // no longer known, and its size is asked again (only then).
-    bool take_events() {
+    bool take_events(const Owner& owner) {
         if (!tty::take_events()) return false;
-        shown_.invalidate();
+        shown_(owner).invalidate();
         size_ = tty::size();
         return true;
     }
 
-    KeyDecoder decoder_;
+    // What the terminal has sent and shows: only its owner reaches them
+    // (tty/owner.hpp), under the presenter's lock or in the key reader's
+    // turn, as every function that reads or writes the terminal.
+    Owned<KeyDecoder> decoder_;
     RenderOptions options_;
     Size size_;
-    Shown shown_;
+    Owned<Shown> shown_;
     Frame last_;
     Frame snapshot_;  // the presenter's copy of video memory
-    // Keys decoded before the program asked for them. With the decoder and
-    // in_, under the presenter's lock or in the key reader's turn.
-    KeyQueue queued_;
+    // Keys decoded before the program asked for them.
+    Owned<KeyQueue> queued_;
     bool dropping_ = false;  // keys were dropped, the queue full, and the bell rang
     std::string out_, in_;
     bool protocol_decided_ = false;

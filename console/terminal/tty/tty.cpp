@@ -24,6 +24,17 @@
 #include "terminal/tty/stderr_capture.hpp"
 
 namespace cellkit::console::terminal::tty {
+
+// The exit owns the terminal once no presenter's turn can run any more
+// (see put_back_unread): the owner that the keys left unread are read with.
+class Exit {
+public:
+    static const Owner& owner() {
+        static constexpr Owner proof;
+        return proof;
+    }
+};
+
 namespace {
 
 // Everything the signal handlers read is plain data, built in advance:
@@ -528,7 +539,7 @@ void install_if_default(int sig, void (*handler)(int), int flags) {
     if (!(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_DFL) install(sig, handler, flags);
 }
 
-void (*unread_keys)(std::string& out, char erase) = nullptr;
+void (*unread_keys)(const Owner& exit, std::string& out, char erase) = nullptr;
 
 // Puts back into the terminal's input queue, for whatever reads the
 // terminal next (the shell), the keys the program never read, as if they
@@ -549,7 +560,7 @@ void put_back_unread() {
     }
     if (background_writing) return;
     std::string keys;
-    unread_keys(keys, static_cast<char>(saved.c_cc[VERASE]));
+    unread_keys(Exit::owner(), keys, static_cast<char>(saved.c_cc[VERASE]));
     constexpr std::size_t input_queue = 4095;
     int waiting = 0;
     if (ioctl(STDIN_FILENO, FIONREAD, &waiting) != 0 || waiting < 0) waiting = 0;
@@ -707,10 +718,12 @@ void take() {
     if (!linux_console()) probe += ask_synchronized;
     probe += ask_attributes;
     answers_due = 1;
-    write_all(probe);
+    write_raw(probe.data(), probe.size());
 }
 
-bool write_all(std::string_view bytes) { return write_raw(bytes.data(), bytes.size()); }
+bool write_all(const Owner& /*owner*/, std::string_view bytes) {
+    return write_raw(bytes.data(), bytes.size());
+}
 
 Size size() {
     winsize ws{};
@@ -763,7 +776,7 @@ void SignalsHeld::let_through() const {
     pthread_sigmask(SIG_SETMASK, &held, nullptr);
 }
 
-Wait wait(int timeout_ms, std::string& in, const sigset_t* during) {
+Wait wait(const Reader& /*reader*/, int timeout_ms, std::string& in, const sigset_t* during) {
     // The flag says what happened, the pipe only wakes the poll: a byte
     // left from an event already handled is no new event.
     if (events) {
@@ -796,7 +809,7 @@ Wait wait(int timeout_ms, std::string& in, const sigset_t* during) {
     return Wait::input;
 }
 
-bool read_available(std::string& in, int wait_ms) {
+bool read_available(const Owner& /*owner*/, std::string& in, int wait_ms) {
     pollfd fd{STDIN_FILENO, POLLIN, 0};
     int n;
     do {
@@ -808,7 +821,7 @@ bool read_available(std::string& in, int wait_ms) {
 
 bool take_events() { return events.exchange(0) != 0; }
 
-bool await_answers(std::string& in) {
+bool await_answers(const Owner& /*owner*/, std::string& in) {
     if (!taken || !answers_due) return false;
     const int64_t end = monotonic_ms() + answers_wait_ms;
     while (answers_due) {
@@ -822,14 +835,14 @@ bool await_answers(std::string& in) {
     return true;
 }
 
-void give_back() {
+void give_back(const Owner& /*owner*/) {
     const SignalsHeld held;  // the terminal must not change hands halfway
     if (held_back || !ever_taken) return;
     held_back = 1;
     release();
 }
 
-void take_back() {
+void take_back(const Owner& /*owner*/) {
     const SignalsHeld held;  // the terminal must not change hands halfway
     if (!held_back) return;
     held_back = 0;
@@ -848,25 +861,25 @@ bool begin_background_write() {
 
 void end_background_write() { background_writing = 0; }
 
-void use_kitty_keyboard() {
+void use_kitty_keyboard(const Owner& proof) {
     if (kitty || modify_other_keys) return;
     kitty = true;
     rebuild();
-    write_all(kitty_keyboard_push);
+    write_all(proof, kitty_keyboard_push);
 }
 
-void use_modify_other_keys() {
+void use_modify_other_keys(const Owner& proof) {
     if (kitty || modify_other_keys) return;
     modify_other_keys = true;
     rebuild();
-    write_all(modify_other_keys_on);
+    write_all(proof, modify_other_keys_on);
 }
 
-void report_mouse(bool on) {
+void report_mouse(const Owner& proof, bool on) {
     if (on == mouse) return;
     mouse = on;
     rebuild();
-    write_all(on ? mouse_on : mouse_off);
+    write_all(proof, on ? mouse_on : mouse_off);
 }
 
 void user_cursor_style(int style) {
@@ -883,7 +896,9 @@ void cursor_shape_changed() {
 
 bool forked_child() { return is_forked_child != 0; }
 
-void type_back_at_exit(void (*unread)(std::string& out, char erase)) { unread_keys = unread; }
+void type_back_at_exit(void (*unread)(const Owner& exit, std::string& out, char erase)) {
+    unread_keys = unread;
+}
 
 bool keys_signal() { return (saved.c_lflag & ISIG) != 0; }
 

@@ -1,7 +1,9 @@
 // The terminal itself: raw mode, the alternate screen and the keyboard
 // protocols, given back on every way out of the program, and the signals
 // that suspend, resume and resize. The only file that touches termios,
-// ioctl and signals.
+// ioctl and signals. Every read of the keyboard and every write to the
+// terminal outside the lifecycle's own (taking it, giving it back) asks for
+// the proof that the caller owns the terminal now (owner.hpp).
 #pragma once
 
 #include <signal.h>
@@ -9,6 +11,8 @@
 #include <cellkit/backend.hpp>
 #include <string>
 #include <string_view>
+
+#include "terminal/tty/owner.hpp"
 
 namespace cellkit::console::terminal::tty {
 
@@ -37,7 +41,7 @@ void take();
 // never blocks: all the exit's writes together wait at most about a second
 // for a terminal that takes nothing (each byte it takes gives it a second
 // again, ten seconds in all).
-bool write_all(std::string_view bytes);
+bool write_all(const Owner& owner, std::string_view bytes);
 
 // The terminal's size (one TIOCGWINSZ); 25x80 when it cannot be asked.
 // It changes only with a resize, which take_events reports.
@@ -69,7 +73,7 @@ private:
 
 enum class Wait { input, event, timeout };
 
-// Waits at most timeout_ms (-1: no limit) for bytes from the keyboard
+// The key reader only: waits at most timeout_ms (-1: no limit) for bytes from the keyboard
 // (appended to in) or for an event (a resize or a resume, see take_events).
 // With `during`, the thread's signal mask is that one for the wait only
 // (ppoll): signals held back around it reach their handlers there, and only
@@ -77,7 +81,7 @@ enum class Wait { input, event, timeout };
 // When the terminal has gone away (end of input, a read error) it behaves
 // as if the terminal had hung up: SIGHUP, or exit status 1 where SIGHUP is
 // ignored.
-Wait wait(int timeout_ms, std::string& in, const sigset_t* during = nullptr);
+Wait wait(const Reader& reader, int timeout_ms, std::string& in, const sigset_t* during = nullptr);
 
 // Appends to in what the keyboard has sent and the program has not read
 // yet (one read, up to 4 KB), waiting at most wait_ms for it (0: not at
@@ -85,7 +89,7 @@ Wait wait(int timeout_ms, std::string& in, const sigset_t* during = nullptr);
 // unlike wait it never ends the program, so that it may be called under a
 // lock and from the presenter's thread (the next wait finds the terminal
 // gone).
-bool read_available(std::string& in, int wait_ms = 0);
+bool read_available(const Owner& owner, std::string& in, int wait_ms = 0);
 
 // Resizes and resumes since the last call; either means the terminal's
 // contents are no longer known.
@@ -97,7 +101,7 @@ bool take_events();
 // terminal is given back for a while, so that the answers reach the
 // program, not the next program to read the terminal. False, at once,
 // when no answer is due.
-bool await_answers(std::string& in);
+bool await_answers(const Owner& owner, std::string& in);
 
 // Gives the terminal back as the exit does (settings, main screen, cursor,
 // every mode off, standard error written out) without ending anything,
@@ -105,10 +109,10 @@ bool await_answers(std::string& in);
 // nothing, and Ctrl+Z stops the program (with whatever it runs) as it
 // would stop any other. A second call does nothing. Called on the
 // program's thread with the presenter paused and its lock held.
-void give_back();
+void give_back(const Owner& owner);
 // Takes the terminal again after give_back, reading the user's settings
 // anew; the caller repaints the whole screen. Without give_back, nothing.
-void take_back();
+void take_back(const Owner& owner);
 
 // For the one writer on a thread of its own (the presenter): brackets a
 // write to the terminal. False, and nothing may be written, while the
@@ -122,13 +126,13 @@ void end_background_write();
 // The keyboard protocol the terminal turned out to have, switched on now
 // and switched off on the way out: the kitty protocol's first level, or
 // xterm's modifyOtherKeys (level 2).
-void use_kitty_keyboard();
-void use_modify_other_keys();
+void use_kitty_keyboard(const Owner& owner);
+void use_modify_other_keys(const Owner& owner);
 
 // Mouse reporting (press, release and wheel, in the SGR encoding) on or
 // off, written at once when it changes; off on every way out and while
 // stopped, on again after a resume when it was on.
-void report_mouse(bool on);
+void report_mouse(const Owner& owner, bool on);
 
 // The user's cursor shape (DECSCUSR number) as the terminal reported it.
 void user_cursor_style(int style);
@@ -170,7 +174,7 @@ bool forked_child();
 // them for the program. It runs on the exiting thread, after the terminal
 // is given back, once the presenter's turn has ended. Where the kernel
 // refuses (TIOCSTI, see tty.cpp) they are lost.
-void type_back_at_exit(void (*unread)(std::string& out, char erase));
+void type_back_at_exit(void (*unread)(const Owner& exit, std::string& out, char erase));
 
 // Whether TERM says this is the Linux console (no DECSCUSR there).
 bool linux_console();

@@ -1,0 +1,64 @@
+// Who owns the terminal for now: the proofs that the tty's reads and writes
+// and the backend's view of the terminal ask for, so that a thread that
+// does not own the terminal cannot reach them.
+#pragma once
+
+#include <utility>
+
+namespace cellkit::console::terminal {
+
+class TerminalLock;
+class ReadTurn;
+namespace tty {
+class Exit;
+}
+
+// The terminal is the calling thread's for now: nothing else writes to it,
+// reads from it, or changes what is known of what it shows and of the keys
+// it has sent. Three owners make one, each for its own scope: the
+// presenter's lock (TerminalLock, backend/presenter.hpp: the presenter's
+// turn, or the program's thread between key reads), the key reader's turn
+// (ReadTurn, a Reader) and the exit (tty.cpp, once no turn can run).
+// Passed by reference; it cannot be copied, so it cannot outlive the scope
+// that made it.
+class Owner {
+public:
+    Owner(const Owner&) = delete;
+    Owner& operator=(const Owner&) = delete;
+    ~Owner() = default;
+
+private:
+    Owner() = default;
+    friend class TerminalLock;
+    friend class Reader;
+    friend class tty::Exit;
+};
+
+// The key reader's turn: an owner that may also block on the keyboard,
+// which no holder of the presenter's lock may do (the presenter would wait
+// for as long).
+class Reader : public Owner {
+public:
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+    ~Reader() = default;
+
+private:
+    Reader() = default;
+    friend class ReadTurn;
+};
+
+// State that only the terminal's owner may touch, reached with the proof.
+template <class T>
+class Owned {
+public:
+    template <class... Args>
+    explicit Owned(Args&&... args) : value_(std::forward<Args>(args)...) {}
+
+    T& operator()(const Owner& /*proof*/) { return value_; }
+
+private:
+    T value_;
+};
+
+}  // namespace cellkit::console::terminal
