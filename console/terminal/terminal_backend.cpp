@@ -130,6 +130,7 @@ public:
         {
             const std::lock_guard lock(presenter_.lock());
             presenter_.computing();
+            wanted_mouse();
             if (const auto key = queued_.pop()) return handed(*key);
         }
         const ReadTurn turn(presenter_);
@@ -145,15 +146,12 @@ public:
     }
 
     // The terminal reports the mouse only while the reads want it, so that
-    // its own text selection works the rest of the time: called before
-    // every read, and switched off by the presenter once the program has
-    // computed for a while (see mouse_rest_ms).
-    void want_mouse(bool on) override {
-        if (tty::forked_child()) return;
-        const tty::SignalsHeld held;
-        const std::lock_guard lock(presenter_.lock());
-        tty::report_mouse(on && mouse_allowed_);
-    }
+    // its own text selection works the rest of the time: the console says
+    // so before every read, and the read switches the reports on or off
+    // under the lock it takes anyway (see wanted_mouse), so that saying so
+    // costs no system call. The presenter switches them off once the
+    // program has computed for a while (see mouse_rest_ms).
+    void want_mouse(bool on) override { mouse_wanted_ = on; }
 
     // The presenter stops first, then the keys typed so far are taken in
     // (a signal key among them acts now, as in a key read), the answers
@@ -323,6 +321,7 @@ private:
             {
                 const std::lock_guard lock(presenter_.lock());
                 presenter_.computing();
+                wanted_mouse();
                 if (auto key = queued_.pop()) return key;
                 // As in wait_key: held bytes are decided by time only after
                 // a look, and the terminal is looked at once.
@@ -382,6 +381,15 @@ private:
             return;
         in_.clear();
         if (tty::read_available(in_, KeyDecoder::wheel_notch_ms)) decoder_.feed(in_, now_ms());
+    }
+
+    // The mouse reported as the reads want it (want_mouse). Under the
+    // presenter's lock, before a read. The presenter's rest (mouse_rest_ms)
+    // counts from here, so that a turn between this and the read's turn
+    // does not switch the reports off again under the read.
+    void wanted_mouse() {
+        key_handed_ms_ = now_ms();
+        tty::report_mouse(mouse_wanted_ && mouse_allowed_);
     }
 
     // The program has a key: it computes from now on.
@@ -541,8 +549,9 @@ private:
     bool dropping_ = false;  // keys were dropped, the queue full, and the bell rang
     std::string out_, in_;
     bool protocol_decided_ = false;
-    bool mouse_allowed_;    // mouse_allowed(): else never reported, never acted on
-    bool unshown_ = false;  // the last frame did not reach the terminal whole
+    bool mouse_allowed_;         // mouse_allowed(): else never reported, never acted on
+    bool mouse_wanted_ = false;  // by the reads, as want_mouse last said (program's thread)
+    bool unshown_ = false;       // the last frame did not reach the terminal whole
     // How often a frame that did not go out is tried again while no key comes.
     static constexpr int retry_ms = 200;
     // How many reads of the terminal a presenter's turn makes at most: a
@@ -554,7 +563,8 @@ private:
     // so that reading with the mouse costs a typist nothing, short enough
     // that the terminal's own selection works while it computes.
     static constexpr int64_t mouse_rest_ms = 250;
-    // When the program last got a key (or started): the presenter reads it.
+    // When the program last got a key or asked for one (or started): the
+    // presenter reads it.
     std::atomic<int64_t> key_handed_ms_ = now_ms();
     Presenter presenter_;  // last: its thread uses the members above
 };
