@@ -5,7 +5,7 @@
 #include <string>
 
 #include "heap_count.hpp"
-#include "terminal/keys.hpp"
+#include "terminal/input/keys.hpp"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "terminal/key_queue.hpp"
-#include "terminal/keys.hpp"
+#include "terminal/input/key_queue.hpp"
+#include "terminal/input/keys.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "terminal/keys.hpp"
+#include "terminal/input/keys.hpp"
 
 namespace cellkit::console::terminal {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "support/console_screen.hpp"
-#include "terminal/keys.hpp"
+#include "terminal/input/keys.hpp"
 
 namespace cellkit {
 namespace {

@@ -1,5 +1,5 @@
 // The key decoder: every terminal's key bytes, split anywhere, to PC key reports.
-#include "terminal/keys.hpp"
+#include "terminal/input/keys.hpp"
 
 #include <cellkit/constants.h>
 #include <gtest/gtest.h>

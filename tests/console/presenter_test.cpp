@@ -2,7 +2,7 @@
 // program computes, never while the key reader owns the terminal, never
 // after stop, and a child made by fork, which has none, ends without
 // waiting for the parent's.
-#include "terminal/presenter.hpp"
+#include "terminal/backend/presenter.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -1,6 +1,6 @@
 // The presenter thread: when it wakes, when it sleeps, and how it reads video
 // memory that the program is writing.
-#include "terminal/presenter.hpp"
+#include "terminal/backend/presenter.hpp"
 
 #include <signal.h>
 #include <sys/timerfd.h>

@@ -1,6 +1,6 @@
 // The terminal backend: the console's frames rendered to the terminal, its
 // keyboard decoded into PC keys, the terminal's lifecycle underneath.
-#include "terminal/terminal_backend.hpp"
+#include "terminal/backend/terminal_backend.hpp"
 
 #include <signal.h>
 #include <time.h>
@@ -13,15 +13,15 @@
 #include <cstring>
 #include <string>
 
-#include "terminal/colour_depth.hpp"
-#include "terminal/key_queue.hpp"
-#include "terminal/keys.hpp"
-#include "terminal/mouse_policy.hpp"
-#include "terminal/presenter.hpp"
-#include "terminal/render.hpp"
-#include "terminal/stderr_capture.hpp"
-#include "terminal/tty.hpp"
-#include "terminal/type_back.hpp"
+#include "terminal/backend/presenter.hpp"
+#include "terminal/input/key_queue.hpp"
+#include "terminal/input/keys.hpp"
+#include "terminal/input/mouse_policy.hpp"
+#include "terminal/input/type_back.hpp"
+#include "terminal/output/colour_depth.hpp"
+#include "terminal/output/render.hpp"
+#include "terminal/tty/stderr_capture.hpp"
+#include "terminal/tty/tty.hpp"
 
 namespace cellkit::console {
 namespace {

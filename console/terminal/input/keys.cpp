@@ -1,5 +1,5 @@
 // The key decoder: terminal bytes to PC key reports, signals and terminal replies.
-#include "terminal/keys.hpp"
+#include "terminal/input/keys.hpp"
 
 #include <cellkit/constants.h>
 
@@ -8,8 +8,8 @@
 #include <cellkit/codepage.hpp>
 #include <climits>
 
-#include "terminal/key_tables.hpp"
-#include "terminal/mouse_reports.hpp"
+#include "terminal/input/key_tables.hpp"
+#include "terminal/input/mouse_reports.hpp"
 
 namespace cellkit::console::terminal {
 

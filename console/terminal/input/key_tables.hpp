@@ -8,7 +8,7 @@
 #include <cellkit/backend.hpp>
 #include <cstdint>
 
-#include "terminal/keys.hpp"
+#include "terminal/input/keys.hpp"
 
 namespace cellkit::console::terminal::keytab {
 

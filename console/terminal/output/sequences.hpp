@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "terminal/render.hpp"
+#include "terminal/output/render.hpp"
 
 namespace cellkit::console::terminal::seq {
 
