@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "terminal/render.hpp"
+#include "terminal/output/render.hpp"
 
 namespace {
 

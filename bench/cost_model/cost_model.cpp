@@ -5,9 +5,9 @@
 #include <array>
 #include <vector>
 
-#include "terminal/render_rules.hpp"
-#include "terminal/scroll.hpp"
-#include "terminal/sequences.hpp"
+#include "terminal/output/render_rules.hpp"
+#include "terminal/output/scroll.hpp"
+#include "terminal/output/sequences.hpp"
 
 namespace cellkit::bench {
 namespace {

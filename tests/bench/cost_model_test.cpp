@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "terminal/render.hpp"
+#include "terminal/output/render.hpp"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The renderer against a real terminal emulator: whatever it sends, libvterm
 // must end up showing exactly the frame asked for.
-#include "terminal/render.hpp"
+#include "terminal/output/render.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 
 #include "support/vterm_screen.hpp"
-#include "terminal/palette.hpp"
+#include "terminal/output/palette.hpp"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "terminal/pen.hpp"
+#include "terminal/output/pen.hpp"
 
 namespace cellkit::console::terminal {
 

@@ -4,8 +4,8 @@
 // move rows.
 #pragma once
 
-#include "terminal/render.hpp"
-#include "terminal/sequences.hpp"
+#include "terminal/output/render.hpp"
+#include "terminal/output/sequences.hpp"
 
 namespace cellkit::console::terminal {
 

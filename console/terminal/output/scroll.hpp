@@ -6,8 +6,8 @@
 #include <array>
 #include <cstdint>
 
-#include "terminal/render.hpp"
-#include "terminal/sequences.hpp"
+#include "terminal/output/render.hpp"
+#include "terminal/output/sequences.hpp"
 
 namespace cellkit::console::terminal {
 

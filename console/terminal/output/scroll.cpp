@@ -1,5 +1,5 @@
 // Row sources, and the row bands that moved between two frames.
-#include "terminal/scroll.hpp"
+#include "terminal/output/scroll.hpp"
 
 #include <cstring>
 #include <string>

@@ -1,13 +1,13 @@
 // The renderer: the difference between two frames as terminal output.
-#include "terminal/render.hpp"
+#include "terminal/output/render.hpp"
 
 #include <algorithm>
 #include <array>
 #include <span>
 
-#include "terminal/render_rules.hpp"
-#include "terminal/scroll.hpp"
-#include "terminal/sequences.hpp"
+#include "terminal/output/render_rules.hpp"
+#include "terminal/output/scroll.hpp"
+#include "terminal/output/sequences.hpp"
 
 namespace cellkit::console::terminal {
 namespace {

@@ -1,5 +1,5 @@
 // The shortest SGR and cursor-move sequences, and the glyphs' UTF-8.
-#include "terminal/sequences.hpp"
+#include "terminal/output/sequences.hpp"
 
 #include <algorithm>
 #include <cellkit/codepage.hpp>
@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "terminal/palette.hpp"
+#include "terminal/output/palette.hpp"
 
 namespace cellkit::console::terminal::seq {
 namespace {

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "terminal/pen.hpp"
-#include "terminal/render.hpp"
+#include "terminal/output/pen.hpp"
+#include "terminal/output/render.hpp"
 
 namespace cellkit::console::terminal::seq {
 
