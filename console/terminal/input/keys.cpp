@@ -245,15 +245,18 @@ struct Sequence {
     char final = 0;
 };
 
-// What a scan accepts besides the regular grammar.
+// What a scan accepts besides the regular grammar. Always a constant (see
+// scan_sequence).
 struct Grammar {
     bool intermediates;  // SS3 has none
     // The irregular forms of keys: the Linux console's CSI [ X (the second
     // [ looks like a final byte), and rxvt's CSI n $ (its `$` looks like an
     // intermediate). rxvt's ^ and @ finals are regular.
     bool key_forms;
-    bool x10_mouse;  // CSI M starts the older mouse report
 };
+
+constexpr Grammar csi_grammar{true, true}, pasted_csi_grammar{true, false},
+    ss3_grammar{false, false};
 
 // Advances i over the bytes `in` accepts; false once the sequence reaches
 // max_sequence bytes.
@@ -277,9 +280,9 @@ constexpr std::size_t introducer_length = 2;  // CSI and SS3 alike
 
 // The forms that the byte after CSI decides alone: the older mouse report
 // and the Linux console's CSI [ X. s has that byte.
-std::optional<Sequence> scan_irregular_start(std::string_view s, Grammar g) {
+std::optional<Sequence> scan_irregular_start(std::string_view s, Grammar g, bool x10_mouse) {
     constexpr std::size_t from = introducer_length;
-    if (g.x10_mouse && s[from] == 'M') {  // its three bytes go with it
+    if (x10_mouse && s[from] == 'M') {  // its three bytes go with it
         const auto n = legacy_mouse_report_length(s.substr(from + 1));
         return n ? ended({}, Sequence::Status::x10_mouse, from + 1 + *n)
                  : ended({}, Sequence::Status::incomplete, 0);
@@ -293,12 +296,16 @@ std::optional<Sequence> scan_irregular_start(std::string_view s, Grammar g) {
     return ended(q, Sequence::Status::whole, from + 2);
 }
 
-// s starts with the two bytes of CSI or SS3.
-Sequence scan_sequence(std::string_view s, Grammar g) {
+// s starts with the two bytes of CSI or SS3; x10_mouse: CSI M starts the
+// older mouse report. (The grammar is a constant and x10_mouse apart from
+// it: a struct built at run time from both is stored in parts and loaded
+// whole, and each load waits for the stores, which cost a third of a key's
+// decoding.)
+Sequence scan_sequence(std::string_view s, Grammar g, bool x10_mouse) {
     constexpr std::size_t from = introducer_length;
     std::size_t i = from;
     if (i == s.size()) return ended({}, Sequence::Status::incomplete, 0);
-    if (const auto q = scan_irregular_start(s, g)) return *q;
+    if (const auto q = scan_irregular_start(s, g, x10_mouse)) return *q;
     if (!span(s, i, is_param)) return ended({}, Sequence::Status::too_long, i);
     const std::size_t params_end = i;
     Sequence q;
@@ -557,14 +564,14 @@ Step unfinished(const Sequence& q) {
 
 // s starts with ESC [.
 Step scan_csi(std::string_view s, const Modes& modes) {
-    const Sequence q = scan_sequence(s, {true, true, !modes.sgr_mouse_only});
+    const Sequence q = scan_sequence(s, csi_grammar, !modes.sgr_mouse_only);
     if (q.status != Sequence::Status::whole) return unfinished(q);
     return csi_step(q, modes);
 }
 
 // s starts with ESC O.
 Step scan_ss3(std::string_view s) {
-    const Sequence q = scan_sequence(s, {false, false, false});
+    const Sequence q = scan_sequence(s, ss3_grammar, false);
     if (q.status != Sequence::Status::whole) return unfinished(q);
     const Params p = parse_params(q.params);
     if (!p.ok || q.marker != 0) return dropped(q.length);
@@ -638,7 +645,7 @@ Step scan(std::string_view s, const Modes& modes) {
 Step scan_pasted_escape(std::string_view s, const Modes& modes) {
     if (s.size() == 1) return incomplete();
     if (s[1] != '[') return dropped(1);
-    const Sequence q = scan_sequence(s, {true, false, !modes.sgr_mouse_only});
+    const Sequence q = scan_sequence(s, pasted_csi_grammar, !modes.sgr_mouse_only);
     switch (q.status) {
         case Sequence::Status::incomplete:
             return incomplete();
