@@ -18,7 +18,7 @@ using cellkit::console::Size;
 using namespace cellkit::console::terminal;
 using cellkit::e2e::VtermScreen;
 
-uint16_t make_cell(int ch, int attr) { return static_cast<uint16_t>((ch & 0xFF) | (attr << 8)); }
+using cellkit::console::make_cell;
 
 // Compares what the emulator shows with the frame, cell by cell, and the cursor.
 ::testing::AssertionResult shows(const VtermScreen& vt, const Frame& f, const RenderOptions& opt) {
