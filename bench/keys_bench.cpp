@@ -5,7 +5,7 @@
 #include <string>
 
 #include "heap_count.hpp"
-#include "terminal/keys.hpp"
+#include "terminal/input/keys.hpp"
 
 namespace {
 
@@ -21,7 +21,7 @@ void decode(benchmark::State& state, const std::string& bytes, std::size_t read)
     for (int pass = 0; pass < 2; ++pass) {
         for (std::size_t i = 0; i < bytes.size(); i += read) {
             d.feed(std::string_view(bytes).substr(i, read), ++t);
-            while (d.next(t)) ++keys;
+            while (d.next(t, KeyDecoder::Held::decide).input) ++keys;
         }
         if (pass == 0) keys = 0;
     }
@@ -30,8 +30,10 @@ void decode(benchmark::State& state, const std::string& bytes, std::size_t read)
     for (auto _ : state) {
         for (std::size_t i = 0; i < bytes.size(); i += read) {
             d.feed(std::string_view(bytes).substr(i, read), ++t);
-            while (auto in = d.next(t)) {
-                benchmark::DoNotOptimize(*in);
+            for (;;) {
+                const KeyDecoder::Next n = d.next(t, KeyDecoder::Held::decide);
+                if (!n.input) break;
+                benchmark::DoNotOptimize(*n.input);
                 ++keys;
             }
         }

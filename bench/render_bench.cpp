@@ -4,14 +4,14 @@
 
 #include <string>
 
-#include "terminal/render.hpp"
+#include "terminal/output/render.hpp"
 
 namespace {
 
 using cellkit::console::Frame;
 using namespace cellkit::console::terminal;
 
-uint16_t cell(int ch, int attr) { return static_cast<uint16_t>((ch & 0xFF) | (attr << 8)); }
+using cellkit::console::make_cell;
 
 // A busy screen: text in a few colours, as a program's main screen might be.
 Frame base_frame() {
@@ -19,20 +19,21 @@ Frame base_frame() {
     for (int r = 0; r < 25; ++r)
         for (int c = 0; c < 80; ++c)
             f.cells[static_cast<std::size_t>(r * 80 + c)] =
-                cell("The quick brown fox jumps over the lazy dog. "[(r * 7 + c) % 45],
-                     r == 0 ? 0x70 : (c < 20 ? 0x1F : 0x07));
+                make_cell("The quick brown fox jumps over the lazy dog. "[(r * 7 + c) % 45],
+                          r == 0 ? 0x70 : (c < 20 ? 0x1F : 0x07));
     f.cursor_col = 10;
     f.cursor_row = 12;
     return f;
 }
 
 Frame one_cell(Frame f) {
-    f.cells[12 * 80 + 40] = cell('#', 0x4E);
+    f.cells[12 * 80 + 40] = make_cell('#', 0x4E);
     return f;
 }
 
 Frame one_line(Frame f) {
-    for (int c = 0; c < 80; ++c) f.cells[static_cast<std::size_t>(24 * 80 + c)] = cell('=', 0x1E);
+    for (int c = 0; c < 80; ++c)
+        f.cells[static_cast<std::size_t>(24 * 80 + c)] = make_cell('=', 0x1E);
     return f;
 }
 
@@ -47,7 +48,7 @@ Frame window_opened(Frame f) {
             if (r == 4 && c == 64) ch = 0xBF;
             if (r == 11 && c == 14) ch = 0xC0;
             if (r == 11 && c == 64) ch = 0xD9;
-            f.cells[static_cast<std::size_t>(r * 80 + c)] = cell(ch, 0x0F);
+            f.cells[static_cast<std::size_t>(r * 80 + c)] = make_cell(ch, 0x0F);
         }
     return f;
 }

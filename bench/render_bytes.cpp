@@ -16,7 +16,7 @@
 #include "cost_model.hpp"
 #include "heap_count.hpp"
 #include "sessions.hpp"
-#include "terminal/render.hpp"
+#include "terminal/output/render.hpp"
 
 namespace {
 

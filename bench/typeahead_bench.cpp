@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "terminal/key_queue.hpp"
-#include "terminal/keys.hpp"
+#include "terminal/input/key_queue.hpp"
+#include "terminal/input/keys.hpp"
 
 namespace {
 
@@ -34,7 +34,8 @@ void typed_ahead(benchmark::State& state, const std::string& piece) {
             int64_t t = 0;
             for (std::size_t sent = 0; sent < total; sent += piece.size()) {
                 decoder.feed(piece, ++t);
-                while (const auto in = decoder.next_complete()) queue.push(in->key);
+                while (const auto in = decoder.next(t, KeyDecoder::Held::keep).input)
+                    queue.push(in->key);
             }
             held = heap_in_use() - before;
             kept = static_cast<double>(queue.size());

@@ -1,8 +1,8 @@
 // Applications get the real terminal when they install no backend: the one
 // place where the screen model and the terminal backend meet.
 #include "model/console_state.hpp"
-#include "terminal/terminal_backend.hpp"
-#include "terminal/tty.hpp"
+#include "terminal/backend/terminal_backend.hpp"
+#include "terminal/tty/tty.hpp"
 
 namespace cellkit::console::detail {
 

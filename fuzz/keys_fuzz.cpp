@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "terminal/keys.hpp"
+#include "terminal/input/keys.hpp"
 
 namespace cellkit::console::terminal {
 
@@ -79,9 +79,10 @@ std::vector<Input> at_once(const std::vector<std::string>& chunks, const KeyMode
     std::vector<Input> out;
     for (const auto& chunk : chunks) {
         d.feed(chunk, 0);
-        while (const auto in = d.next(0)) out.push_back(*in);
+        while (const auto in = d.next(0, KeyDecoder::Held::decide).input) out.push_back(*in);
     }
-    while (const auto in = d.next(d.esc_delay_ms())) out.push_back(*in);
+    while (const auto in = d.next(d.esc_delay_ms(), KeyDecoder::Held::decide).input)
+        out.push_back(*in);
     return out;
 }
 
@@ -95,22 +96,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     modes.sgr_mouse_only = fdp.ConsumeBool();
     KeyDecoder d(delay, modes);
     // Fed alike, but after each feed its complete inputs are taken first,
-    // as the presenter takes them while the program computes: it must give
-    // the same inputs at the same moments.
+    // as the presenter takes them while the program computes, and read as
+    // the key reader reads, which asks without deciding before it lets time
+    // decide: it must give the same inputs at the same moments.
     KeyDecoder early(delay, modes);
     std::vector<Input> out, early_out;
     int64_t t = fdp.ConsumeIntegral<uint32_t>();
     std::size_t fed = 0, inputs = 0;
     const auto drain = [&] {
-        while (const auto in = early.next(t)) early_out.push_back(*in);
-        while (const auto in = d.next(t)) {
-            out.push_back(*in);
-            require(valid(*in));
+        for (;;) {
+            auto in = early.next(t, KeyDecoder::Held::wait).input;
+            if (!in) in = early.next(t, KeyDecoder::Held::decide).input;
+            if (!in) break;
+            early_out.push_back(*in);
+        }
+        KeyDecoder::Next n;
+        while ((n = d.next(t, KeyDecoder::Held::decide)).input) {
+            const Input& in = *n.input;
+            out.push_back(in);
+            require(valid(in));
             // Only text comes inside a paste, all of it marked, and only it.
-            require(in->key.pasted == KeyDecoderProbe::in_paste(d));
+            require(in.key.pasted == KeyDecoderProbe::in_paste(d));
             require(++inputs <= fed);  // every input consumes at least one byte
         }
-        const int w = d.wait_ms(t);
+        const int w = n.wait_ms;
         // A paste waits for its next bytes up to its pause, anything else
         // at most the delay; for ever only with nothing held.
         require(w >= -1 &&
@@ -123,7 +132,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         chunks.push_back(fdp.ConsumeBytesAsString(fdp.ConsumeIntegralInRange(1, 48)));
         d.feed(chunks.back(), t);
         early.feed(chunks.back(), t);
-        while (const auto in = early.next_complete()) early_out.push_back(*in);
+        while (const auto in = early.next(t, KeyDecoder::Held::keep).input)
+            early_out.push_back(*in);
         fed += chunks.back().size();
         drain();
         t += fdp.ConsumeIntegralInRange(0, 120);
@@ -133,12 +143,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     drain();
     t += delay;  // the tail of a reply cut by the delay is awaited one delay more
     drain();
-    require(d.wait_ms(t) == -1 ||
-            KeyDecoderProbe::in_paste(d));  // past the delay nothing is held, but in a paste
+    // Past the delay nothing is held, but in a paste.
+    const KeyDecoder::Next settled = d.next(t, KeyDecoder::Held::keep);
+    require(!settled.input && (settled.wait_ms == -1 || KeyDecoderProbe::in_paste(d)));
     require(KeyDecoderProbe::held(d) == 0 || KeyDecoderProbe::in_paste(d));
     t += KeyDecoder::paste_pause_ms;  // a paste without its end has ended by now
     drain();
-    require(d.wait_ms(t) == -1 && KeyDecoderProbe::held(d) == 0 && !KeyDecoderProbe::in_paste(d));
+    const KeyDecoder::Next ended = d.next(t, KeyDecoder::Held::keep);
+    require(!ended.input && ended.wait_ms == -1 && KeyDecoderProbe::held(d) == 0 &&
+            !KeyDecoderProbe::in_paste(d));
     require(early_out == out);
 
     // Within the delay, how reads split the bytes changes nothing.

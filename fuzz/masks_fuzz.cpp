@@ -366,8 +366,8 @@ unsigned char paint_screen(FuzzedDataProvider& in) {
     const auto seed = in.ConsumeIntegral<uint16_t>();
     for (int r = 1; r <= 25; ++r)
         for (int c = 1; c <= 80; ++c)
-            *_VPTR(c, r) = static_cast<uint16_t>(((r * 80 + c + seed) % 223 + 32) |
-                                                 (((r * 7 + c + seed) % 127 + 1) << 8));
+            *_VPTR(c, r) = cellkit::console::make_cell((r * 80 + c + seed) % 223 + 32,
+                                                       (r * 7 + c + seed) % 127 + 1);
     _video.attribute = in.ConsumeIntegral<uint8_t>();
     return _video.attribute;
 }

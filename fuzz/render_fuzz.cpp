@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "terminal/render.hpp"
+#include "terminal/output/render.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "support/vterm_screen.hpp"
-#include "terminal/render.hpp"
+#include "terminal/output/render.hpp"
 
 namespace {
 

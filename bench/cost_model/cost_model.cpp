@@ -5,9 +5,9 @@
 #include <array>
 #include <vector>
 
-#include "terminal/render_rules.hpp"
-#include "terminal/scroll.hpp"
-#include "terminal/sequences.hpp"
+#include "terminal/output/render_rules.hpp"
+#include "terminal/output/scroll.hpp"
+#include "terminal/output/sequences.hpp"
 
 namespace cellkit::bench {
 namespace {
@@ -16,6 +16,8 @@ using namespace console::terminal;
 using console::cols;
 using console::rows;
 using seq::Attrs;
+using seq::Blink;
+using seq::Colour;
 
 constexpr int inf = 1 << 28;
 // Cursor columns of a detached state: 0..80, then "column unknown" (after a
@@ -54,7 +56,9 @@ public:
     int size() const { return static_cast<int>(list_.size()); }
 
 private:
-    static int key(Attrs a) { return ((a.fg + 1) * 18 + (a.bg + 1)) * 3 + (a.blink + 1); }
+    static int key(Attrs a) {
+        return ((number(a.fg) + 1) * 18 + (number(a.bg) + 1)) * 3 + (static_cast<int>(a.blink) + 1);
+    }
     std::array<int, 18 * 18 * 3> ids_ = [] {
         std::array<int, 18 * 18 * 3> t{};
         t.fill(-1);
@@ -77,16 +81,16 @@ public:
     Programme(const Problem& p, Attrs pen, seq::Place place, int base) : p_(p) {
         // Every pen reachable: the first, every glyph's look, and every
         // blank's background and blink under each foreground a pen can have.
-        std::vector<int> fgs{pen.fg, seq::default_colour};
-        std::vector<Attrs> blank_looks{{seq::any, pen.bg, pen.blink}};
+        std::vector<Colour> fgs{pen.fg, Colour::terminal};
+        std::vector<Attrs> blank_looks{{Colour::any, pen.bg, pen.blink}};
         pens_.id(pen);
         for (int r = 0; r < p.draw_rows; ++r)
             for (int c = 0; c < p.draw_cols; ++c) {
                 const uint16_t w = cell(r, c);
                 const Attrs a = seq::attrs_of(w, p.options);
-                if (a.fg == seq::any) {
+                if (a.fg == Colour::any) {
                     blank_looks.push_back(a);
-                    blank_looks.push_back({seq::any, a.bg, 0});
+                    blank_looks.push_back({Colour::any, a.bg, Blink::off});
                 } else {
                     pens_.id(a);
                     fgs.push_back(a.fg);
@@ -97,7 +101,7 @@ public:
         std::sort(blank_looks.begin(), blank_looks.end(),
                   [](Attrs a, Attrs b) { return a.bg != b.bg ? a.bg < b.bg : a.blink < b.blink; });
         blank_looks.erase(std::unique(blank_looks.begin(), blank_looks.end()), blank_looks.end());
-        for (const int fg : fgs)
+        for (const Colour fg : fgs)
             for (const Attrs& b : blank_looks) pens_.id({fg, b.bg, b.blink});
         prev_.assign(static_cast<std::size_t>(pens_.size()), filled());
         prev_[static_cast<std::size_t>(pens_.id(pen))][static_cast<std::size_t>(index_of(place))] =
@@ -223,8 +227,8 @@ private:
                 stay = std::min(stay, from_here);
                 if (!erases) continue;
                 Attrs pen = pens_[p];
-                const int set =
-                    static_cast<int>(seq::sgr(pen, {seq::any, a.bg, 0}, p_.options).size);
+                const int set = static_cast<int>(
+                    seq::sgr(pen, {Colour::any, a.bg, Blink::off}, p_.options).size);
                 const int e = pens_.id(pen);
                 grow(at, attached, next, autowrap, enter);
                 for (int end = c + 1; end <= erase_end; ++end) {
@@ -327,7 +331,7 @@ std::size_t fewest_bytes(const Shown& from, const Frame& want, Size size,
         cursor_bytes += seq::cursor_style_sequence(cursor_style(want.cursor_shape)).size();
     int best = inf;
     if (full) {
-        std::vector<int> backgrounds{seq::default_colour};
+        std::vector<Colour> backgrounds{Colour::terminal};
         if (clears_in_any_background(size, options))
             for (int r = 0; r < draw_rows; ++r)
                 for (int c = 0; c < draw_cols; ++c) {
@@ -336,22 +340,23 @@ std::size_t fewest_bytes(const Shown& from, const Frame& want, Size size,
                 }
         std::sort(backgrounds.begin(), backgrounds.end());
         backgrounds.erase(std::unique(backgrounds.begin(), backgrounds.end()), backgrounds.end());
-        for (const int bg : backgrounds) {
+        for (const Colour bg : backgrounds) {
             Attrs pen;
-            const int set = static_cast<int>(seq::sgr(pen, {seq::any, bg, 0}, options).size);
+            const int set =
+                static_cast<int>(seq::sgr(pen, {Colour::any, bg, Blink::off}, options).size);
             const Problem p{want, want, options, size, draw_rows, draw_cols, RowSource::erased(bg)};
             const int clear = set + static_cast<int>(seq::clear_screen.size());
             best = std::min(best, Programme(p, pen, {}, clear).solve());
         }
     } else {
-        const Attrs pen{from.pen.fg, from.pen.bg, from.pen.blink};
-        const seq::Place place{from.pen.row, from.pen.col, from.pen.wrap};
+        const Attrs pen = from.pen.attrs;
+        const seq::Place place = from.pen.place;
         const Problem p{from.frame,          want, options, size, draw_rows, draw_cols,
                         RowSource::unmoved()};
         best = Programme(p, pen, place, 0).solve();
         std::array<Scroll, max_scrolls> scrolls{};
         const int n =
-            scrolls_with(pen.bg, pen.blink, size, options)
+            scrolls_with(pen, size, options)
                 ? scroll_candidates(from.frame, p.src, want, draw_rows, draw_cols,
                                     changed_rows(from.frame, want, draw_rows, draw_cols, nullptr),
                                     scrolls)

@@ -1,13 +1,13 @@
 // The cost model: the fewest bytes that take an xterm from the screen it
 // shows to the next one, against which the benchmarks and tests measure the
 // renderer's output. It prices by the renderer's own rules and sequences
-// (terminal/render_rules.hpp, terminal/sequences.hpp), so that it never
+// (terminal/output/render_rules.hpp, terminal/output/sequences.hpp), so that it never
 // counts a move the renderer may not make.
 #pragma once
 
 #include <cstddef>
 
-#include "terminal/render.hpp"
+#include "terminal/output/render.hpp"
 
 namespace cellkit::bench {
 

@@ -38,10 +38,6 @@ inline uint16_t& cell(int col, int row) {  // absolute, 1-based, on the screen
     return state().frame.cells[static_cast<std::size_t>((row - 1) * cols + (col - 1))];
 }
 
-inline uint16_t make_cell(int ch, int attr) {
-    return static_cast<uint16_t>((ch & 0xFF) | ((attr & 0xFF) << 8));
-}
-
 // Moves the rectangle's rows by n (positive up, negative down), blanking the
 // freed rows with attr. The rectangle lies on the screen.
 void scroll(int left, int top, int right, int bottom, int n, int attr);

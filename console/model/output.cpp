@@ -73,8 +73,7 @@ void putch(int c) {
         default:
             break;
     }
-    detail::cell(s.frame.cursor_col + 1, s.frame.cursor_row + 1) =
-        detail::make_cell(c, _video.attribute);
+    detail::cell(s.frame.cursor_col + 1, s.frame.cursor_row + 1) = make_cell(c, _video.attribute);
     if (s.frame.cursor_col + 1 < v.right) {
         ++s.frame.cursor_col;
     } else {

@@ -35,7 +35,7 @@ void write_char_attr(const union REGS& r) {
     const auto start = static_cast<std::size_t>(f.cursor_row * cols + f.cursor_col);
     const auto count = std::min<std::size_t>(r.x.cx, f.cells.size() - start);
     std::fill_n(state().frame.cells.begin() + static_cast<std::ptrdiff_t>(start), count,
-                detail::make_cell(r.h.al, r.h.bl));
+                make_cell(r.h.al, r.h.bl));
 }
 
 }  // namespace

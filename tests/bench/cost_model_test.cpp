@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "terminal/render.hpp"
+#include "terminal/output/render.hpp"
 
 namespace {
 
@@ -16,7 +16,7 @@ using cellkit::console::Size;
 using namespace cellkit::console::terminal;
 using cellkit::bench::fewest_bytes;
 
-uint16_t make_cell(int ch, int attr) { return static_cast<uint16_t>((ch & 0xFF) | (attr << 8)); }
+using cellkit::console::make_cell;
 
 Frame blank_frame(int attr = 0x07) {
     Frame f;
@@ -31,11 +31,8 @@ Shown shown_after(const Frame& f) {
     Shown s;
     s.known = true;
     s.frame = f;
-    s.pen = {16, 0, 0, -1, -1, false};
-    if (f.cursor_visible()) {
-        s.pen.row = f.cursor_row;
-        s.pen.col = f.cursor_col;
-    }
+    s.pen.attrs = {seq::Colour::terminal, seq::pc_colour(0), seq::Blink::off};
+    if (f.cursor_visible()) s.pen.place = {f.cursor_row, f.cursor_col, false};
     return s;
 }
 

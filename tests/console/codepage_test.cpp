@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "support/console_screen.hpp"
-#include "terminal/keys.hpp"
+#include "terminal/input/keys.hpp"
 
 namespace cellkit {
 namespace {
@@ -385,11 +385,11 @@ TEST(CodePageTyping, TypedCharactersBecomeCodesOfThePageOrRingOnce) {
         int64_t t = 1000;
         for (const auto& chunk : c.chunks) {
             d.feed(chunk, t);
-            while (auto in = d.next(t)) got.push_back(*in);
+            while (auto in = d.next(t, KeyDecoder::Held::decide).input) got.push_back(*in);
             t += 1;
         }
         t += 2000;  // past every wait: nothing held
-        while (auto in = d.next(t)) got.push_back(*in);
+        while (auto in = d.next(t, KeyDecoder::Held::decide).input) got.push_back(*in);
         EXPECT_EQ(got, c.expected) << c.name;
     }
 }

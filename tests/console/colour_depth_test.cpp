@@ -1,5 +1,5 @@
 // The colours chosen for a terminal from its environment.
-#include "terminal/colour_depth.hpp"
+#include "terminal/output/colour_depth.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The queue of keys decoded before the program asks: first in, first out,
 // also while keys go in and out together for long.
-#include "terminal/key_queue.hpp"
+#include "terminal/input/key_queue.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The key decoder: every terminal's key bytes, split anywhere, to PC key reports.
-#include "terminal/keys.hpp"
+#include "terminal/input/keys.hpp"
 
 #include <cellkit/constants.h>
 #include <gtest/gtest.h>
@@ -76,6 +76,22 @@ std::string show(const std::vector<Input>& v) {
     return s.empty() ? "(nothing)" : s;
 }
 
+using Held = KeyDecoder::Held;
+
+// The key reader's call at t: held bytes whose wait has run out are decided.
+std::optional<Input> read_at(KeyDecoder& d, int64_t t) { return d.next(t, Held::decide).input; }
+// The presenter's call at t: only inputs whose bytes have all arrived.
+std::optional<Input> complete_at(KeyDecoder& d, int64_t t) { return d.next(t, Held::keep).input; }
+// How long the decoder would wait at t, asked as the presenter asks, which
+// starts no wait and decides nothing; with nothing complete waiting.
+int wait_at(KeyDecoder& d, int64_t t) {
+    const KeyDecoder::Next n = d.next(t, Held::keep);
+    EXPECT_EQ(n.input, std::nullopt) << "an input was ready";
+    return n.wait_ms;
+}
+// Whether a key read at t would decide held bytes by time.
+bool due_at(KeyDecoder& d, int64_t t) { return wait_at(d, t) == 0; }
+
 struct Case {
     const char* name;
     std::vector<std::string> chunks;  // fed gap_ms apart; decoding is drained after each
@@ -99,10 +115,10 @@ std::vector<Input> run(const Case& c, const std::vector<std::string>& chunks, in
     int64_t t = start_ms;
     const auto until = [&](int64_t when) {
         for (;;) {
-            while (auto in = d.next(t)) out.push_back(*in);
-            const int w = d.wait_ms(t);
-            if (w < 0 || t + w > when) break;
-            t += w;
+            KeyDecoder::Next n;
+            while ((n = d.next(t, Held::decide)).input) out.push_back(*n.input);
+            if (n.wait_ms < 0 || t + n.wait_ms > when) break;
+            t += n.wait_ms;
         }
         t = when;
     };
@@ -110,11 +126,11 @@ std::vector<Input> run(const Case& c, const std::vector<std::string>& chunks, in
         if (i > 0) until(t + gap_ms);
         d.feed(chunks[i], t);
         if (early)
-            while (auto in = d.next_complete()) out.push_back(*in);
+            while (auto in = complete_at(d, t)) out.push_back(*in);
     }
     until(t + settle_ms);
     if (settle_ms >= d.esc_delay_ms()) {
-        EXPECT_EQ(d.wait_ms(t), -1) << "bytes still held after the delay";
+        EXPECT_EQ(wait_at(d, t), -1) << "bytes still held after the delay";
     }
     return out;
 }
@@ -449,33 +465,57 @@ INSTANTIATE_TEST_SUITE_P(Keys, Table,
 
 TEST(KeyDecoderWait, NothingHeldMeansWaitForever) {
     KeyDecoder d;
-    EXPECT_EQ(d.wait_ms(0), -1);
+    EXPECT_EQ(wait_at(d, 0), -1);
     d.feed("a", 0);
-    EXPECT_EQ(d.wait_ms(0), 0) << "a decodable key is ready now";
-    EXPECT_EQ(d.next(0), T('a'));
-    EXPECT_EQ(d.wait_ms(0), -1);
+    const KeyDecoder::Next ready = d.next(0, Held::wait);
+    EXPECT_EQ(ready.input, T('a')) << "a decodable key is ready now";
+    EXPECT_EQ(ready.wait_ms, 0) << "and more may be";
+    EXPECT_EQ(wait_at(d, 0), -1);
     d.feed(CSI "1;5C", 0);
-    EXPECT_EQ(d.next(0), S(CtrlRight));
-    EXPECT_EQ(d.wait_ms(0), -1);
+    EXPECT_EQ(read_at(d, 0), S(CtrlRight));
+    EXPECT_EQ(wait_at(d, 0), -1);
 }
 
 TEST(KeyDecoderWait, AnIncompletePrefixWaitsTheDelayFromWhenDecodingReachesIt) {
     KeyDecoder d;
     d.feed(ESC, 1000);
-    EXPECT_EQ(d.wait_ms(1000), 50);
-    EXPECT_EQ(d.next(1000), std::nullopt);
-    EXPECT_EQ(d.wait_ms(1020), 30);
+    EXPECT_EQ(wait_at(d, 1000), 50);
+    EXPECT_EQ(read_at(d, 1000), std::nullopt);
+    EXPECT_EQ(wait_at(d, 1020), 30);
     d.feed("[", 1040);  // more bytes restart the wait
-    EXPECT_EQ(d.wait_ms(1040), 50);
-    EXPECT_EQ(d.next(1040), std::nullopt);
-    EXPECT_FALSE(d.due(1089));
-    EXPECT_EQ(d.next(1089), std::nullopt);
-    EXPECT_EQ(d.wait_ms(1089), 1);
-    EXPECT_EQ(d.wait_ms(2000), 0);
-    EXPECT_TRUE(d.due(1090));
-    EXPECT_EQ(d.next(1090), S(26));
-    EXPECT_EQ(d.wait_ms(1090), -1);
-    EXPECT_FALSE(d.due(5000));
+    EXPECT_EQ(wait_at(d, 1040), 50);
+    EXPECT_EQ(read_at(d, 1040), std::nullopt);
+    EXPECT_FALSE(due_at(d, 1089));
+    EXPECT_EQ(read_at(d, 1089), std::nullopt);
+    EXPECT_EQ(wait_at(d, 1089), 1);
+    EXPECT_EQ(wait_at(d, 2000), 0);
+    EXPECT_TRUE(due_at(d, 1090));
+    EXPECT_EQ(read_at(d, 1090), S(26));
+    EXPECT_EQ(wait_at(d, 1090), -1);
+    EXPECT_FALSE(due_at(d, 5000));
+}
+
+// A key read looks at the terminal before it lets time decide: a call with
+// Held::wait starts the wait and says when it is due, deciding nothing.
+TEST(KeyDecoderWait, AWaitingCallStartsTheWaitAndDecidesNothing) {
+    constexpr int pause = KeyDecoder::paste_pause_ms;
+    KeyDecoder d;
+    d.feed("a" ESC, 100);
+    EXPECT_EQ(d.next(100, Held::wait).input, T('a'));
+    const KeyDecoder::Next started = d.next(100, Held::wait);
+    EXPECT_EQ(started.input, std::nullopt);
+    EXPECT_EQ(started.wait_ms, 50);
+    const KeyDecoder::Next due = d.next(150, Held::wait);
+    EXPECT_EQ(due.input, std::nullopt) << "due, but not decided";
+    EXPECT_EQ(due.wait_ms, 0);
+    EXPECT_EQ(read_at(d, 150), K(27)) << "the wait counted from the first call";
+    d.feed(CSI "200~x", 200);
+    EXPECT_EQ(d.next(200, Held::wait).input, P('x'));
+    const KeyDecoder::Next paused = d.next(200 + pause, Held::wait);
+    EXPECT_EQ(paused.input, std::nullopt);
+    EXPECT_EQ(paused.wait_ms, 0) << "the paste's pause is over";
+    d.feed("y", 200 + pause);
+    EXPECT_EQ(read_at(d, 200 + pause), P('y')) << "but only a deciding call ends the paste";
 }
 
 // A read that ends inside a sequence, taken key by key by a program slow
@@ -485,16 +525,16 @@ TEST(KeyDecoderWait, ASlowConsumerDoesNotCutASequence) {
     for (const std::string& tail : {std::string(CSI "C"), std::string(ESC "P1$r2 q" ST)}) {
         KeyDecoder d;
         d.feed("ab" + tail.substr(0, 1), 0);
-        EXPECT_EQ(d.next(0), T('a'));
-        EXPECT_EQ(d.next(400), T('b'));
-        EXPECT_EQ(d.next(800), std::nullopt) << "the wait starts here, not at the read";
-        EXPECT_FALSE(d.due(800));
-        EXPECT_EQ(d.wait_ms(800), 50);
+        EXPECT_EQ(read_at(d, 0), T('a'));
+        EXPECT_EQ(read_at(d, 400), T('b'));
+        EXPECT_EQ(read_at(d, 800), std::nullopt) << "the wait starts here, not at the read";
+        EXPECT_FALSE(due_at(d, 800));
+        EXPECT_EQ(wait_at(d, 800), 50);
         d.feed(tail.substr(1), 810);
-        const auto in = d.next(810);
+        const auto in = read_at(d, 810);
         ASSERT_TRUE(in.has_value());
         EXPECT_EQ(in->kind, tail[1] == '[' ? Input::Kind::key : Input::Kind::cursor_style);
-        EXPECT_EQ(d.next(810), std::nullopt) << "nothing of the sequence is typed as text";
+        EXPECT_EQ(read_at(d, 810), std::nullopt) << "nothing of the sequence is typed as text";
     }
 }
 
@@ -502,44 +542,44 @@ TEST(KeyDecoderWait, TheDelayIsTheConstructorsAndNothingIsDecidedEarly) {
     KeyDecoder d(25);
     EXPECT_EQ(d.esc_delay_ms(), 25);
     d.feed("x" ESC, 0);
-    EXPECT_EQ(d.next(0), T('x'));
-    EXPECT_EQ(d.wait_ms(0), 25);
-    EXPECT_EQ(d.next(0), std::nullopt);
-    EXPECT_EQ(d.next(24), std::nullopt);
-    EXPECT_EQ(d.next(25), K(27));
+    EXPECT_EQ(read_at(d, 0), T('x'));
+    EXPECT_EQ(wait_at(d, 0), 25);
+    EXPECT_EQ(read_at(d, 0), std::nullopt);
+    EXPECT_EQ(read_at(d, 24), std::nullopt);
+    EXPECT_EQ(read_at(d, 25), K(27));
     KeyDecoder none(0);  // no delay: an incomplete prefix is decided at once
     none.feed(ESC, 5);
-    EXPECT_EQ(none.wait_ms(5), 0);
-    EXPECT_EQ(none.next(5), K(27));
+    EXPECT_EQ(wait_at(none, 5), 0);
+    EXPECT_EQ(read_at(none, 5), K(27));
 }
 
 TEST(KeyDecoderWait, AnOverlongStringIsGivenUpAfterTheDelay) {
     KeyDecoder d;
     d.feed(ESC "]" + std::string(300, 'a'), 0);
-    EXPECT_EQ(d.next(0), std::nullopt);
+    EXPECT_EQ(read_at(d, 0), std::nullopt);
     EXPECT_LE(KeyDecoderProbe::held(d), 64u);
-    EXPECT_EQ(d.wait_ms(10), 40) << "the string's end is still awaited";
-    EXPECT_EQ(d.next(50), std::nullopt);
-    EXPECT_EQ(d.wait_ms(50), -1);
+    EXPECT_EQ(wait_at(d, 10), 40) << "the string's end is still awaited";
+    EXPECT_EQ(read_at(d, 50), std::nullopt);
+    EXPECT_EQ(wait_at(d, 50), -1);
     d.feed("q", 60);  // keys after a lost string are not swallowed
-    EXPECT_EQ(d.next(60), T('q'));
+    EXPECT_EQ(read_at(d, 60), T('q'));
 }
 
 TEST(KeyDecoderWait, APasteWaitsForItsEndUpToAPause) {
     constexpr int pause = KeyDecoder::paste_pause_ms;
     KeyDecoder d;
     d.feed(CSI "200~ab", 0);
-    EXPECT_EQ(d.next(0), P('a'));
-    EXPECT_EQ(d.next(0), P('b'));
-    EXPECT_EQ(d.next(0), std::nullopt);
-    EXPECT_EQ(d.wait_ms(0), pause);
+    EXPECT_EQ(read_at(d, 0), P('a'));
+    EXPECT_EQ(read_at(d, 0), P('b'));
+    EXPECT_EQ(read_at(d, 0), std::nullopt);
+    EXPECT_EQ(wait_at(d, 0), pause);
     d.feed("c" ESC "[2", 900);  // a paste may come in slow reads (ssh)
-    EXPECT_EQ(d.next(900), P('c'));
-    EXPECT_EQ(d.next(900 + 200), std::nullopt) << "a paste's end waits past the Esc delay";
-    EXPECT_EQ(d.wait_ms(900 + 200), pause - 200);
+    EXPECT_EQ(read_at(d, 900), P('c'));
+    EXPECT_EQ(read_at(d, 900 + 200), std::nullopt) << "a paste's end waits past the Esc delay";
+    EXPECT_EQ(wait_at(d, 900 + 200), pause - 200);
     d.feed("01~\r", 900 + pause - 1);
-    EXPECT_EQ(d.next(900 + pause - 1), K(13)) << "the paste ended: Enter is a key again";
-    EXPECT_EQ(d.next(900 + pause - 1), std::nullopt);
+    EXPECT_EQ(read_at(d, 900 + pause - 1), K(13)) << "the paste ended: Enter is a key again";
+    EXPECT_EQ(read_at(d, 900 + pause - 1), std::nullopt);
 }
 
 TEST(KeyDecoderWait, APasteWithoutItsEndEndsAfterThePause) {
@@ -547,49 +587,49 @@ TEST(KeyDecoderWait, APasteWithoutItsEndEndsAfterThePause) {
     for (const std::string& held : {std::string(), std::string(ESC "[20"), std::string("\xe2")}) {
         KeyDecoder d;
         d.feed(CSI "200~a" + held, 0);
-        EXPECT_EQ(d.next(0), P('a'));
-        EXPECT_EQ(d.next(pause - 1), std::nullopt);
-        EXPECT_FALSE(d.due(pause - 1));
-        EXPECT_TRUE(d.due(pause));
-        EXPECT_EQ(d.next(pause), std::nullopt);
-        EXPECT_EQ(d.wait_ms(pause), -1) << "nothing held, no paste";
+        EXPECT_EQ(read_at(d, 0), P('a'));
+        EXPECT_EQ(read_at(d, pause - 1), std::nullopt);
+        EXPECT_FALSE(due_at(d, pause - 1));
+        EXPECT_TRUE(due_at(d, pause));
+        EXPECT_EQ(read_at(d, pause), std::nullopt);
+        EXPECT_EQ(wait_at(d, pause), -1) << "nothing held, no paste";
         d.feed("\x03" ESC, pause + 5000);
-        EXPECT_EQ(d.next(pause + 5000), interrupt) << "keys act again";
-        EXPECT_EQ(d.next(pause + 5000), std::nullopt) << "a lone Esc waits its delay";
-        EXPECT_EQ(d.next(pause + 5000 + 50), K(27));
+        EXPECT_EQ(read_at(d, pause + 5000), interrupt) << "keys act again";
+        EXPECT_EQ(read_at(d, pause + 5000), std::nullopt) << "a lone Esc waits its delay";
+        EXPECT_EQ(read_at(d, pause + 5000 + 50), K(27));
     }
 }
 
 // What the presenter takes while the program computes: only inputs whose
 // bytes are all there. A lone Esc, a sequence cut at a read's end and a
-// paste without its end are left to next(), whose wait starts when it first
+// paste without its end are left to a key read, whose wait starts when it first
 // reaches them, as if nothing had been taken early.
 TEST(KeyDecoderComplete, DecidesNothingByTime) {
     KeyDecoder d;
     d.feed("a" ESC, 0);
-    EXPECT_EQ(d.next_complete(), T('a'));
-    EXPECT_EQ(d.next_complete(), std::nullopt);
-    EXPECT_FALSE(d.due(5000)) << "the Esc's wait has not started";
-    EXPECT_EQ(d.next(5000), std::nullopt);
-    EXPECT_EQ(d.next(5049), std::nullopt);
-    EXPECT_EQ(d.next(5050), K(27));
+    EXPECT_EQ(complete_at(d, 0), T('a'));
+    EXPECT_EQ(complete_at(d, 0), std::nullopt);
+    EXPECT_FALSE(due_at(d, 5000)) << "the Esc's wait has not started";
+    EXPECT_EQ(read_at(d, 5000), std::nullopt);
+    EXPECT_EQ(read_at(d, 5049), std::nullopt);
+    EXPECT_EQ(read_at(d, 5050), K(27));
 
     d.feed(ESC "[1;", 6000);  // the rest comes long after: still one key
-    EXPECT_EQ(d.next_complete(), std::nullopt);
+    EXPECT_EQ(complete_at(d, 6000), std::nullopt);
     d.feed("5C\x03", 9000);
-    EXPECT_EQ(d.next_complete(), S(CtrlRight));
-    EXPECT_EQ(d.next_complete(), interrupt);
+    EXPECT_EQ(complete_at(d, 9000), S(CtrlRight));
+    EXPECT_EQ(complete_at(d, 9000), interrupt);
 
     constexpr int pause = KeyDecoder::paste_pause_ms;
     d.feed(CSI "200~b", 10000);
-    EXPECT_EQ(d.next_complete(), P('b'));
+    EXPECT_EQ(complete_at(d, 10000), P('b'));
     // No end within the pause: the paste goes on, and Ctrl+C inside it is
     // dropped.
     d.feed(std::string("\x03") + "c", 10000 + 5 * pause);
-    EXPECT_EQ(d.next_complete(), P('c'));
-    EXPECT_EQ(d.next(10000 + 7 * pause), std::nullopt) << "next() ends it after the pause";
+    EXPECT_EQ(complete_at(d, 10000 + 5 * pause), P('c'));
+    EXPECT_EQ(read_at(d, 10000 + 7 * pause), std::nullopt) << "a key read ends it after the pause";
     d.feed("e", 10000 + 7 * pause);
-    EXPECT_EQ(d.next_complete(), T('e'));
+    EXPECT_EQ(complete_at(d, 10000 + 7 * pause), T('e'));
 }
 
 TEST(KeyDecoderBounds, GarbageNeverGrowsTheHeldBytes) {
@@ -599,7 +639,7 @@ TEST(KeyDecoderBounds, GarbageNeverGrowsTheHeldBytes) {
     for (int round = 0; round < 50; ++round) {
         for (const auto& p : prefixes) {
             d.feed(p + std::string(37, char('0' + round % 10)), t++);
-            while (d.next(t)) {
+            while (read_at(d, t)) {
             }
             EXPECT_LE(KeyDecoderProbe::held(d), 64u) << "round " << round << " prefix " << p.size();
         }
@@ -616,7 +656,7 @@ TEST(KeyDecoderBounds, ALongPasteInOneReadArrivesWhole) {
                "\r",
            0);
     int xs = 0, others = 0;
-    while (auto in = d.next(0)) (*in == P('x') ? xs : others)++;
+    while (auto in = read_at(d, 0)) (*in == P('x') ? xs : others)++;
     EXPECT_EQ(xs, 10000 - (10000 + 6) / 7);
     EXPECT_EQ(others, 1) << "only the Enter after the paste";
     EXPECT_EQ(KeyDecoderProbe::held(d), 0u);
@@ -633,15 +673,17 @@ struct NotchCase {
 #define WHEEL_DOWN CSI "<65;40;12M"
 #define WHEEL_UP CSI "<64;40;12M"
 
+constexpr int notch = KeyDecoder::wheel_notch_ms;
+
 // clang-format off
 const std::vector<NotchCase> notch_cases = {
     {"xterm: a report a notch, notches a hand apart", {{0, WHEEL_DOWN}, {12, WHEEL_DOWN}, {40, WHEEL_DOWN}},
      {M(wheel_down, press, 40, 12), M(wheel_down, press, 40, 12), M(wheel_down, press, 40, 12)}},
     {"alacritty: two reports a notch, in one write", {{0, WHEEL_DOWN WHEEL_DOWN}, {30, WHEEL_DOWN WHEEL_DOWN}},
      {M(wheel_down, press, 40, 12), M(wheel_down, press, 40, 12)}},
-    {"a notch's reports split across reads", {{0, WHEEL_UP CSI "<64;40"}, {1, ";12M" WHEEL_UP}, {3, WHEEL_UP}},
+    {"a notch's reports split across reads", {{0, WHEEL_UP CSI "<64;40"}, {1, ";12M" WHEEL_UP}, {notch, WHEEL_UP}},
      {M(wheel_up, press, 40, 12)}},
-    {"a notch is measured from its first report", {{0, WHEEL_UP}, {2, WHEEL_UP}, {4, WHEEL_UP}},
+    {"a notch is measured from its first report", {{0, WHEEL_UP}, {notch - 1, WHEEL_UP}, {notch + 1, WHEEL_UP}},
      {M(wheel_up, press, 40, 12), M(wheel_up, press, 40, 12)}},
     {"the other direction is a notch of its own", {{0, WHEEL_UP WHEEL_DOWN WHEEL_UP}},
      {M(wheel_up, press, 40, 12), M(wheel_down, press, 40, 12), M(wheel_up, press, 40, 12)}},
@@ -656,7 +698,7 @@ TEST(KeyDecoderWheel, ReportsFedTogetherAreOneNotch) {
         std::vector<Input> got;
         for (const auto& [ms, bytes] : c.feeds) {
             d.feed(bytes, start_ms + ms);
-            while (auto in = d.next(start_ms + ms)) got.push_back(*in);
+            while (auto in = read_at(d, start_ms + ms)) got.push_back(*in);
         }
         EXPECT_EQ(show(got), show(c.expected)) << c.name;
     }

@@ -1,5 +1,5 @@
 // Whether the mouse is reported, from the environment.
-#include "terminal/mouse_policy.hpp"
+#include "terminal/input/mouse_policy.hpp"
 
 #include <gtest/gtest.h>
 

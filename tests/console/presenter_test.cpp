@@ -2,7 +2,7 @@
 // program computes, never while the key reader owns the terminal, never
 // after stop, and a child made by fork, which has none, ends without
 // waiting for the parent's.
-#include "terminal/presenter.hpp"
+#include "terminal/backend/presenter.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -35,10 +35,10 @@ TEST(Presenter, DrawsWhileTheProgramComputesAndNeverWhileAKeyIsAwaited) {
     // A program that computes from its start is drawn for, a period at a time.
     ASSERT_TRUE(eventually([&] { return draws >= 3; }));
 
-    // The key reader's turn: no draw at all, also past the timer's rest.
+    // The key reader's turn: no draw at all, however long it lasts.
     p.begin_read();
     const int at_read = draws;
-    std::this_thread::sleep_for(Presenter::rest + 4 * Presenter::period);
+    std::this_thread::sleep_for(16 * Presenter::period);
     EXPECT_EQ(draws, at_read);
     // The program has its key and computes again: the stopped timer starts.
     p.end_read();
@@ -48,6 +48,40 @@ TEST(Presenter, DrawsWhileTheProgramComputesAndNeverWhileAKeyIsAwaited) {
     const int at_stop = draws;
     std::this_thread::sleep_for(3 * Presenter::period);
     EXPECT_EQ(draws, at_stop);
+}
+
+// A program waiting for a key costs nothing: the timer stops as the key
+// reader's turn begins, so that the thread does not wake in it (but for a
+// tick that came before and finds the turn begun), and it is set again as
+// the program has its key and computes. A typist's keys, which come faster
+// than the presenter used to rest, cost the same.
+TEST(Presenter, DoesNotWakeWhileAKeyIsAwaited) {
+    std::atomic<int> draws = 0;
+    Presenter p([&] { ++draws; });
+    p.start();
+    ASSERT_TRUE(eventually([&] { return draws >= 1; }));
+    EXPECT_TRUE(p.timer_set());
+    constexpr int reads = 5;
+    for (int i = 0; i < reads; ++i) {
+        p.begin_read();
+        EXPECT_FALSE(p.timer_set()) << "read " << i;
+        std::this_thread::sleep_for(5 * Presenter::period);  // a key typed 100 ms later
+        p.end_read();
+        EXPECT_TRUE(p.timer_set()) << "read " << i;
+        const int before = draws;
+        EXPECT_TRUE(eventually([&] { return draws > before; })) << "no tick after read " << i;
+    }
+    EXPECT_LE(p.wakeups_in_reads(), static_cast<uint64_t>(reads));
+
+    // Paused in a read (the program gave the terminal back from a handler,
+    // say): unpausing does not set the timer while the read goes on.
+    p.begin_read();
+    p.pause();
+    p.unpause();
+    EXPECT_FALSE(p.timer_set());
+    p.end_read();
+    EXPECT_TRUE(p.timer_set());
+    p.stop();
 }
 
 // While the terminal is given back (console_suspend) no turn runs, whether

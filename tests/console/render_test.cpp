@@ -1,6 +1,6 @@
 // The renderer against a real terminal emulator: whatever it sends, libvterm
 // must end up showing exactly the frame asked for.
-#include "terminal/render.hpp"
+#include "terminal/output/render.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 
 #include "support/vterm_screen.hpp"
-#include "terminal/palette.hpp"
+#include "terminal/output/palette.hpp"
 
 namespace {
 
@@ -18,7 +18,7 @@ using cellkit::console::Size;
 using namespace cellkit::console::terminal;
 using cellkit::e2e::VtermScreen;
 
-uint16_t make_cell(int ch, int attr) { return static_cast<uint16_t>((ch & 0xFF) | (attr << 8)); }
+using cellkit::console::make_cell;
 
 // Compares what the emulator shows with the frame, cell by cell, and the cursor.
 ::testing::AssertionResult shows(const VtermScreen& vt, const Frame& f, const RenderOptions& opt) {

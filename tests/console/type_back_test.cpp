@@ -1,6 +1,6 @@
 // Keys the program never read, back into the bytes a terminal sends for
 // them, as a table: {key, code page, erase character, bytes}.
-#include "terminal/type_back.hpp"
+#include "terminal/input/type_back.hpp"
 
 #include <cellkit/constants.h>
 #include <gtest/gtest.h>

@@ -1,11 +1,14 @@
 // The console program while it computes without reading keys: what it
 // writes to video memory reaches the terminal by itself, nothing is sent
 // while nothing changes, a tight loop gets a frame a period at most, and
-// suspending, resuming and ending still hand the terminal over whole.
+// suspending, resuming and ending still hand the terminal over whole; and
+// while it waits for a key, its presenter sleeps.
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <termios.h>
 
+#include <fstream>
 #include <string>
 
 #include "pty_checks.hpp"
@@ -37,6 +40,51 @@ void expect_given_back(const PtyProgram& p) {
     EXPECT_FALSE(p.screen().alternate_screen());
     EXPECT_TRUE(p.screen().cursor().visible);
     EXPECT_EQ(p.row_text(0).substr(0, 12), "user$ ls -l ") << "the main screen's contents";
+}
+
+// How often the program's presenter thread has gone to sleep (its voluntary
+// context switches): each time it wakes, it goes to sleep again. -1 when
+// the program has no such thread.
+long presenter_sleeps(pid_t pid) {
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* d = opendir(tasks.c_str());
+    if (d == nullptr) return -1;
+    long sleeps = -1;
+    while (const dirent* e = readdir(d)) {
+        if (e->d_name[0] == '.') continue;
+        const std::string task = tasks + "/" + e->d_name;
+        std::string name;
+        std::getline(std::ifstream(task + "/comm"), name);
+        if (name != "cellkit-present") continue;
+        std::ifstream status(task + "/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.starts_with("voluntary_ctxt_switches:"))
+                sleeps = std::stol(line.substr(line.find(':') + 1));
+    }
+    closedir(d);
+    return sleeps;
+}
+
+// While the program waits for a key, the presenter's thread sleeps: not a
+// wake-up in the wait, right after a key (when the program reads the next
+// one at once) as much as long after. A tick that came just before the
+// wait began may still wake it once, and a turn that was ending may go to
+// sleep after the first look: at most two.
+TEST(Presenter, SleepsWhileTheProgramWaitsForAKey) {
+    PtyProgram p(program);
+    ready(p);
+    ASSERT_GE(presenter_sleeps(p.pid()), 0) << "no presenter thread";
+    int count = 0;
+    for (const char* key : {"z", "y", "k", "j"}) {
+        p.send(key);
+        const std::string shown = "COUNT " + std::to_string(++count);
+        ASSERT_TRUE(p.wait_for_text(1, shown)) << p.screen_text();
+        const long before = presenter_sleeps(p.pid());
+        p.pump(400);  // longer than the timer ever ran on into a wait
+        EXPECT_LE(presenter_sleeps(p.pid()) - before, 2) << "after the key " << key;
+    }
+    p.send("q");
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
 }
 
 TEST(Presenter, ShowsWritesThroughVideoMemoryPointersWhileNoKeyIsRead) {

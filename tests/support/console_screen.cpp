@@ -58,8 +58,7 @@ std::vector<uint16_t> vram() {
 void fill_pattern() {
     for (int r = 1; r <= SCREEN_ROWS; ++r)
         for (int c = 1; c <= SCREEN_COLS; ++c)
-            *_VPTR(c, r) = static_cast<uint16_t>(((r * SCREEN_COLS + c) % 223 + 32) |
-                                                 (((r * 7 + c) % 127) << 8));
+            *_VPTR(c, r) = console::make_cell((r * SCREEN_COLS + c) % 223 + 32, (r * 7 + c) % 127);
 }
 
 void ConsoleTest::SetUp() {

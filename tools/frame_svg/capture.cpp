@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "terminal/palette.hpp"
+#include "terminal/output/palette.hpp"
 
 namespace cellkit::pictures {
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "glyph_shapes.hpp"
-#include "terminal/palette.hpp"
+#include "terminal/output/palette.hpp"
 
 namespace cellkit::pictures {
 

@@ -37,6 +37,12 @@ struct Frame {
     friend bool operator==(const Frame&, const Frame&) = default;
 };
 
+// A cell of video memory: the character's code in the low byte, the
+// attribute in the high byte (only the low 8 bits of each are used).
+constexpr uint16_t make_cell(int ch, int attr) {
+    return static_cast<uint16_t>((ch & 0xFF) | ((attr & 0xFF) << 8));
+}
+
 // Where a key report came from. The same code can stand for different
 // things: 13 is Enter and a typed ♪, 196 (folded) is F10 and a typed ─.
 //   key:   a key of the keyboard (Enter, Tab, Esc, Ctrl+D, an arrow, F10 ...);

@@ -22,11 +22,19 @@
  * console: there 16 whatever COLORTERM says. CELLKIT_COLOURS=16 or
  * CELLKIT_COLOURS=24bit in the environment decides instead.
  *
- * A child made by fork after that is not the terminal's owner: however it
- * ends (exit, _exit, a signal, exec or an exec that fails) it leaves the
- * terminal as its parent has it, it draws nothing (its screen calls change
- * its own copy of video memory, its bell is silent), and a key read in it
- * ends it with status 1. A child that wants the terminal for itself is
+ * Keys typed while the program computes wait for its next key read, at
+ * most 2000 keys and 65536 pasted characters (beyond that they are dropped
+ * with a bell); those it never reads go back into the terminal's input at
+ * its exit (a return from main or exit()), for the shell, where the kernel
+ * allows it (TIOCSTI). The program's own signal handlers never run in the
+ * middle of a console call, only in its wait for a key or as it returns:
+ * a handler may call exit(), longjmp out or make screen calls.
+ *
+ * A child made by fork after the terminal is taken is not its owner:
+ * however it ends (exit, _exit, a signal, exec or an exec that fails) it
+ * leaves the terminal as its parent has it, it draws nothing (its screen
+ * calls change its own copy of video memory, its bell is silent), and a
+ * key read in it ends it with status 1. A child that wants the terminal for itself is
  * started after console_suspend() in the parent, and uses the terminal
  * with its own code (or runs a program that does); console_resume() in
  * the parent takes the terminal back once the child has ended. */

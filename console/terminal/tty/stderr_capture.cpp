@@ -1,6 +1,6 @@
 // Standard error kept aside in a file in memory while the program holds the
 // terminal, and written out after the terminal is given back.
-#include "terminal/stderr_capture.hpp"
+#include "terminal/tty/stderr_capture.hpp"
 
 #include <errno.h>
 #include <fcntl.h>

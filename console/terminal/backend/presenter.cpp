@@ -1,6 +1,6 @@
 // The presenter thread: when it wakes, when it sleeps, and how it reads video
 // memory that the program is writing.
-#include "terminal/presenter.hpp"
+#include "terminal/backend/presenter.hpp"
 
 #include <signal.h>
 #include <sys/timerfd.h>
@@ -85,7 +85,11 @@ void Presenter::begin_read() {
     if (forked_) return;
     const std::lock_guard lock(mutex_);
     reading_ = true;
-    read_since_ = std::chrono::steady_clock::now();
+    // Stopping the timer also drops a tick that has come and not been read.
+    if (ticking_) {
+        arm({}, {});
+        ticking_ = false;
+    }
 }
 
 void Presenter::end_read() {
@@ -136,6 +140,12 @@ void Presenter::arm(std::chrono::nanoseconds first, std::chrono::nanoseconds eve
     timerfd_settime(timer_, 0, &when, nullptr);
 }
 
+bool Presenter::timer_set() const {
+    itimerspec now{};
+    if (timer_ < 0 || timerfd_gettime(timer_, &now) != 0) return false;
+    return now.it_value.tv_sec != 0 || now.it_value.tv_nsec != 0;
+}
+
 void* Presenter::thread_main(void* self) {
     static_cast<Presenter*>(self)->run();
     return nullptr;
@@ -150,10 +160,8 @@ void Presenter::run() {
         if (stopping_) return;
         if (paused_) continue;  // a tick from before the pause
         if (reading_) {
-            if (std::chrono::steady_clock::now() - read_since_ >= rest) {
-                arm({}, {});
-                ticking_ = false;
-            }
+            // A tick read before begin_read stopped the timer.
+            wakeups_in_reads_.fetch_add(1, std::memory_order_relaxed);
             continue;
         }
         turn_();

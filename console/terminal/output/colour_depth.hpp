@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "terminal/render.hpp"
+#include "terminal/output/render.hpp"
 
 namespace cellkit::console::terminal {
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "terminal/output/pen.hpp"
+
 namespace cellkit::console::terminal {
 
 enum class Colours : uint8_t {
@@ -37,18 +39,6 @@ struct RenderOptions {
 // Whether cells drawn with a look the same with b (every option but
 // `synchronized`).
 bool draws_alike(const RenderOptions& a, const RenderOptions& b);
-
-// The terminal's drawing state: its SGR colours and where its cursor stands.
-struct Pen {
-    int fg = -1;  // -1 unknown, 0..15 a PC colour, 16 the terminal's default colour
-    int bg = -1;
-    int blink = -1;
-    int row = -1;  // -1 unknown
-    int col = -1;  // -1 unknown (the row may be known)
-    // After a glyph in the terminal's last column (col) the cursor waits to
-    // wrap: the next glyph goes to the start of the next row.
-    bool wrap = false;
-};
 
 // What the renderer knows of the terminal's state after its last output.
 // A default-constructed Shown knows nothing: the next render repaints all.

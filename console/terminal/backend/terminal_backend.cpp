@@ -1,6 +1,6 @@
 // The terminal backend: the console's frames rendered to the terminal, its
 // keyboard decoded into PC keys, the terminal's lifecycle underneath.
-#include "terminal/terminal_backend.hpp"
+#include "terminal/backend/terminal_backend.hpp"
 
 #include <signal.h>
 #include <time.h>
@@ -13,15 +13,15 @@
 #include <cstring>
 #include <string>
 
-#include "terminal/colour_depth.hpp"
-#include "terminal/key_queue.hpp"
-#include "terminal/keys.hpp"
-#include "terminal/mouse_policy.hpp"
-#include "terminal/presenter.hpp"
-#include "terminal/render.hpp"
-#include "terminal/stderr_capture.hpp"
-#include "terminal/tty.hpp"
-#include "terminal/type_back.hpp"
+#include "terminal/backend/presenter.hpp"
+#include "terminal/input/key_queue.hpp"
+#include "terminal/input/keys.hpp"
+#include "terminal/input/mouse_policy.hpp"
+#include "terminal/input/type_back.hpp"
+#include "terminal/output/colour_depth.hpp"
+#include "terminal/output/render.hpp"
+#include "terminal/tty/stderr_capture.hpp"
+#include "terminal/tty/tty.hpp"
 
 namespace cellkit::console {
 namespace {
@@ -130,6 +130,7 @@ public:
         {
             const std::lock_guard lock(presenter_.lock());
             presenter_.computing();
+            wanted_mouse();
             if (const auto key = queued_.pop()) return handed(*key);
         }
         const ReadTurn turn(presenter_);
@@ -145,15 +146,12 @@ public:
     }
 
     // The terminal reports the mouse only while the reads want it, so that
-    // its own text selection works the rest of the time: called before
-    // every read, and switched off by the presenter once the program has
-    // computed for a while (see mouse_rest_ms).
-    void want_mouse(bool on) override {
-        if (tty::forked_child()) return;
-        const tty::SignalsHeld held;
-        const std::lock_guard lock(presenter_.lock());
-        tty::report_mouse(on && mouse_allowed_);
-    }
+    // its own text selection works the rest of the time: the console says
+    // so before every read, and the read switches the reports on or off
+    // under the lock it takes anyway (see wanted_mouse), so that saying so
+    // costs no system call. The presenter switches them off once the
+    // program has computed for a while (see mouse_rest_ms).
+    void want_mouse(bool on) override { mouse_wanted_ = on; }
 
     // The presenter stops first, then the keys typed so far are taken in
     // (a signal key among them acts now, as in a key read), the answers
@@ -217,7 +215,7 @@ private:
     void unread(std::string& out, char erase) {
         const int page = codepage_of(current_frame());
         queued_.each([&](const Key& k) { append_typed(out, k, page, erase); });
-        while (const auto input = decoder_.next_complete()) {
+        while (const auto input = decoder_.next(now_ms(), KeyDecoder::Held::keep).input) {
             const auto kind = input->kind;
             if (kind != Input::Kind::key && kind != Input::Kind::interrupt &&
                 kind != Input::Kind::quit && kind != Input::Kind::suspend)
@@ -285,7 +283,7 @@ private:
         }
         in_.clear();
         if (answers && tty::await_answers(in_)) decoder_.feed(in_, now_ms());
-        while (const auto found = find(false)) {
+        while (const auto found = find(KeyDecoder::Held::keep)) {
             if (!found->key) return found->signal;
             queue(*found->key);
         }
@@ -323,12 +321,14 @@ private:
             {
                 const std::lock_guard lock(presenter_.lock());
                 presenter_.computing();
+                wanted_mouse();
                 if (auto key = queued_.pop()) return key;
-                // As in wait_key: held bytes are decided by time only after a look.
-                const bool looked = decoder_.due(now_ms());
-                if (looked) look_at_terminal();
-                auto found = find(true);
-                if (!found && !looked && look_at_terminal()) found = find(true);
+                // As in wait_key: held bytes are decided by time only after
+                // a look, and the terminal is looked at once.
+                int wait = -1;
+                auto found = find(KeyDecoder::Held::wait, &wait);
+                if (!found && (look_at_terminal() || wait == 0))
+                    found = find(KeyDecoder::Held::decide);
                 if (!found) return std::nullopt;
                 if (found->key) return found->key;
                 signal = found->signal;
@@ -356,14 +356,15 @@ private:
     };
 
     // The next key or signal in the bytes fed so far, or nothing when they
-    // hold no more; by_time: deciding held bytes by time, as a key read
-    // does (see KeyDecoder::next and next_complete).
-    std::optional<Found> find(bool by_time) {
+    // hold no more, and then in *wait how long the decoder may wait for
+    // more (see KeyDecoder::next and Held).
+    std::optional<Found> find(KeyDecoder::Held held, int* wait = nullptr) {
         decoder_.set_codepage(codepage_of(current_frame()));
         for (;;) {
-            const auto input = by_time ? decoder_.next(now_ms()) : decoder_.next_complete();
-            if (!input) return std::nullopt;
-            const Found found = act_on(*input);
+            const KeyDecoder::Next next = decoder_.next(now_ms(), held);
+            if (wait != nullptr) *wait = next.wait_ms;
+            if (!next.input) return std::nullopt;
+            const Found found = act_on(*next.input);
             if (found.key) read_rest_of_notch(*found.key);
             if (found.key || found.signal != 0) return found;
         }
@@ -380,6 +381,15 @@ private:
             return;
         in_.clear();
         if (tty::read_available(in_, KeyDecoder::wheel_notch_ms)) decoder_.feed(in_, now_ms());
+    }
+
+    // The mouse reported as the reads want it (want_mouse). Under the
+    // presenter's lock, before a read. The presenter's rest (mouse_rest_ms)
+    // counts from here, so that a turn between this and the read's turn
+    // does not switch the reports off again under the read.
+    void wanted_mouse() {
+        key_handed_ms_ = now_ms();
+        tty::report_mouse(mouse_wanted_ && mouse_allowed_);
     }
 
     // The program has a key: it computes from now on.
@@ -406,17 +416,24 @@ private:
             if (const auto key = queued_.pop()) return *key;
             // Held bytes are decided by time only when the terminal has
             // nothing more for them: bytes that arrived while the program
-            // was busy belong to the sequence they complete.
-            if (!looked && decoder_.due(now_ms())) look_at_terminal();
+            // was busy belong to the sequence they complete. So when they
+            // are due, the terminal is looked at before they are decided.
+            const KeyDecoder::Held deciding =
+                looked ? KeyDecoder::Held::decide : KeyDecoder::Held::wait;
             looked = false;
-            while (const auto found = find(true)) {
+            int wait = -1;
+            while (const auto found = find(deciding, &wait)) {
                 if (found->key) return *found->key;
                 tty::send_signal(found->signal);
                 held.let_through();
             }
+            if (deciding == KeyDecoder::Held::wait && wait == 0) {
+                look_at_terminal();
+                looked = true;
+                continue;
+            }
             if (take_events()) show(last_);
             in_.clear();
-            int wait = decoder_.wait_ms(now_ms());
             if (unshown_ && (wait < 0 || wait > retry_ms)) wait = retry_ms;
             const tty::Wait woke = tty::wait(wait, in_, &held.program_mask());
             if (woke != tty::Wait::input) {
@@ -532,8 +549,9 @@ private:
     bool dropping_ = false;  // keys were dropped, the queue full, and the bell rang
     std::string out_, in_;
     bool protocol_decided_ = false;
-    bool mouse_allowed_;    // mouse_allowed(): else never reported, never acted on
-    bool unshown_ = false;  // the last frame did not reach the terminal whole
+    bool mouse_allowed_;         // mouse_allowed(): else never reported, never acted on
+    bool mouse_wanted_ = false;  // by the reads, as want_mouse last said (program's thread)
+    bool unshown_ = false;       // the last frame did not reach the terminal whole
     // How often a frame that did not go out is tried again while no key comes.
     static constexpr int retry_ms = 200;
     // How many reads of the terminal a presenter's turn makes at most: a
@@ -545,7 +563,8 @@ private:
     // so that reading with the mouse costs a typist nothing, short enough
     // that the terminal's own selection works while it computes.
     static constexpr int64_t mouse_rest_ms = 250;
-    // When the program last got a key (or started): the presenter reads it.
+    // When the program last got a key or asked for one (or started): the
+    // presenter reads it.
     std::atomic<int64_t> key_handed_ms_ = now_ms();
     Presenter presenter_;  // last: its thread uses the members above
 };

@@ -40,6 +40,8 @@ struct KeyModes {
     // older one (st): `CSI M` is st's Ctrl+Delete, not a report's start.
     bool sgr_mouse_only = false;
 };
+struct ScanStep;  // what the bytes at the head of the input amount to (keys.cpp)
+
 // Decodes what xterm (normal and application cursor modes), VT220-style
 // terminals, rxvt, the Linux console, tmux and screen send, with xterm's
 // modifier parameters read generically, plus the kitty keyboard protocol
@@ -70,14 +72,14 @@ struct KeyModes {
 //   127. CR is 13, LF (Ctrl+J) and Ctrl+Enter by protocol are 10.
 // - A lone Esc: bytes are held only while they end inside an incomplete
 //   sequence (ESC, ESC [ 1 ;, part of a UTF-8 character, a reply), for the
-//   delay counted from when next() first reaches them (not from their read:
+//   delay counted from when a key read first reaches them (not from their read:
 //   a caller slow to ask must not cut a sequence that has all its bytes
 //   waiting), and afresh after every feed. Then ESC alone is Esc, ESC [ /
 //   ESC O / ESC P / ESC ] alone are Alt+[ / Alt+O / Alt+P / Alt+], anything
 //   longer is dropped; of what can only be a terminal's reply (a string
 //   with part of its body, a CSI with a private marker) the rest is skipped
 //   as it comes, so that it is never typed as text. A caller reads in whatever the terminal already
-//   has before it lets the delay decide (see due). ESC ESC is Esc, and the second ESC starts
+//   has before it lets the delay decide (see Held::wait). ESC ESC is Esc, and the second ESC starts
 //   afresh. Kitty's CSI 27 u is Esc with no wait.
 // - A sequence ends at the first byte that cannot belong to it: what came
 //   before is dropped and that byte is decoded afresh (so a real key is not
@@ -138,29 +140,38 @@ public:
     // Bytes read from the terminal at time now_ms (any monotonic clock).
     void feed(std::string_view bytes, int64_t now_ms);
 
-    // The next complete input, if any. Bytes that end inside an incomplete
-    // sequence are held until more arrive or until esc_delay has passed
-    // since this call first found them held; only then are they decided.
-    std::optional<Input> next(int64_t now_ms);
+    // What next() may do with bytes that end inside an incomplete sequence
+    // (and with a paste whose end has not come).
+    enum class Held : uint8_t {
+        // Nothing: they stay held and their wait is not started. What
+        // comes out is what a later next() would have given in its place,
+        // so a caller may take the complete inputs early (the presenter,
+        // while the program computes) and leave the decisions to the
+        // program's next read.
+        keep,
+        // Start their wait, decide nothing: the answer's wait_ms says when
+        // they are due. A caller first reads in whatever the terminal
+        // already has before it lets the wait decide (only a wait that
+        // ended with no byte makes an Esc lone).
+        wait,
+        // As wait, and decide what has waited its time: a lone Esc, a cut
+        // sequence, a paste without its end.
+        decide,
+    };
 
-    // The next input whose bytes have all arrived, deciding nothing by
-    // time: held bytes stay held and their wait is not started (the next
-    // call of next() starts it), and a paste whose end has not come goes
-    // on. What it returns is what next() would have returned in its place,
-    // so a caller may take the complete inputs early (while the program
-    // computes) and leave the decisions to the program's next read.
-    std::optional<Input> next_complete();
+    // The next complete input, and else how long to wait.
+    struct Next {
+        std::optional<Input> input;
+        // With no input: -1 when nothing is held (wait as long as you
+        // like), else the milliseconds until the held bytes are due (0: now;
+        // decided by a call with Held::decide). 0 with an input: ask again.
+        int wait_ms = 0;
+    };
 
-    // How long the caller may wait for more bytes before calling next
-    // again: -1 when nothing is held (wait as long as you like), else the
-    // milliseconds until the held bytes are decided (or a paste given up).
-    int wait_ms(int64_t now_ms) const;
-
-    // Whether the next call of next(now_ms) would decide held bytes by time
-    // (a lone Esc, a cut sequence, a paste without its end). The caller
-    // first feeds whatever bytes are already waiting: only a wait that
-    // ended with none makes an Esc lone.
-    bool due(int64_t now_ms) const;
+    // The next input at time now_ms, the one way in for every caller. Held
+    // bytes wait esc_delay from when a call other than Held::keep first
+    // finds them, and afresh after every feed.
+    Next next(int64_t now_ms, Held held);
 
     int esc_delay_ms() const { return esc_delay_ms_; }
 
@@ -177,9 +188,10 @@ public:
 
     // How far apart the wheel reports of one notch may be fed. alacritty
     // sends one report per line of its scrolling multiplier, two a notch by
-    // default, in one write; xterm, kitty, st and VTE one. A notch turned
-    // by hand comes ten milliseconds or more after the last.
-    static constexpr int wheel_notch_ms = 3;
+    // default, in one write, though a busy machine can let the second come
+    // a few milliseconds after the first; xterm, kitty, st and VTE one. A
+    // notch turned by hand comes ten milliseconds or more after the last.
+    static constexpr int wheel_notch_ms = 8;
 
 private:
     friend struct KeyDecoderProbe;  // lets the fuzz target check that held bytes stay bounded
@@ -187,8 +199,30 @@ private:
     // What the bytes after a sequence grown too long are skipped as.
     enum class Skip : uint8_t { none, control, string };
 
-    // next() when by_time, else next_complete().
-    std::optional<Input> decode(int64_t now_ms, bool by_time);
+    // The steps of next(), each on the bytes not decoded yet. One step:
+    // true when out is the answer (an input, or the wait when it stops),
+    // false when it took bytes that give nothing and the next step follows.
+    bool step(int64_t now_ms, Held held, Next& out);
+    void take_printable(uint8_t b, Next& out);
+    // A sequence, a control byte or a character beyond ASCII scanned, or
+    // decided by time when its wait has run out.
+    bool scan_step(std::string_view rest, int64_t now_ms, Held held, Next& out);
+    // Whether the paste has gone paste_pause_ms without a byte and without
+    // its end: then it ends, what is held of it dropped.
+    bool paste_lost(std::string_view rest, int64_t now_ms) const;
+    void end_lost_paste();
+    // Skips what is left of a sequence given up (skip_); false while its
+    // end has not come and its wait has not run out.
+    bool skip_rest(std::string_view rest, int64_t now_ms, Held held);
+    // Whether held bytes have waited their time; starts the wait unless keep.
+    bool waited(int64_t now_ms, Held held);
+    // A scanned or decided step taken: its bytes consumed, its effect on
+    // the paste and the skip applied, its input made what the caller gets;
+    // false when the caller gets nothing of it.
+    bool take(ScanStep& st);
+    // How long the caller may wait when next() stops without an input,
+    // holding bytes or not (see Next::wait_ms).
+    int wait_ms(int64_t now_ms, bool holding) const;
 
     // A character beyond ASCII as scanned (its code point in `value`) in
     // the code page: its code, or unmappable, or nothing (a paste's second
@@ -196,7 +230,7 @@ private:
     std::optional<Input> in_codepage(Input in);
 
     // Whether rest (the undecoded bytes) ends inside something incomplete.
-    bool held(std::string_view rest) const;
+    bool holds(std::string_view rest) const;
 
     // Whether in is a step of the wheel in the direction of the last one
     // and fed within wheel_notch_ms of it: the same notch. Else, when it is
@@ -211,7 +245,7 @@ private:
     std::string pending_;   // bytes not decoded yet, from head_ on
     std::size_t head_ = 0;  // consumed bytes at the front of pending_, dropped at the next feed
     int64_t last_feed_ms_ = 0;
-    std::optional<int64_t> held_since_ms_;  // when next() first found the held bytes
+    std::optional<int64_t> held_since_ms_;  // when next() first started their wait
     int esc_delay_ms_;
     int codepage_ = 437;
     bool in_paste_ = false;

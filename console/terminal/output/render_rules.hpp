@@ -4,8 +4,8 @@
 // move rows.
 #pragma once
 
-#include "terminal/render.hpp"
-#include "terminal/sequences.hpp"
+#include "terminal/output/render.hpp"
+#include "terminal/output/sequences.hpp"
 
 namespace cellkit::console::terminal {
 
@@ -55,27 +55,26 @@ inline bool clears_in_any_background(Size size, const RenderOptions& options) {
 // Whether a cell that needs `a` of the pen may be drawn by an erase (ECH,
 // EL): a blank without blink, in a background the terminal's erase gives.
 inline bool erasable(const seq::Attrs& a, const RenderOptions& options) {
-    return a.fg == seq::any && a.blink == 0 &&
-           (options.erase_in_background || a.bg == seq::default_colour);
+    return a.fg == seq::Colour::any && a.blink == seq::Blink::off &&
+           (options.erase_in_background || a.bg == seq::Colour::terminal);
 }
 
 // Whether an erase to the end of the row may draw blanks of background bg
 // on a terminal of `size` whose drawn columns are draw_cols: EL reaches the
 // terminal's last column, and beyond the screen only the terminal's own
 // background may go there.
-inline bool erases_to_row_end(int draw_cols, Size size, int bg) {
-    return draw_cols == size.cols || bg == seq::default_colour;
+inline bool erases_to_row_end(int draw_cols, Size size, seq::Colour bg) {
+    return draw_cols == size.cols || bg == seq::Colour::terminal;
 }
 
-// Whether rows may be moved by a pen of background pen_bg and blink
-// pen_blink on a terminal of `size`: inserted rows take the pen's background
-// across the whole terminal (beyond a wider terminal's 80 columns only its
-// own may go, and only its own under a terminal whose erase does not keep
-// the pen's), and in libvterm its blink too: only a known pen without blink
-// scrolls.
-inline bool scrolls_with(int pen_bg, int pen_blink, Size size, const RenderOptions& options) {
-    return pen_bg >= 0 && pen_blink == 0 &&
-           ((size.cols <= cols && options.erase_in_background) || pen_bg == seq::default_colour);
+// Whether rows may be moved with the pen's SGR state `pen` on a terminal of
+// `size`: inserted rows take the pen's background across the whole terminal
+// (beyond a wider terminal's 80 columns only its own may go, and only its
+// own under a terminal whose erase does not keep the pen's), and in libvterm
+// its blink too: only a known pen without blink scrolls.
+inline bool scrolls_with(const seq::Attrs& pen, Size size, const RenderOptions& options) {
+    return seq::known(pen.bg) && pen.blink == seq::Blink::off &&
+           ((size.cols <= cols && options.erase_in_background) || pen.bg == seq::Colour::terminal);
 }
 
 }  // namespace cellkit::console::terminal

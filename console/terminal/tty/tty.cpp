@@ -1,6 +1,6 @@
 // The terminal's lifecycle: raw mode and modes in, everything back out on
 // every way the program can end, suspend and resume, resize.
-#include "terminal/tty.hpp"
+#include "terminal/tty/tty.hpp"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -20,8 +20,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "terminal/sequences.hpp"
-#include "terminal/stderr_capture.hpp"
+#include "terminal/output/sequences.hpp"
+#include "terminal/tty/stderr_capture.hpp"
 
 namespace cellkit::console::terminal::tty {
 namespace {

@@ -6,19 +6,19 @@
 #include <array>
 #include <cstdint>
 
-#include "terminal/render.hpp"
-#include "terminal/sequences.hpp"
+#include "terminal/output/render.hpp"
+#include "terminal/output/sequences.hpp"
 
 namespace cellkit::console::terminal {
 
 // The terminal's rows in terms of the last frame shown.
 struct RowSource {
-    std::array<int16_t, rows> from{};  // the last frame's row shown there, or -1: erased
-    std::array<int16_t, rows> bg{};    // for an erased row: the background it was erased in
+    std::array<int16_t, rows> from{};    // the last frame's row shown there, or -1: erased
+    std::array<seq::Colour, rows> bg{};  // for an erased row: the background it was erased in
     // Every row shows its own row of the last frame.
     static RowSource unmoved();
     // Every row erased in bg (after ED).
-    static RowSource erased(int bg);
+    static RowSource erased(seq::Colour bg);
 };
 
 // Whether the terminal cell at (row, col) already looks like `want`.
@@ -55,7 +55,7 @@ int changed_rows(const Frame& a, const Frame& b, int draw_rows, int draw_cols,
 // on a terminal of `terminal_rows` rows from the cursor at `place`, updates
 // the place (row known, column not) and the row sources; returns the bytes.
 // The pen's background must be known: the rows left over are erased in it.
-std::size_t apply_scroll(const Scroll& s, int terminal_rows, int pen_bg, seq::Place& place,
+std::size_t apply_scroll(const Scroll& s, int terminal_rows, seq::Colour pen_bg, seq::Place& place,
                          RowSource& src, std::string* out);
 
 }  // namespace cellkit::console::terminal

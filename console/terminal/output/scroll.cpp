@@ -1,5 +1,5 @@
 // Row sources, and the row bands that moved between two frames.
-#include "terminal/scroll.hpp"
+#include "terminal/output/scroll.hpp"
 
 #include <cstring>
 #include <string>
@@ -45,10 +45,10 @@ RowSource RowSource::unmoved() {
     return s;
 }
 
-RowSource RowSource::erased(int bg) {
+RowSource RowSource::erased(seq::Colour bg) {
     RowSource s;
     s.from.fill(-1);
-    s.bg.fill(static_cast<int16_t>(bg));
+    s.bg.fill(bg);
     return s;
 }
 
@@ -118,7 +118,7 @@ int scroll_candidates(const Frame& shown, const RowSource& src, const Frame& wan
     return n;
 }
 
-std::size_t apply_scroll(const Scroll& s, int terminal_rows, int pen_bg, seq::Place& place,
+std::size_t apply_scroll(const Scroll& s, int terminal_rows, seq::Colour pen_bg, seq::Place& place,
                          RowSource& src, std::string* out) {
     const int k = s.by > 0 ? s.by : -s.by;
     std::size_t bytes = 0;
@@ -165,7 +165,7 @@ std::size_t apply_scroll(const Scroll& s, int terminal_rows, int pen_bg, seq::Pl
             moved.bg[i] = src.bg[static_cast<std::size_t>(from)];
         } else {
             moved.from[i] = -1;
-            moved.bg[i] = static_cast<int16_t>(pen_bg);
+            moved.bg[i] = pen_bg;
         }
     }
     src = moved;

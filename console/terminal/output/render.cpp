@@ -1,17 +1,20 @@
 // The renderer: the difference between two frames as terminal output.
-#include "terminal/render.hpp"
+#include "terminal/output/render.hpp"
 
 #include <algorithm>
 #include <array>
+#include <span>
 
-#include "terminal/render_rules.hpp"
-#include "terminal/scroll.hpp"
-#include "terminal/sequences.hpp"
+#include "terminal/output/render_rules.hpp"
+#include "terminal/output/scroll.hpp"
+#include "terminal/output/sequences.hpp"
 
 namespace cellkit::console::terminal {
 namespace {
 
 using seq::Attrs;
+using seq::Blink;
+using seq::Colour;
 
 // Beyond this many unchanged cells a cursor move is always cheaper than
 // rewriting them (the longest move is 8 bytes), so the bridge is not priced.
@@ -20,27 +23,37 @@ constexpr int max_bridge = 8;
 void append(std::string& out, const seq::Buf& b) { out.append(b.bytes.data(), b.size); }
 void append(std::string& out, std::string_view s) { out.append(s); }
 
-seq::Place place_of(const Pen& p) { return {p.row, p.col, p.wrap}; }
+// One frame's drawing: the frame the terminal shows, the one it should
+// show, how, and the pen as the bytes so far leave the terminal.
+struct Job {
+    const Frame& shown;
+    const Frame& want;
+    Size size;
+    const RenderOptions& options;
+    Pen& pen;
+    std::string& out;
+    int draw_rows = std::clamp(size.rows, 0, rows);  // the screen's rows the terminal has
+    int draw_cols = std::clamp(size.cols, 0, cols);
+};
 
 // Draws the cells of one frame that do not yet look right, row by row,
 // keeping the pen (colours and cursor) as the terminal will have it.
 class Painter {
 public:
-    // dirty: the rows whose cells differ from the last frame's, or null
-    // when every row is to be compared.
-    Painter(const Frame& shown, const RowSource& src, const Frame& want, Size size,
-            const RenderOptions& options, Pen& pen, std::string& out,
-            const std::array<bool, rows>* dirty)
+    // src: what each terminal row shows; dirty: the rows whose cells differ
+    // from the last frame's, or null when every row is to be compared.
+    Painter(const Job& job, const RowSource& src, const std::array<bool, rows>* dirty)
         : dirty_(dirty),
-          shown_(shown),
+          shown_(job.shown),
           src_(src),
-          want_(want),
-          size_(size),
-          options_(options),
-          pen_(pen),
-          out_(out),
-          draw_rows_(std::clamp(size.rows, 0, rows)),
-          draw_cols_(std::clamp(size.cols, 0, cols)) {}
+          want_(job.want),
+          size_(job.size),
+          options_(job.options),
+          attrs_(job.pen.attrs),
+          place_(job.pen.place),
+          out_(job.out),
+          draw_rows_(job.draw_rows),
+          draw_cols_(job.draw_cols) {}
 
     void cells() {
         for (int r = 0; r < draw_rows_; ++r) {
@@ -59,19 +72,13 @@ private:
 
     void put(int r, int c) {
         const uint16_t w = cell(r, c);
-        Attrs a{pen_.fg, pen_.bg, pen_.blink};
         const Attrs need = seq::attrs_of(w, options_);
-        if (!seq::has(a, need)) {
-            append(out_, seq::sgr(a, need, options_));
-            pen_.fg = a.fg;
-            pen_.bg = a.bg;
-            pen_.blink = a.blink;
-        }
+        if (!seq::has(attrs_, need)) append(out_, seq::sgr(attrs_, need, options_));
         const auto& g = glyphs_[w & 0xFF];
         out_.append(g.bytes.data(), g.size);
-        if (++pen_.col >= size_.cols) {
-            pen_.col = size_.cols - 1;
-            pen_.wrap = true;
+        if (++place_.col >= size_.cols) {
+            place_.col = size_.cols - 1;
+            place_.wrap = true;
         }
     }
 
@@ -79,30 +86,26 @@ private:
     // there: by the autowrap (only a glyph wraps), by rewriting the
     // unchanged cells between when that is no longer, or by a move.
     void reach(int r, int c, bool glyph) {
-        if (glyph && pen_.wrap && pen_.row == r - 1 && c == 0) {
-            pen_.row = r;
-            pen_.col = 0;
-            pen_.wrap = false;
+        if (glyph && place_.wrap && place_.row == r - 1 && c == 0) {
+            place_ = {r, 0, false};
             return;
         }
-        if (pen_.row == r && pen_.col == c && !pen_.wrap) return;
-        const seq::Place from = place_of(pen_);
-        if (pen_.row == r && !pen_.wrap && pen_.col >= 0 && pen_.col < c &&
-            c - pen_.col <= max_bridge) {
-            const Pen before = pen_;
+        if (place_.row == r && place_.col == c && !place_.wrap) return;
+        const seq::Place from = place_;
+        if (place_.row == r && !place_.wrap && place_.col >= 0 && place_.col < c &&
+            c - place_.col <= max_bridge) {
+            const Attrs attrs_before = attrs_;
             const std::size_t mark = out_.size();
-            for (int x = pen_.col; x < c; ++x) put(r, x);
+            for (int x = place_.col; x < c; ++x) put(r, x);
             // A move along the row is never under 3 bytes: a bridge that
             // short wins without pricing the move.
             const std::size_t bridge = out_.size() - mark;
             if (bridge <= 3 || bridge <= seq::move(from, r, c).size) return;
             out_.resize(mark);
-            pen_ = before;
+            attrs_ = attrs_before;
         }
         append(out_, seq::move(from, r, c));
-        pen_.row = r;
-        pen_.col = c;
-        pen_.wrap = false;
+        place_ = {r, c, false};
     }
 
     // A blank erased at (r, c) up to and including `last`, or to the end of
@@ -136,11 +139,7 @@ private:
         }
         if (erase_bytes + after_erase >= static_cast<std::size_t>(n) + after_blanks) return false;
         reach(r, c, false);
-        Attrs pen{pen_.fg, pen_.bg, pen_.blink};
-        append(out_, seq::sgr(pen, {seq::any, a.bg, 0}, options_));
-        pen_.fg = pen.fg;
-        pen_.bg = pen.bg;
-        pen_.blink = pen.blink;
+        append(out_, seq::sgr(attrs_, {Colour::any, a.bg, Blink::off}, options_));
         if (to_end) {
             append(out_, seq::erase_row_end);
         } else {
@@ -176,7 +175,8 @@ private:
     const Frame& want_;
     Size size_;
     const RenderOptions& options_;
-    Pen& pen_;
+    Attrs& attrs_;
+    seq::Place& place_;
     std::string& out_;
     int draw_rows_, draw_cols_;
     int erased_to_ = 0;
@@ -184,16 +184,97 @@ private:
 };
 
 // The background most blanks of the frame have: the screen is cleared in it.
-int commonest_blank_background(const Frame& f, int draw_rows, int draw_cols,
-                               const RenderOptions& options) {
+Colour commonest_blank_background(const Job& job) {
     std::array<int, 17> count{};
-    for (int r = 0; r < draw_rows; ++r)
-        for (int c = 0; c < draw_cols; ++c) {
-            const uint16_t w = f.cells[static_cast<std::size_t>(r * cols + c)];
+    for (int r = 0; r < job.draw_rows; ++r)
+        for (int c = 0; c < job.draw_cols; ++c) {
+            const uint16_t w = job.want.cells[static_cast<std::size_t>(r * cols + c)];
             if (seq::is_blank(w) && (w & seq::cell_blink) == 0)
-                ++count[static_cast<std::size_t>(seq::attrs_of(w, options).bg)];
+                ++count[static_cast<std::size_t>(number(seq::attrs_of(w, job.options).bg))];
         }
-    return static_cast<int>(std::max_element(count.begin(), count.end()) - count.begin());
+    return seq::pc_colour(
+        static_cast<int>(std::max_element(count.begin(), count.end()) - count.begin()));
+}
+
+// A whole repaint's start: the pen reset and the screen cleared. Cleared in
+// the background most blanks have, so that they cost nothing; in the
+// terminal's own when the terminal is larger than the screen, whose cells
+// beyond it must stay the terminal's blanks. Returns the rows it leaves.
+RowSource clear(const Job& job) {
+    const Colour bg = clears_in_any_background(job.size, job.options)
+                          ? commonest_blank_background(job)
+                          : Colour::terminal;
+    job.pen = Pen{};
+    append(job.out, seq::sgr(job.pen.attrs, {Colour::any, bg, Blink::off}, job.options));
+    append(job.out, seq::clear_screen);
+    return RowSource::erased(bg);
+}
+
+// The cells drawn over the rows `src`, after the scroll among the candidates
+// that makes the frame shortest, or none. Each way is priced by drawing it;
+// the unscrolled one, which wins ties, last, so that when it wins its drawing
+// stays.
+void draw_cheapest(const Job& job, RowSource src, std::span<const Scroll> scrolls,
+                   const std::array<bool, rows>* dirty) {
+    // The sequences of a scroll moved the terminal's cursor: the pen follows.
+    const auto scroll_by = [&](const Scroll& s, RowSource& rows) {
+        apply_scroll(s, job.size.rows, job.pen.attrs.bg, job.pen.place, rows, &job.out);
+    };
+    const Pen before = job.pen;
+    const std::size_t mark = job.out.size();
+    std::size_t best = 0;
+    std::size_t choice = 0;
+    for (std::size_t i = 0; i < scrolls.size(); ++i) {
+        job.out.resize(mark);
+        job.pen = before;
+        RowSource moved = src;
+        scroll_by(scrolls[i], moved);
+        Painter(job, moved, dirty).cells();
+        if (i == 0 || job.out.size() - mark < best) {
+            best = job.out.size() - mark;
+            choice = i;
+        }
+    }
+    job.out.resize(mark);
+    job.pen = before;
+    Painter(job, src, dirty).cells();
+    if (job.out.size() - mark > best) {
+        job.out.resize(mark);
+        job.pen = before;
+        scroll_by(scrolls[choice], src);
+        Painter(job, src, dirty).cells();
+    }
+}
+
+// Every cell that differs, over the rows `src` the terminal shows, with rows
+// moved by the terminal where that is shorter (only after the frame it knows).
+void draw_cells(const Job& job, const RowSource& src, bool full) {
+    if (full) {
+        Painter(job, src, nullptr).cells();
+        return;
+    }
+    std::array<bool, rows> dirty{};
+    const int changed = changed_rows(job.shown, job.want, job.draw_rows, job.draw_cols, &dirty);
+    std::array<Scroll, max_scrolls> scrolls{};
+    const int candidates = scrolls_with(job.pen.attrs, job.size, job.options)
+                               ? scroll_candidates(job.shown, src, job.want, job.draw_rows,
+                                                   job.draw_cols, changed, scrolls)
+                               : 0;
+    if (candidates > 0)
+        draw_cheapest(job, src, std::span(scrolls).first(static_cast<std::size_t>(candidates)),
+                      &dirty);
+    else
+        Painter(job, src, &dirty).cells();
+}
+
+// The cursor's shape, and the cursor to where the frame has it, shown.
+void place_cursor(const Job& job, const CursorChange& cursor) {
+    if (cursor.shape)
+        append(job.out, seq::cursor_style_sequence(cursor_style(job.want.cursor_shape)));
+    if (!cursor.will_show) return;
+    append(job.out, seq::move(job.pen.place, job.want.cursor_row, job.want.cursor_col));
+    job.pen.place = {job.want.cursor_row, job.want.cursor_col, false};
+    if (cursor.visibility) append(job.out, seq::show_cursor);
 }
 
 }  // namespace
@@ -217,90 +298,17 @@ void render(Shown& shown, const Frame& want, Size size, const RenderOptions& opt
         shown.options = options;
         return;  // nothing differs: nothing to send
     }
-    const int draw_rows = std::clamp(size.rows, 0, rows);
-    const int draw_cols = std::clamp(size.cols, 0, cols);
     const CursorChange cursor = cursor_change(shown, full, want, size, options);
-
     const std::size_t start = out.size();
-    Pen& pen = shown.pen;
     shown.size = size;
     shown.options = options;
-    RowSource src = RowSource::unmoved();
-    if (full) {
-        // Cleared in the background most blanks have, so that they cost
-        // nothing; in the terminal's own when the terminal is larger than the
-        // screen, whose cells beyond it must stay the terminal's blanks.
-        const int bg = clears_in_any_background(size, options)
-                           ? commonest_blank_background(want, draw_rows, draw_cols, options)
-                           : seq::default_colour;
-        pen = Pen{};
-        Attrs a;
-        append(out, seq::sgr(a, {seq::any, bg, 0}, options));
-        append(out, seq::clear_screen);
-        pen.fg = a.fg;
-        pen.bg = a.bg;
-        pen.blink = a.blink;
-        src = RowSource::erased(bg);
-    }
+    const Job job{shown.frame, want, size, options, shown.pen, out};
+
+    const RowSource src = full ? clear(job) : RowSource::unmoved();
     // Hidden first, so that it does not wander over the cells being drawn.
     if (cursor.visibility && !cursor.will_show) append(out, seq::hide_cursor);
-
-    std::array<Scroll, max_scrolls> scrolls{};
-    const bool may_scroll = !full && scrolls_with(pen.bg, pen.blink, size, options);
-    std::array<bool, rows> dirty{};
-    const int changed =
-        full ? draw_rows : changed_rows(shown.frame, want, draw_rows, draw_cols, &dirty);
-    const std::array<bool, rows>* dirty_rows = full ? nullptr : &dirty;
-    const int candidates = may_scroll ? scroll_candidates(shown.frame, src, want, draw_rows,
-                                                          draw_cols, changed, scrolls)
-                                      : 0;
-    if (candidates > 0) {
-        // The sequences of a scroll moved the terminal's cursor: the pen follows.
-        const auto scroll_by = [&](const Scroll& s, RowSource& rows) {
-            seq::Place place = place_of(pen);
-            apply_scroll(s, size.rows, pen.bg, place, rows, &out);
-            pen.row = place.row;
-            pen.col = place.col;
-            pen.wrap = place.wrap;
-        };
-        // Each way priced by drawing it, the cheapest kept; the unscrolled
-        // one, which wins ties, last, so that when it wins its drawing stays.
-        const Pen before = pen;
-        const std::size_t mark = out.size();
-        std::size_t best = 0;
-        int choice = -1;
-        for (int i = 0; i < candidates; ++i) {
-            out.resize(mark);
-            pen = before;
-            RowSource moved = src;
-            scroll_by(scrolls[static_cast<std::size_t>(i)], moved);
-            Painter(shown.frame, moved, want, size, options, pen, out, dirty_rows).cells();
-            if (choice < 0 || out.size() - mark < best) {
-                best = out.size() - mark;
-                choice = i;
-            }
-        }
-        out.resize(mark);
-        pen = before;
-        Painter(shown.frame, src, want, size, options, pen, out, dirty_rows).cells();
-        if (out.size() - mark > best) {
-            out.resize(mark);
-            pen = before;
-            scroll_by(scrolls[static_cast<std::size_t>(choice)], src);
-            Painter(shown.frame, src, want, size, options, pen, out, dirty_rows).cells();
-        }
-    } else {
-        Painter(shown.frame, src, want, size, options, pen, out, dirty_rows).cells();
-    }
-
-    if (cursor.shape) append(out, seq::cursor_style_sequence(cursor_style(want.cursor_shape)));
-    if (cursor.will_show) {
-        append(out, seq::move(place_of(pen), want.cursor_row, want.cursor_col));
-        pen.row = want.cursor_row;
-        pen.col = want.cursor_col;
-        pen.wrap = false;
-        if (cursor.visibility) append(out, seq::show_cursor);
-    }
+    draw_cells(job, src, full);
+    place_cursor(job, cursor);
 
     shown.frame = want;
     shown.known = true;

@@ -1,10 +1,10 @@
 // Mouse reports: the SGR form to mouse events, the older forms' lengths.
-#include "terminal/mouse_reports.hpp"
+#include "terminal/input/mouse_reports.hpp"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "terminal/key_tables.hpp"
+#include "terminal/input/key_tables.hpp"
 
 namespace cellkit::console::terminal {
 

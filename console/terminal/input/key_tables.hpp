@@ -1,4 +1,5 @@
-// The PC second codes of the keys that terminals send as sequences, as data.
+// What terminals send for keys and replies, as rows: the decoder's forms and
+// the PC codes they stand for. A new form is a new row.
 #pragma once
 
 #include <cellkit/constants.h>
@@ -7,7 +8,12 @@
 #include <cellkit/backend.hpp>
 #include <cstdint>
 
+#include "terminal/input/keys.hpp"
+
 namespace cellkit::console::terminal::keytab {
+
+// Modifier bits as xterm numbers them (its parameter is 1 + these).
+inline constexpr uint8_t shift = 1, alt = 2, ctrl = 4;
 
 // The keys without a character that a terminal reports, in table order.
 enum class Named : uint8_t {
@@ -128,6 +134,82 @@ inline constexpr StKey st_keys[] = {
     {2, 'K', Named::del, false}, {0, 'M', Named::del, true},
 };
 
+// Keys whose sequence has a fixed final byte and no modifier parameter: the
+// modifiers are the row's. `Intro` says what comes before the final byte.
+enum class Intro : uint8_t {
+    csi,        // ESC [
+    ss3,        // ESC O
+    linux_csi,  // ESC [ [, the Linux console's function keys
+};
+struct FixedKey {
+    Intro intro;
+    char final;
+    Named key;
+    uint8_t mods;
+};
+
+inline constexpr FixedKey fixed_keys[] = {
+    // rxvt: Shift+arrows as CSI a..d, Ctrl+arrows as SS3 a..d
+    {Intro::csi, 'a', Named::up, shift},
+    {Intro::csi, 'b', Named::down, shift},
+    {Intro::csi, 'c', Named::right, shift},
+    {Intro::csi, 'd', Named::left, shift},
+    {Intro::ss3, 'a', Named::up, ctrl},
+    {Intro::ss3, 'b', Named::down, ctrl},
+    {Intro::ss3, 'c', Named::right, ctrl},
+    {Intro::ss3, 'd', Named::left, ctrl},
+    // the Linux console: F1..F5 as CSI [ A .. CSI [ E
+    {Intro::linux_csi, 'A', Named::f1, 0},
+    {Intro::linux_csi, 'B', Named::f2, 0},
+    {Intro::linux_csi, 'C', Named::f3, 0},
+    {Intro::linux_csi, 'D', Named::f4, 0},
+    {Intro::linux_csi, 'E', Named::f5, 0},
+};
+
+// CSI sequences read by their parameters: keys whose number or code point
+// is a parameter, and the replies the backend asks for. A row matches the
+// private marker (0: none), the intermediate byte (0: none) and the final
+// byte; `Form` says how the parameters are read.
+enum class Form : uint8_t {
+    kitty_flags,    // the kitty protocol's flags: the first parameter
+    device_attrs,   // DA1: the first parameter, the conformance class
+    mode_report,    // DECRQM: the mode, then its state; only mode 2026 is read
+    mouse_press,    // SGR mouse report b;x;y
+    mouse_release,  // likewise
+    numbered,       // n;mod: tilde_keys, bracketed paste's 200/201, modifyOtherKeys' 27;mod;code
+    numbered_rxvt,  // n: tilde_keys, the row's modifiers in place of a parameter
+    code_point,     // code;mod, the kitty protocol's keys
+    back_tab,       // Shift+Tab, whatever the parameters
+};
+struct CsiForm {
+    char marker;
+    char intermediate;
+    char final;
+    Form form;
+    uint8_t mods;
+};
+
+inline constexpr CsiForm csi_forms[] = {
+    {'?', 0, 'u', Form::kitty_flags, 0},   // kitty's answer to CSI ? u
+    {'?', 0, 'c', Form::device_attrs, 0},  // the answer to DA1
+    {'?', '$', 'y', Form::mode_report, 0},
+    {'<', 0, 'M', Form::mouse_press, 0},  // mode 1006
+    {'<', 0, 'm', Form::mouse_release, 0},
+    {0, 0, '~', Form::numbered, 0},  // VT220, xterm, tmux, the Linux console
+    // rxvt marks Shift with `$`, Ctrl with `^`, both with `@`
+    {0, 0, '$', Form::numbered_rxvt, shift},
+    {0, 0, '^', Form::numbered_rxvt, ctrl},
+    {0, 0, '@', Form::numbered_rxvt, shift | ctrl},
+    {0, 0, 'u', Form::code_point, 0},  // kitty, and modifyOtherKeys' other form
+    {0, 0, 'Z', Form::back_tab, 0},
+};
+
+// The string introducers after ESC: DCS, OSC, APC, SOS, PM. A string ends
+// with ST (ESC \) or, as xterm allows, BEL; of them only a DCS is read (the
+// cursor style report), the rest are dropped.
+inline constexpr char dcs_introducer = 'P';
+inline constexpr char string_introducers[] = {dcs_introducer, ']', '_', 'X', '^'};
+
 // The character keys of the keypad in application mode (`SS3 j`..`SS3 y`).
 struct Keypad {
     char final;
@@ -173,6 +255,56 @@ inline constexpr MouseCode mouse_buttons[] = {
     {64, MouseButton::wheel_up}, {65, MouseButton::wheel_down},
 };
 
+// Control bytes typed on their own that are not simply their code.
+struct ControlByte {
+    uint8_t byte;
+    Input::Kind kind;
+    Key key;
+};
+
+inline constexpr ControlByte control_bytes[] = {
+    {0x00, Input::Kind::key, {0, SECOND_CTRL_AT}},  // Ctrl+@ and Ctrl+Space
+    {0x03, Input::Kind::interrupt, {3, 0}},
+    {0x1A, Input::Kind::suspend, {26, 0}},
+    {0x1C, Input::Kind::quit, {28, 0}},
+    {0x7F, Input::Kind::key, {8, 0}},  // Backspace nearly everywhere
+    {0x08, Input::Kind::key, {8, 0}},  // Backspace where xterm is set to send it (backarrowKey)
+};
+
+// The keys that a keyboard protocol (kitty's CSI code;mod u, xterm's
+// modifyOtherKeys) reports by the code of a control character, with each
+// modifier; Alt counts before Ctrl before Shift.
+struct PcKey {
+    uint8_t code, second;
+};
+struct ProtocolControl {
+    char32_t code_point;
+    PcKey plain, shift, ctrl, alt;
+};
+
+inline constexpr ProtocolControl protocol_controls[] = {
+    {27, {27, 0}, {27, 0}, {27, 0}, {0, SECOND_ALT_ESC}},
+    {13, {13, 0}, {13, 0}, {10, 0}, {0, SECOND_ALT_ENTER}},  // Ctrl+Enter is the PC's 10
+    {9, {9, 0}, {0, SECOND_SHIFT_TAB}, {0, SECOND_CTRL_TAB}, {0, SECOND_ALT_TAB}},
+    {8, {8, 0}, {8, 0}, {127, 0}, {0, SECOND_ALT_BACKSPACE}},
+    {127, {8, 0}, {8, 0}, {127, 0}, {0, SECOND_ALT_BACKSPACE}},
+};
+
+// The control code of Ctrl with an ASCII key, -1 where it has none: @ A..Z
+// [ \ ] ^ _ and the letters in lower case, and the digits and signs that
+// terminals map as xterm does (Ctrl+Space and Ctrl+2 NUL, Ctrl+6 RS,
+// Ctrl+- and Ctrl+/ US).
+inline constexpr std::array<int8_t, 128> ctrl_codes = [] {
+    std::array<int8_t, 128> t{};
+    t.fill(-1);
+    for (int c = '@'; c <= '_'; ++c) t[static_cast<std::size_t>(c)] = static_cast<int8_t>(c & 0x1F);
+    for (int c = 'a'; c <= 'z'; ++c) t[static_cast<std::size_t>(c)] = static_cast<int8_t>(c & 0x1F);
+    t[' '] = t['2'] = 0;
+    t['6'] = 30;
+    t['-'] = t['/'] = 31;
+    return t;
+}();
+
 // Second code of Alt with an ASCII key (the PC scan code of the key), 0
 // where the PC keyboard has none. Letters in either case.
 inline constexpr std::array<uint8_t, 128> alt_codes = [] {
@@ -192,6 +324,9 @@ inline constexpr std::array<uint8_t, 128> alt_codes = [] {
     row(";'`", 39);
     row("\\", 43);
     row(",./", 51);
+    t['\r'] = SECOND_ALT_ENTER;
+    t[0x7F] = t[0x08] = SECOND_ALT_BACKSPACE;
+    t['\t'] = SECOND_SHIFT_TAB;  // the Linux console's Shift+Tab (terminfo kcbt=\E^I)
     return t;
 }();
 

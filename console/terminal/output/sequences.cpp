@@ -1,5 +1,5 @@
 // The shortest SGR and cursor-move sequences, and the glyphs' UTF-8.
-#include "terminal/sequences.hpp"
+#include "terminal/output/sequences.hpp"
 
 #include <algorithm>
 #include <cellkit/codepage.hpp>
@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "terminal/palette.hpp"
+#include "terminal/output/palette.hpp"
 
 namespace cellkit::console::terminal::seq {
 namespace {
@@ -23,11 +23,11 @@ void put_number(Buf& b, int n) {
     b.size = static_cast<std::size_t>(r.ptr - b.bytes.data());
 }
 
-void put_colour(Buf& b, int colour, bool background, const RenderOptions& options) {
-    if (colour == default_colour) {
+void put_colour(Buf& b, Colour colour, bool background, const RenderOptions& options) {
+    if (colour == Colour::terminal) {
         put(b, background ? "49" : "39");
     } else if (options.colours == Colours::rgb) {
-        const auto c = palette::vga[static_cast<std::size_t>(colour)];
+        const auto c = palette::vga[static_cast<std::size_t>(number(colour))];
         put(b, background ? "48;2;" : "38;2;");
         put_number(b, c.r);
         put(b, ";");
@@ -37,7 +37,7 @@ void put_colour(Buf& b, int colour, bool background, const RenderOptions& option
     } else {
         // Bright colours as 90..97 / 100..107 rather than bold, which many
         // terminals draw as a heavier font instead of a brighter colour.
-        const int ansi = palette::ansi_index[static_cast<std::size_t>(colour)];
+        const int ansi = palette::ansi_index[static_cast<std::size_t>(number(colour))];
         const int base = ansi < 8 ? (background ? 40 : 30) : (background ? 100 : 90);
         put_number(b, base + (ansi & 7));
     }
@@ -56,7 +56,7 @@ Buf sgr_from(Attrs from, Attrs want, bool reset, const RenderOptions& options) {
         put(b, "0");
         first = false;
     }
-    if (want.fg != any && want.fg != from.fg) {
+    if (want.fg != Colour::any && want.fg != from.fg) {
         separate();
         put_colour(b, want.fg, false, options);
     }
@@ -66,7 +66,7 @@ Buf sgr_from(Attrs from, Attrs want, bool reset, const RenderOptions& options) {
     }
     if (want.blink != from.blink) {
         separate();
-        put(b, want.blink ? "5" : "25");
+        put(b, want.blink == Blink::on ? "5" : "25");
     }
     put(b, "m");
     return b;
@@ -209,12 +209,13 @@ Buf sgr(Attrs& pen, Attrs want, const RenderOptions& options) {
         return none;
     }
     const Buf step = sgr_from(pen, want, false, options);
-    const Buf reset = sgr_from({default_colour, default_colour, 0}, want, true, options);
+    const Buf reset =
+        sgr_from({Colour::terminal, Colour::terminal, Blink::off}, want, true, options);
     const bool use_reset = reset.size < step.size;
-    if (want.fg != any)
+    if (want.fg != Colour::any)
         pen.fg = want.fg;
     else if (use_reset)
-        pen.fg = default_colour;
+        pen.fg = Colour::terminal;
     pen.bg = want.bg;
     pen.blink = want.blink;
     return use_reset ? reset : step;

@@ -10,7 +10,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "terminal/render.hpp"
+#include "terminal/output/pen.hpp"
+#include "terminal/output/render.hpp"
 
 namespace cellkit::console::terminal::seq {
 
@@ -34,18 +35,6 @@ constexpr std::string_view cursor_style_sequence(int style) {
                : cursor_styles[0];
 }
 
-inline constexpr int default_colour = 16;  // SGR 39 / 49: the terminal's own colour
-inline constexpr int unknown = -1;         // not known to the renderer
-inline constexpr int any = -2;             // a wanted foreground that does not show
-
-// The SGR state of a pen, or the part of it a cell needs.
-struct Attrs {
-    int fg = unknown;  // 0..15 a PC colour, default_colour, unknown, or (wanted) any
-    int bg = unknown;
-    int blink = unknown;  // 0, 1 or unknown
-    friend bool operator==(const Attrs&, const Attrs&) = default;
-};
-
 // A cell's blink bit: its attribute's, in the high byte.
 inline constexpr uint16_t cell_blink = ATTR_BLINK << 8;
 
@@ -53,15 +42,17 @@ inline constexpr uint16_t cell_blink = ATTR_BLINK << 8;
 constexpr bool is_blank(uint16_t cell) { return (cell & 0xFF) == 0 || (cell & 0xFF) == ' '; }
 
 // What a cell needs of the pen: colours as the options map them, and fg
-// `any` for a blank. Inline: the renderer asks it of every cell it compares.
+// Colour::any for a blank. Inline: the renderer asks it of every cell it
+// compares.
 inline Attrs attrs_of(uint16_t cell, const RenderOptions& options) {
     const int attribute = cell >> 8;
-    Attrs a{attribute & ATTR_FOREGROUND, (attribute & ATTR_BACKGROUND) >> ATTR_BACKGROUND_SHIFT,
-            (attribute & ATTR_BLINK) != 0};
+    Attrs a{pc_colour(attribute & ATTR_FOREGROUND),
+            pc_colour((attribute & ATTR_BACKGROUND) >> ATTR_BACKGROUND_SHIFT),
+            (attribute & ATTR_BLINK) != 0 ? Blink::on : Blink::off};
     if (options.normal_in_terminal_colours &&
         (attribute & (ATTR_FOREGROUND | ATTR_BACKGROUND)) == ATTR_NORMAL)
-        a.fg = a.bg = default_colour;
-    if (is_blank(cell)) a.fg = any;
+        a.fg = a.bg = Colour::terminal;
+    if (is_blank(cell)) a.fg = Colour::any;
     return a;
 }
 
@@ -76,14 +67,15 @@ inline bool same_look(uint16_t a, uint16_t b, const RenderOptions& options) {
 
 // The look of a blank erased (ECH, EL, ED, IL, DL) with a pen of
 // background bg: erase keeps the background and nothing else.
-inline bool looks_erased(uint16_t cell, int bg, const RenderOptions& options) {
+inline bool looks_erased(uint16_t cell, Colour bg, const RenderOptions& options) {
     if (!is_blank(cell) || (cell & cell_blink) != 0) return false;
     return attrs_of(cell, options).bg == bg;
 }
 
 // Whether a pen already has what a cell needs.
 inline bool has(const Attrs& pen, const Attrs& want) {
-    return (want.fg == any || want.fg == pen.fg) && want.bg == pen.bg && want.blink == pen.blink;
+    return (want.fg == Colour::any || want.fg == pen.fg) && want.bg == pen.bg &&
+           want.blink == pen.blink;
 }
 
 // A buffer for one sequence: the longest SGR (reset, two 24-bit colours,
@@ -94,18 +86,9 @@ struct Buf {
 };
 
 // The shorter of an incremental SGR and one from a reset ("ESC[0;...m")
-// that takes pen to want (fg `any` is left as the pen has it); nothing when
-// the pen already has it. Updates pen.
+// that takes pen to want (fg Colour::any is left as the pen has it);
+// nothing when the pen already has it. Updates pen.
 Buf sgr(Attrs& pen, Attrs want, const RenderOptions& options);
-
-// Where the terminal's cursor is, as far as the renderer knows.
-struct Place {
-    int row = unknown;
-    int col = unknown;  // unknown with a known row: the row is known, the column not
-    // After a glyph in the terminal's last column (`col`, when known) the
-    // cursor waits to wrap: no relative move may start from there.
-    bool wrap = false;
-};
 
 // The shortest of CUP, CHA, VPA, CUU/CUD/CUF/CUB, CR, LF and BS, alone or
 // combined, that takes the cursor from `from` to (row, col), 0-based, on a

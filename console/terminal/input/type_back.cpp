@@ -1,6 +1,6 @@
 // Keys back into bytes, for the shell: the inverse of the key decoder for
 // the keys a command line is typed with.
-#include "terminal/type_back.hpp"
+#include "terminal/input/type_back.hpp"
 
 #include <cellkit/constants.h>
 

@@ -5,8 +5,10 @@
 
 #include <pthread.h>
 
+#include <atomic>
 #include <cellkit/backend.hpp>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 
@@ -21,11 +23,11 @@ namespace cellkit::console::terminal {
 // what the keyboard has sent (a signal key acts, the other keys wait for
 // the program's next read), then compares video memory with what the
 // terminal shows and sends the difference, nothing when nothing changed.
-// While the program waits for a key the presenter does nothing; once a
-// wait has lasted `rest`, it stops its timer and sleeps until the program
-// has its key: a program at rest costs nothing. The timer runs on through
-// shorter waits, so that a typist's keys cost the program's thread no
-// system call.
+// While the program waits for a key nothing is to be done, and the
+// presenter's thread does not wake at all: begin_read stops the timer and
+// end_read sets it again, so that it ticks only while the program computes,
+// its first tick a period after the read's return. A wait for a key costs
+// the presenter nothing, however long or short.
 //
 // The lock serializes every write to the terminal, every read of it and
 // every change of what the renderer believes the terminal shows or of the
@@ -47,8 +49,6 @@ public:
     // The presenter's tick: the longest a change waits for the terminal,
     // and the least time between two frames of the presenter.
     static constexpr std::chrono::milliseconds period{20};
-    // How long a wait for a key lasts before the timer stops.
-    static constexpr std::chrono::milliseconds rest{250};
 
     explicit Presenter(std::function<void()> turn) : turn_(std::move(turn)) {}
     ~Presenter() { stop(); }
@@ -77,10 +77,11 @@ public:
     void unpause();
 
     // The key reader takes the terminal: waits for a turn in progress, and
-    // none starts before end_read. No system call.
+    // none starts before end_read; the timer stops (a system call, none when
+    // it was stopped already).
     void begin_read();
-    // The program computes again. A system call (the timer set again) only
-    // after a wait of `rest` or longer.
+    // The program computes again: the timer is set (a system call, none
+    // when it runs already or the presenter is paused).
     void end_read();
 
     // The lock, for writers outside the key reader's turn.
@@ -91,6 +92,13 @@ public:
     // program's handler that ran in the wait and jumped out with longjmp)
     // and sets the timer again if it had stopped. No system call otherwise.
     void computing();
+
+    // How often the thread has woken in a key reader's turn: at most once
+    // a turn, for a tick that came before the turn began and found it
+    // begun. For the tests.
+    uint64_t wakeups_in_reads() const { return wakeups_in_reads_; }
+    // Whether the timer is set, as the system has it. For the tests.
+    bool timer_set() const;
 
 private:
     static void* thread_main(void* self);
@@ -109,7 +117,7 @@ private:
     bool reading_ = false;
     bool ticking_ = false;  // the timer is set
     bool paused_ = false;
-    std::chrono::steady_clock::time_point read_since_;
+    std::atomic<uint64_t> wakeups_in_reads_ = 0;
 };
 
 // The key reader's turn, for the length of a scope.
