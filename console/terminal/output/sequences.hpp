@@ -1,6 +1,7 @@
 // The shortest escape sequences for what a renderer does to an xterm-like
 // terminal: set its pen (SGR), move its cursor, write a glyph. Shared by the
-// renderer and by the cost model that prices frames against the fewest bytes.
+// renderer and by the cost model that prices frames against the fewest bytes;
+// the tty's modes and start-up questions are named here too.
 #pragma once
 
 #include <cellkit/constants.h>
@@ -115,5 +116,42 @@ constexpr std::size_t count_sequence(int n) { return csi.size() + (n == 1 ? 0 : 
 // The bytes of `ESC [ n final` for n >= 1, n omitted when 1: ECH ('X'), the
 // line inserts and deletes ('L', 'M'); count_sequence(n) of them.
 Buf counted(int n, char final);
+
+// The modes the tty sets while it holds the terminal and clears when it
+// gives it back (tty.cpp builds its enter and leave sequences from these,
+// their lengths the views'), and the questions it asks at the start.
+//
+// Button presses and releases with the wheel (1000), reported in the SGR
+// form (1006): without 1006 a terminal would use the older encoding, which
+// cannot say columns past 223 and which the decoder drops. The encoding
+// goes on before the reports and off after them, so that no click between
+// the two comes in the old form.
+inline constexpr std::string_view mouse_on = "\x1b[?1006h\x1b[?1000h";
+inline constexpr std::string_view mouse_off = "\x1b[?1000l\x1b[?1006l";
+// The keypad in application mode (DECKPAM), and back in the normal mode a
+// shell expects. Only inside tmux, which sends keypad Enter as LF (Ctrl+J,
+// Ctrl+Enter's code) otherwise and as SS3 M in this mode. Nowhere else:
+// PuTTY and the Linux console turn their keypad's NumLock, /, * and - into
+// SS3 P..S in this mode, the bytes of F1..F4, so that typing a minus would
+// end a form; rxvt-unicode, mlterm and st send their keypad's arrows as the
+// digits' SS3 forms. tmux keeps the outer terminal's keypad to itself.
+inline constexpr std::string_view keypad_on = "\x1b=";
+inline constexpr std::string_view keypad_off = "\x1b>";
+// The rest of the modes, and the questions.
+inline constexpr std::string_view alternate_screen_on = "\x1b[?1049h";
+inline constexpr std::string_view alternate_screen_off = "\x1b[?1049l";
+inline constexpr std::string_view bracketed_paste_on = "\x1b[?2004h";
+inline constexpr std::string_view bracketed_paste_off = "\x1b[?2004l";
+// kitty's keyboard protocol with flags 1: escape codes told apart.
+inline constexpr std::string_view kitty_keyboard_push = "\x1b[>1u";
+inline constexpr std::string_view kitty_keyboard_pop = "\x1b[<u";
+inline constexpr std::string_view modify_other_keys_on = "\x1b[>4;2m";
+inline constexpr std::string_view modify_other_keys_off = "\x1b[>4m";
+inline constexpr std::string_view reset_attributes = "\x1b[0m";
+inline constexpr std::string_view cursor_home = "\x1b[H";
+inline constexpr std::string_view ask_kitty_keyboard = "\x1b[?u";
+inline constexpr std::string_view ask_cursor_style = "\x1bP$q q\x1b\\";  // DECRQSS for DECSCUSR
+inline constexpr std::string_view ask_synchronized = "\x1b[?2026$p";     // DECRQM for mode 2026
+inline constexpr std::string_view ask_attributes = "\x1b[c";             // DA1
 
 }  // namespace cellkit::console::terminal::seq

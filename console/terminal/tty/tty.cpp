@@ -79,38 +79,6 @@ std::atomic<int> events = 0;
 
 bool kitty = false, modify_other_keys = false, mouse = false;
 
-// Button presses and releases with the wheel (1000), reported in the SGR
-// form (1006): without 1006 a terminal would use the older encoding, which
-// cannot say columns past 223 and which the decoder drops. The encoding
-// goes on before the reports and off after them, so that no click between
-// the two comes in the old form.
-constexpr std::string_view mouse_on = "\x1b[?1006h\x1b[?1000h";
-constexpr std::string_view mouse_off = "\x1b[?1000l\x1b[?1006l";
-// The keypad in application mode (DECKPAM), and back in the normal mode a
-// shell expects. Only inside tmux, which sends keypad Enter as LF (Ctrl+J,
-// Ctrl+Enter's code) otherwise and as SS3 M in this mode. Nowhere else:
-// PuTTY and the Linux console turn their keypad's NumLock, /, * and - into
-// SS3 P..S in this mode, the bytes of F1..F4, so that typing a minus would
-// end a form; rxvt-unicode, mlterm and st send their keypad's arrows as the
-// digits' SS3 forms. tmux keeps the outer terminal's keypad to itself.
-constexpr std::string_view keypad_on = "\x1b=";
-constexpr std::string_view keypad_off = "\x1b>";
-// The rest of what the toolkit sets while it holds the terminal, and the
-// questions it asks at the start.
-constexpr std::string_view alternate_screen_on = "\x1b[?1049h";
-constexpr std::string_view alternate_screen_off = "\x1b[?1049l";
-constexpr std::string_view bracketed_paste_on = "\x1b[?2004h";
-constexpr std::string_view bracketed_paste_off = "\x1b[?2004l";
-constexpr std::string_view kitty_keyboard_push = "\x1b[>1u";  // flags: escape codes told apart
-constexpr std::string_view kitty_keyboard_pop = "\x1b[<u";
-constexpr std::string_view modify_other_keys_on = "\x1b[>4;2m";
-constexpr std::string_view modify_other_keys_off = "\x1b[>4m";
-constexpr std::string_view reset_attributes = "\x1b[0m";
-constexpr std::string_view cursor_home = "\x1b[H";
-constexpr std::string_view ask_kitty_keyboard = "\x1b[?u";
-constexpr std::string_view ask_cursor_style = "\x1bP$q q\x1b\\";  // DECRQSS for DECSCUSR
-constexpr std::string_view ask_synchronized = "\x1b[?2026$p";     // DECRQM for mode 2026
-constexpr std::string_view ask_attributes = "\x1b[c";             // DA1
 bool keypad = false;
 bool shape_changed = false;
 int user_style = -1;
@@ -259,33 +227,33 @@ void rebuild() {
     const int next = 1 - current;
     Sequence& in = enter_seq[next];
     in = Sequence{};
-    in.add(alternate_screen_on);
-    in.add(bracketed_paste_on);
-    if (keypad) in.add(keypad_on);
+    in.add(seq::alternate_screen_on);
+    in.add(seq::bracketed_paste_on);
+    if (keypad) in.add(seq::keypad_on);
     // kitty keeps a keyboard-flags stack per screen: push after switching
     // to the alternate one, pop before leaving it.
-    if (kitty) in.add(kitty_keyboard_push);
-    if (modify_other_keys) in.add(modify_other_keys_on);
-    if (mouse) in.add(mouse_on);
+    if (kitty) in.add(seq::kitty_keyboard_push);
+    if (modify_other_keys) in.add(seq::modify_other_keys_on);
+    if (mouse) in.add(seq::mouse_on);
 
     Sequence& out = leave_seq[next];
     out = Sequence{};
     out.add(seq::sync_end);
-    if (mouse) out.add(mouse_off);
-    if (kitty) out.add(kitty_keyboard_pop);
-    if (modify_other_keys) out.add(modify_other_keys_off);
-    if (keypad) out.add(keypad_off);
-    out.add(bracketed_paste_off);
-    out.add(reset_attributes);
+    if (mouse) out.add(seq::mouse_off);
+    if (kitty) out.add(seq::kitty_keyboard_pop);
+    if (modify_other_keys) out.add(seq::modify_other_keys_off);
+    if (keypad) out.add(seq::keypad_off);
+    out.add(seq::bracketed_paste_off);
+    out.add(seq::reset_attributes);
     if (shape_changed) out.add(seq::cursor_style_sequence(user_style));
     // The Linux console has no alternate screen: the program's last screen
     // would stay under the shell's prompt. Clear it and start at the top.
     if (linux_console()) {
-        out.add(cursor_home);
+        out.add(seq::cursor_home);
         out.add(seq::clear_screen);
     }
     out.add(seq::show_cursor);
-    out.add(alternate_screen_off);
+    out.add(seq::alternate_screen_off);
     current = next;
 }
 
@@ -709,14 +677,14 @@ void take() {
     // Asked now and answered whenever the terminal gets to it: the first
     // frame does not wait. DA1 last, since every terminal answers it: a
     // kitty reply before it means the protocol is there.
-    std::string probe(ask_kitty_keyboard);
+    std::string probe(seq::ask_kitty_keyboard);
     // DECRQSS for the cursor style. The Linux console does not parse DCS
     // strings and would show the rest as text.
-    if (!linux_console()) probe += ask_cursor_style;
+    if (!linux_console()) probe += seq::ask_cursor_style;
     // DECRQM for synchronized output: only a terminal that says it knows
     // the mode gets its marks.
-    if (!linux_console()) probe += ask_synchronized;
-    probe += ask_attributes;
+    if (!linux_console()) probe += seq::ask_synchronized;
+    probe += seq::ask_attributes;
     answers_due = 1;
     write_raw(probe.data(), probe.size());
 }
@@ -865,21 +833,21 @@ void use_kitty_keyboard(const Owner& proof) {
     if (kitty || modify_other_keys) return;
     kitty = true;
     rebuild();
-    write_all(proof, kitty_keyboard_push);
+    write_all(proof, seq::kitty_keyboard_push);
 }
 
 void use_modify_other_keys(const Owner& proof) {
     if (kitty || modify_other_keys) return;
     modify_other_keys = true;
     rebuild();
-    write_all(proof, modify_other_keys_on);
+    write_all(proof, seq::modify_other_keys_on);
 }
 
 void report_mouse(const Owner& proof, bool on) {
     if (on == mouse) return;
     mouse = on;
     rebuild();
-    write_all(proof, on ? mouse_on : mouse_off);
+    write_all(proof, on ? seq::mouse_on : seq::mouse_off);
 }
 
 void user_cursor_style(int style) {
