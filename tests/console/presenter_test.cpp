@@ -19,13 +19,14 @@ using cellkit::console::terminal::Owner;
 using cellkit::console::terminal::Presenter;
 using namespace std::chrono_literals;
 
-// The proof that the terminal is owned comes only from the presenter's lock
-// and the key reader's turn: no one else makes one, or keeps a copy.
+// The proof that the terminal is owned comes only from the presenter's lock,
+// its turn and the key reader's turn: no one else makes one, or keeps a copy.
 static_assert(!std::is_default_constructible_v<Owner>);
 static_assert(!std::is_copy_constructible_v<Owner>);
 static_assert(!std::is_default_constructible_v<cellkit::console::terminal::Reader>);
 static_assert(!std::is_copy_constructible_v<cellkit::console::terminal::Reader>);
 static_assert(!std::is_copy_constructible_v<cellkit::console::terminal::TerminalLock>);
+static_assert(!std::is_default_constructible_v<cellkit::console::terminal::Turn>);
 
 // Waits (at most two seconds) until pred holds.
 template <class Pred>

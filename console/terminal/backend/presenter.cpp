@@ -164,7 +164,8 @@ void Presenter::run() {
             wakeups_in_reads_.fetch_add(1, std::memory_order_relaxed);
             continue;
         }
-        turn_(lock.owner());
+        const Turn turn;  // made under the lock, as the lock's own proof
+        turn_(turn);
     }
 }
 
@@ -182,7 +183,8 @@ void Presenter::run() {
 // thread (and codepage_of the code page, a value a program sets once or
 // rarely, for the keys decoded meanwhile: one read a turn); both are kept out of the thread
 // sanitizer's instrumentation, which would report the race it is built to take.
-__attribute__((no_sanitize("thread"))) void copy_video(Frame& to, const Frame& video) {
+__attribute__((no_sanitize("thread"))) void copy_video(const Turn& /*turn*/, Frame& to,
+                                                       const Frame& video) {
     const volatile uint16_t* from = video.cells.data();
     for (std::size_t i = 0; i < to.cells.size(); ++i) to.cells[i] = from[i];
     to.cursor_col = *static_cast<const volatile int*>(&video.cursor_col);

@@ -50,17 +50,18 @@ namespace cellkit::console::terminal {
 // Who may touch what, in the types (tty/owner.hpp): the terminal's reads
 // and writes and the backend's Shown, decoder and key queue need an Owner,
 // which only TerminalLock (this lock) and ReadTurn (the key reader's turn,
-// which makes a Reader) make, for their scope. The turn gets the one its
-// lock made. A blocking wait for the keyboard needs a Reader: no holder of
-// the lock can wait there. The program's thread alone, with neither, keeps
-// only its video memory (read by the presenter through copy_video).
+// which makes a Reader) make, for their scope. A blocking wait for the
+// keyboard needs a Reader: no holder of the lock can wait there. The
+// presenter's turn gets a Turn, made under the lock: the only proof that
+// copy_video and the presenter's copy of video memory take. The program's
+// thread alone, with neither lock nor turn, keeps only its video memory.
 class Presenter {
 public:
     // The presenter's tick: the longest a change waits for the terminal,
     // and the least time between two frames of the presenter.
     static constexpr std::chrono::milliseconds period{20};
 
-    explicit Presenter(std::function<void(const Owner&)> turn) : turn_(std::move(turn)) {}
+    explicit Presenter(std::function<void(const Turn&)> turn) : turn_(std::move(turn)) {}
     ~Presenter() { stop(); }
     Presenter(const Presenter&) = delete;
     Presenter& operator=(const Presenter&) = delete;
@@ -115,7 +116,7 @@ private:
     void arm(std::chrono::nanoseconds first, std::chrono::nanoseconds every);  // zero: stop
     void forget_after_fork();
 
-    std::function<void(const Owner&)> turn_;
+    std::function<void(const Turn&)> turn_;
     std::mutex mutex_;
     int timer_ = -1;  // a timerfd: the presenter's only wake-up
     pthread_t thread_{};
@@ -165,7 +166,8 @@ private:
 // Copies video memory and the cursor from `video`, which the program's
 // thread may be writing meanwhile. See presenter.cpp for why that race is
 // taken and how a torn copy is repaired.
-void copy_video(Frame& to, const Frame& video);
+// Only in the presenter's turn.
+void copy_video(const Turn& turn, Frame& to, const Frame& video);
 
 // The code page of `video`, read as copy_video reads it: for the keys the
 // presenter decodes while the program's thread may be choosing another.

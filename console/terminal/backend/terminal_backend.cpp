@@ -90,7 +90,7 @@ public:
           options_(options_from_environment()),
           mouse_allowed_(
               mouse_allowed(std::getenv("CELLKIT_MOUSE"), std::getenv("STY") != nullptr)),
-          presenter_([this](const Owner& turn) { presenter_turn(turn); }) {
+          presenter_([this](const Turn& turn) { presenter_turn(turn); }) {
         tty::require_terminal();
         refuse_unknown_codepage();
         tty::take();
@@ -251,7 +251,7 @@ private:
     // video memory is as the terminal shows it, a look, a copy and a
     // comparison are all it costs. Only while the terminal is the
     // program's: giving it back (a signal, the exit) waits for this turn.
-    void presenter_turn(const Owner& turn) {
+    void presenter_turn(const Turn& turn) {
         if (!tty::begin_background_write()) return;
         stderr_capture::trim();
         if (!take_typed_ahead(turn)) {
@@ -305,11 +305,12 @@ private:
     }
 
     // What the program has drawn since the last frame.
-    void draw_changes(const Owner& turn) {
-        copy_video(snapshot_, current_frame());
+    void draw_changes(const Turn& turn) {
+        Frame& snapshot = snapshot_(turn);
+        copy_video(turn, snapshot, current_frame());
         take_events(turn);
         const Shown& shown = shown_(turn);
-        if (!shown.known || snapshot_ != shown.frame) show(turn, snapshot_);
+        if (!shown.known || snapshot != shown.frame) show(turn, snapshot);
     }
 
     // A key there for the program already: queued, in the bytes read and
@@ -551,7 +552,7 @@ private:
     Size size_;
     Owned<Shown> shown_;
     Frame last_;
-    Frame snapshot_;  // the presenter's copy of video memory
+    Owned<Frame, Turn> snapshot_;  // the presenter's copy of video memory
     // Keys decoded before the program asked for them.
     Owned<KeyQueue> queued_;
     bool dropping_ = false;  // keys were dropped, the queue full, and the bell rang

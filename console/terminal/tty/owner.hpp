@@ -7,6 +7,7 @@
 
 namespace cellkit::console::terminal {
 
+class Presenter;
 class TerminalLock;
 class ReadTurn;
 namespace tty {
@@ -31,6 +32,7 @@ private:
     Owner() = default;
     friend class TerminalLock;
     friend class Reader;
+    friend class Turn;
     friend class tty::Exit;
 };
 
@@ -48,14 +50,29 @@ private:
     friend class ReadTurn;
 };
 
-// State that only the terminal's owner may touch, reached with the proof.
-template <class T>
+// The presenter's turn, on its thread under its lock: an owner that may
+// also read video memory while the program writes it (copy_video), which
+// no other owner does.
+class Turn : public Owner {
+public:
+    Turn(const Turn&) = delete;
+    Turn& operator=(const Turn&) = delete;
+    ~Turn() = default;
+
+private:
+    Turn() = default;
+    friend class Presenter;
+};
+
+// State that only an owner of the kind Proof may touch, reached with the
+// proof.
+template <class T, class Proof = Owner>
 class Owned {
 public:
     template <class... Args>
     explicit Owned(Args&&... args) : value_(std::forward<Args>(args)...) {}
 
-    T& operator()(const Owner& /*proof*/) { return value_; }
+    T& operator()(const Proof& /*proof*/) { return value_; }
 
 private:
     T value_;
