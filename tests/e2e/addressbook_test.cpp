@@ -4,6 +4,7 @@
 // with what was typed.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -245,7 +246,15 @@ TEST(Addressbook, AReadOnlyDatabaseShowsTheErrorAndKeepsTheForm) {
                      " INSERT INTO people VALUES('Ada Lovelace', '5551234', '1815-12-10');"),
               "");
     ASSERT_EQ(chmod(db.c_str(), 0444), 0);
-    // Root writes any file: the program then runs as nobody.
+    // Root writes any file: the program then runs as nobody, who must be able
+    // to load it (status 127 is the loader's refusal, as for a checkout in a
+    // private folder whose shared libraries nobody may read).
+    const std::string as_nobody = "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    if (geteuid() == 0 &&
+        WEXITSTATUS(std::system(
+            (as_nobody + "'" + program + "' /nonexistent </dev/null >/dev/null 2>&1").c_str())) ==
+            127)
+        GTEST_SKIP() << "nobody cannot load " << program << " from here";
     PtyProgram p(
         geteuid() == 0 ? "/usr/bin/setpriv" : program,
         with_args(geteuid() == 0 ? std::vector<std::string>{"--reuid=65534", "--regid=65534",
