@@ -20,6 +20,7 @@
 #include "terminal/input/type_back.hpp"
 #include "terminal/output/colour_depth.hpp"
 #include "terminal/output/render.hpp"
+#include "terminal/record/recorder.hpp"
 #include "terminal/tty/stderr_capture.hpp"
 #include "terminal/tty/tty.hpp"
 
@@ -93,12 +94,13 @@ public:
           presenter_([this](const Turn& turn) { presenter_turn(turn); }) {
         tty::require_terminal();
         refuse_unknown_codepage();
+        recorder::start_from_environment();
         tty::take();
         the_backend = this;
         tty::type_back_at_exit([](const Owner& exit, std::string& out, char erase) {
             the_backend->unread(exit, out, erase);
         });
-        size_ = tty::size();  // from here on asked again only after a resize or resume
+        ask_size();  // from here on asked again only after a resize or resume
         if (options_.cursor_shape) tty::cursor_shape_changed();  // every first frame sets it
         presenter_.start();
     }
@@ -197,7 +199,7 @@ public:
             const Owner& owner = lock.owner();
             tty::take_back(owner);
             take_events(owner);
-            size_ = tty::size();
+            ask_size();
             shown_(owner).invalidate();
             show(owner, frame);
         }
@@ -540,8 +542,14 @@ private:
     bool take_events(const Owner& owner) {
         if (!tty::take_events()) return false;
         shown_(owner).invalidate();
-        size_ = tty::size();
+        ask_size();
         return true;
+    }
+
+    // The terminal's size, asked now, and recorded when it changed.
+    void ask_size() {
+        size_ = tty::size();
+        recorder::size_now(size_);
     }
 
     // What the terminal has sent and shows: only its owner reaches them
