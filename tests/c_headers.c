@@ -1,5 +1,6 @@
 /* The public headers compile as C: old C applications are among the users. */
 #include <cellkit/console.h>
+#include <cellkit/dialogs.h>
 #include <cellkit/entry.h>
 #include <cellkit/window.h>
 
@@ -16,10 +17,12 @@ int cellkit_c_headers_compile(void) {
     int (*install)(FIELD_CHECK*) = field_checks;
     int (*get)(const FIELD*, char*, size_t) = field_get;
     char value[4];
+    DIALOG_OPTIONS o = {0};
+    int (*yesno)(const DIALOG_OPTIONS*, const char*) = dialog_yesno;
     k[0].field = &f;
     return w.wd + r.h.al + (int)sizeof wdo + KEY_ESC + f.fcol + inserting + (fld == 0) +
            (key_origin() == KEY_ORIGIN_TEXT) + KEY_SHIFT_TAB + (k[0].classes[0] == FIELD_DIGIT) +
            (install != 0) + field_set(&f, "ab") + get(&f, value, sizeof value) +
            (last_field() == 0) + field_guards(0) + FRAME_VERTICAL + SECOND_SHIFT_TAB +
-           WRITELINE_MAX + SCREEN_COLS;
+           WRITELINE_MAX + SCREEN_COLS + o.width + (yesno != 0) + DIALOG_ESC;
 }
