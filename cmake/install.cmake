@@ -2,6 +2,8 @@
 #   libraries    the shared libraries and their SONAME links (the runtime);
 #   development  the headers, the links the linker finds (libcellkit-*.so),
 #                the CMake package, the pkg-config file and the manual pages;
+#   licence      LICENSE, in share/doc/cellkit (a Debian package carries it
+#                as its copyright file instead: cmake/package.cmake);
 #   static-libraries  a static build's archives and its targets file;
 #   examples     the examples' sources, under the development package's doc
 #                folder; demo, the personal-data program. These two are
@@ -76,6 +78,9 @@ endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/cellkit.pc.in ${CMAKE_CURRENT_BINARY_DIR}/cellkit.pc @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/cellkit.pc
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)
+
+# The licence, beside what it covers.
+install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/cellkit COMPONENT licence)
 
 # The examples' sources, to read and copy from, with how to build them
 # against the installed toolkit.

@@ -95,7 +95,10 @@ constexpr int exit_limit_ms = 10000;
 // How long a frame may wait on a non-blocking terminal that takes nothing.
 constexpr int stall_ms = 1000;
 // How long giving the terminal back waits for the answers to the start-up
-// queries when the program has not read them yet.
+// queries when the program has not read them yet. A terminal that has not
+// answered by the end of one such wait is taken for one that never will
+// (some drop the queries, or a link in between does): later hand-overs do
+// not wait again.
 constexpr int answers_wait_ms = 250;
 
 // The start-up queries end with the device attributes, which every terminal
@@ -278,16 +281,17 @@ void drop_unread_answers() {
     char buf[64];
     while (answers_due) {
         const int64_t left = end - monotonic_ms();
-        if (left <= 0) return;
+        if (left <= 0) break;
         pollfd in{STDIN_FILENO, POLLIN, 0};
         const int n = poll(&in, 1, static_cast<int>(left));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0 || !(in.revents & POLLIN)) return;
+        if (n <= 0 || !(in.revents & POLLIN)) break;
         const ssize_t r = ::read(STDIN_FILENO, buf, sizeof buf);
         if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) return;
+        if (r <= 0) break;
         watch_answers(buf, static_cast<std::size_t>(r));
     }
+    answers_due = 0;  // answered, or never will be
 }
 
 // Async-signal-safe: gives the terminal back.
@@ -800,6 +804,7 @@ bool await_answers(const Owner& /*owner*/, std::string& in) {
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0 || !(fd.revents & POLLIN) || read_keyboard(in) <= 0) break;
     }
+    answers_due = 0;  // answered, or never will be
     return true;
 }
 
