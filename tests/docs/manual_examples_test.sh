@@ -1,21 +1,25 @@
 #!/usr/bin/env bash
 # Every manual page's EXAMPLES section is a whole program that compiles and
 # links against the toolkit: as C (C99, pedantic, every warning an error,
-# string literals const) and as C++17 (pedantic, every warning an error).
+# string literals const) and as C++17 (pedantic, -Wall's warnings errors).
 # A program that includes a C++ header (<cellkit/....hpp>, <string>) is C++
 # and is compiled as C++ only. The pages are those in docs/man.
 # Usage: manual_examples_test.sh SOURCE_DIR CC CXX "FLAGS" LIBRARY...
 #   FLAGS: the build's compile and link flags (a sanitizer's, say), also
 #   given to each compile and link here; LIBRARY: the toolkit's libraries,
-#   the entry library first.
+#   each before the ones it uses. The headers are those of every layer's
+#   include folder.
 set -euo pipefail
 src=$1 cc=$2 cxx=$3
 read -r -a flags <<< "$4"
 shift 4
 libraries=("$@" -lstdc++ -lpthread -lm)
-includes=(-I"$src/console/include" -I"$src/window/include" -I"$src/entry/include")
+includes=()
+for dir in "$src"/*/include; do includes+=(-I"$dir"); done
 c_options=(-std=c99 -pedantic-errors -Wall -Wextra -Wwrite-strings -Werror)
-cxx_options=(-std=c++17 -pedantic-errors -Wall -Wextra -Werror)
+# Not -Wextra for C++: it takes `DIALOG_OPTIONS o = {0};`, the C idiom a
+# header may teach, for a missing initializer.
+cxx_options=(-std=c++17 -pedantic-errors -Wall -Werror)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
