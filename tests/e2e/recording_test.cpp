@@ -213,6 +213,19 @@ const Refused refusals[] = {
 INSTANTIATE_TEST_SUITE_P(Files, RecordingRefused, ::testing::ValuesIn(refusals),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
+// A name that cannot be created is refused as well, and what the line
+// shows of it cannot act on the terminal.
+TEST(Recording, AFileThatCannotBeCreatedIsSaidSafely) {
+    PtyProgram p(demo, with_env({"CELLKIT_RECORD=/nonexistent-folder/\x1b[2J.cast"}));
+    ASSERT_TRUE(p.wait_for_text_anywhere("Personal Data")) << p.screen_text();
+    EXPECT_NE(p.output().find("cellkit: CELLKIT_RECORD=/nonexistent-folder/?[2J.cast: No such "
+                              "file or directory; the program runs unrecorded\r\n"),
+              std::string::npos)
+        << p.output().substr(0, 300);
+    p.send(keys::esc);
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+}
+
 // A program's own call: an existing file only when it asks to replace one
 // (never a link), and typed input only when it asks for that too.
 struct ProgramCall {

@@ -4,6 +4,7 @@
 
 #include <signal.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -97,6 +98,21 @@ void refuse_unknown_codepage() {
         "one of 437, 850, 852, 866", "437");
 }
 
+// CELLKIT_RECORD=FILE: the session recorded into FILE, before the
+// terminal is taken, unless the program records already (its own choice
+// comes first). A FILE that start refuses (it exists, it is a symbolic
+// link, it cannot be created) is said in one line on standard error, and
+// the program runs unrecorded.
+void record_from_environment() {
+    const char* path = std::getenv("CELLKIT_RECORD");
+    if (path == nullptr || *path == '\0' || recorder::recording()) return;
+    if (const int error = recorder::start(path, false)) {
+        const std::string line = "cellkit: CELLKIT_RECORD=" + environment::shown(path, 4096) +
+                                 ": " + recorder::why(error) + "; the program runs unrecorded\n";
+        [[maybe_unused]] const ssize_t w = ::write(STDERR_FILENO, line.data(), line.size());
+    }
+}
+
 class TerminalBackend final : public Backend {
 public:
     TerminalBackend()
@@ -108,7 +124,7 @@ public:
           presenter_([this](const Turn& turn) { presenter_turn(turn); }) {
         tty::require_terminal();
         refuse_unknown_codepage();
-        recorder::start_from_environment();
+        record_from_environment();
         tty::take();
         the_backend = this;
         tty::type_back_at_exit([](const Owner& exit, std::string& out, char erase) {

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -76,6 +75,8 @@ const byte_seam::Source source{
     },
     nullptr};
 
+}  // namespace
+
 const char* why(int error) {
     switch (error) {
         case EEXIST:
@@ -86,8 +87,6 @@ const char* why(int error) {
             return std::strerror(error);
     }
 }
-
-}  // namespace
 
 int start(const char* path, bool replace) {
     if (file >= 0) return EBUSY;
@@ -119,14 +118,6 @@ int start(const char* path, bool replace) {
     next_sink = &byte_seam::wrap_sink(sink);
     next_source = &byte_seam::wrap_source(source);
     return 0;
-}
-
-void start_from_environment() {
-    const char* path = std::getenv("CELLKIT_RECORD");
-    if (path == nullptr || *path == '\0' || recording()) return;
-    if (const int error = start(path, false))
-        std::fprintf(stderr, "cellkit: CELLKIT_RECORD=%s: %s; the program runs unrecorded\n", path,
-                     why(error));
 }
 
 bool recording() { return file >= 0; }

@@ -15,12 +15,8 @@ namespace cellkit::console::terminal::recorder {
 // (EBUSY: a recording runs already), with nothing changed.
 int start(const char* path, bool replace);
 
-// CELLKIT_RECORD=FILE, before the terminal is taken: starts recording into
-// FILE unless a recording runs already (the program's own choice comes
-// first). A file that is refused (it exists, it is a symbolic link, it
-// cannot be created) is said in one line on standard error, and the
-// program runs unrecorded.
-void start_from_environment();
+// Why start refused, for a person: its error in words.
+const char* why(int error);
 
 // Whether a recording runs.
 bool recording();
