@@ -19,23 +19,22 @@ namespace cellkit {
 struct Form::Run {
     std::vector<std::string> masks, buffers, started;
     std::vector<FIELD> fields;
-    std::vector<FIELD_CHECK> checks;
+    std::vector<FIELD_CHECK_USER> checks;
     bool blank = false;
 };
 
-// The checks' C hooks, which find the field's callables through the form
-// that runs.
+// The checks' C hooks, with the form as their user pointer.
 struct FormCall {
-    static std::size_t index(const FIELD* f) {
-        return static_cast<std::size_t>(f - detail::state().form->run_->fields.data());
+    static std::size_t index(const Form& form, const FIELD* f) {
+        return static_cast<std::size_t>(f - form.run_->fields.data());
     }
 
     // The field's text in UTF-8; its value as given while the buffer is as
     // it started, so that a check sees what the program gave.
-    static std::string text(std::size_t i) {
-        const Form::Run& r = *detail::state().form->run_;
+    static std::string text(const Form& form, std::size_t i) {
+        const Form::Run& r = *form.run_;
         const std::string now = buffer_text(r.fields[i]);
-        if (!r.blank && now == r.started[i]) return detail::state().form->fields_[i].value;
+        if (!r.blank && now == r.started[i]) return form.fields_[i].value;
         return detail::from_screen(now.c_str());
     }
 
@@ -45,22 +44,23 @@ struct FormCall {
         return out;
     }
 
-    static int leave(FIELD* f, int key) {
-        const std::size_t i = index(f);
+    static int leave(FIELD* f, int key, void* user) {
+        const Form& form = *static_cast<const Form*>(user);
+        const std::size_t i = index(form, f);
         int code = 0;
         // Once an exception is kept, every key leaves, so that Esc ends the form.
-        detail::call_program([&] {
-            code = detail::state().form->fields_[i].leave(text(i), detail::key_handed(key)).code();
-        });
+        detail::call_program(
+            [&] { code = form.fields_[i].leave(text(form, i), detail::key_handed(key)).code(); });
         return code;
     }
 
-    static int accept(FIELD* f, int position, int c) {
-        const std::size_t i = index(f);
+    static int accept(FIELD* f, int position, int c, void* user) {
+        const Form& form = *static_cast<const Form*>(user);
+        const std::size_t i = index(form, f);
         std::string ch;
         codepage::append_utf8(ch, codepage::to_unicode(console_codepage())[c & 0xFF]);
         bool ok = true;
-        detail::call_program([&] { ok = detail::state().form->fields_[i].accept(position, ch); });
+        detail::call_program([&] { ok = form.fields_[i].accept(position, ch); });
         return ok ? 1 : 0;
     }
 };
@@ -119,12 +119,12 @@ Key Form::run(std::size_t first, bool blank) {
     for (std::size_t i = 0; i < n; ++i) {
         const Field& f = fields_[i];
         if (f.classes.empty() && !f.leave && !f.accept) continue;
-        r.checks.push_back(FIELD_CHECK{
+        r.checks.push_back(FIELD_CHECK_USER{
             &r.fields[i], f.classes.empty() ? nullptr : f.classes.c_str(),
-            f.accept ? &FormCall::accept : nullptr, f.leave ? &FormCall::leave : nullptr});
+            f.accept ? &FormCall::accept : nullptr, f.leave ? &FormCall::leave : nullptr, this});
     }
-    r.checks.push_back(FIELD_CHECK{nullptr, nullptr, nullptr, nullptr});
-    if (field_checks(r.checks.data()) != 0)
+    r.checks.push_back(FIELD_CHECK_USER{nullptr, nullptr, nullptr, nullptr, nullptr});
+    if (field_checks_user(r.checks.data()) != 0)
         throw Error("cellkit::Form::run: a class string holds a character that is no class");
 
     // However data_entry ends (a test's keys may run out inside it), the
@@ -132,7 +132,7 @@ Key Form::run(std::size_t first, bool blank) {
     struct Running {
         Form& form;
         ~Running() {
-            field_checks(nullptr);
+            field_checks_user(nullptr);
             detail::state().form = nullptr;
             form.run_ = nullptr;
         }

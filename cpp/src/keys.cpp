@@ -9,7 +9,6 @@
 
 #include "boundary.hpp"
 #include "keys_made.hpp"
-#include "state.hpp"
 
 namespace cellkit {
 
@@ -102,26 +101,24 @@ Key read_key_or_mouse() {
 
 void bell() { putch(CHAR_BELL); }
 
+// The help hook's routine: the Help is its user pointer.
 struct HelpCall {
-    static void call() {
-        const Help* const h = detail::state().help;
-        if (h == nullptr) return;
+    static void call(void* user) {
+        const Help& h = *static_cast<const Help*>(user);
         // The help key is an ordinary key while the routine runs.
+        void (*const hook)(void) = helpfunc;
         helpfunc = nullptr;
-        detail::call_program(h->routine_);
-        helpfunc = &HelpCall::call;
+        detail::call_program(h.routine_);
+        helpfunc = hook;
     }
 };
 
 Help::Help(int code, std::function<void()> routine)
-    : routine_(std::move(routine)),
-      before_(detail::state().help),
-      before_func_(helpfunc),
-      before_key_(helpkey) {
+    : routine_(std::move(routine)), before_func_(helpfunc), before_key_(helpkey) {
     if (code == KEY_ESC) throw std::invalid_argument("cellkit::Help: Esc cannot be the help key");
     if (!routine_) throw std::invalid_argument("cellkit::Help: no routine");
-    detail::state().help = this;
-    helpfunc = &HelpCall::call;
+    get_help_hook(&before_hook_, &before_user_);
+    set_help_hook(&HelpCall::call, this);
     helpkey = code;
 }
 
@@ -129,7 +126,9 @@ Help::Help(KeyCode key, std::function<void()> routine)
     : Help(static_cast<int>(key), std::move(routine)) {}
 
 Help::~Help() {
-    detail::state().help = before_;
+    // The hook in force before, and helpfunc as it was (the hook's routine,
+    // or one the program set itself).
+    set_help_hook(before_hook_, before_user_);
     helpfunc = before_func_;
     helpkey = before_key_;
 }

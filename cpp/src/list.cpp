@@ -8,21 +8,25 @@
 
 #include "boundary.hpp"
 #include "keys_made.hpp"
-#include "state.hpp"
 #include "text.hpp"
 
 namespace cellkit {
 
 namespace {
 
-// The key handler's C hook. Selections run inside a handler nest, each
-// putting back the one before.
-int select_key(int code, int line) {
-    detail::Selecting& r = *detail::state().selecting;
+// A selection running: its key handler, and the key it finished with.
+struct Selecting {
+    const std::function<Reply(const Key&, std::size_t)>& on_key;
+    std::optional<Key> finished;
+};
+
+// The key handler's C hook, with the selection as its user pointer.
+int select_key(int code, int line, void* user) {
+    Selecting& s = *static_cast<Selecting*>(user);
     const Key key = detail::key_read(code);
     Reply reply = Reply::go_on;
-    if (!detail::call_program(
-            [&] { reply = (*r.on_key)(key, static_cast<std::size_t>(line - 1)); }))
+    const auto at = static_cast<std::size_t>(line > 0 ? line - 1 : 0);
+    if (!detail::call_program([&] { reply = s.on_key(key, at); }))
         return 0;  // the Esc that follows ends the selection
     switch (reply) {
         case Reply::go_on:
@@ -30,10 +34,8 @@ int select_key(int code, int line) {
         case Reply::bell:
             return -1;
         case Reply::finish:
-            r.finished = key;
-            // The loop ends with its bar row set to the result: the row it
-            // is on keeps the selection where it is.
-            return wkw.wy > 0 ? wkw.wy : 1;
+            s.finished = key;
+            return 1;
     }
     return 0;
 }
@@ -60,23 +62,16 @@ Selected List::select(std::size_t line, Colour fg, Colour bg,
                       const std::function<Reply(const Key&, std::size_t)>& on_key) {
     if (curr_wnd == 0 || lines_.empty() || wkw.wtext != lines_.data())
         throw Error("cellkit::List::select: the top window does not show this list");
-    Selected result;
-    if (starts_.empty()) return result;
-    detail::Selecting r{&on_key, std::nullopt};
-    struct Nest {
-        detail::Selecting* before = detail::state().selecting;
-        ~Nest() { detail::state().selecting = before; }
-    } nest;
-    detail::state().selecting = &r;
-    const int ln = static_cast<int>(std::min(line, starts_.size() - 1)) + 1;
-    const int chosen = select_window(ln, static_cast<int>(fg), static_cast<int>(bg),
-                                     on_key ? &select_key : nullptr);
+    const int ln = static_cast<int>(std::min(line, starts_.empty() ? 0 : starts_.size() - 1)) + 1;
+    selection how{};
+    Selecting running{on_key, std::nullopt};
+    select_list(ln, static_cast<int>(fg), static_cast<int>(bg), on_key ? &select_key : nullptr,
+                &running, &how);
     detail::rethrow_kept();
-    if (wkw.wtext == lines_.data()) result.line = static_cast<std::size_t>(wkw.wtop + wkw.wy - 2);
-    if (r.finished)
-        result.key = r.finished;
-    else if (chosen > 0)
-        result.chosen = static_cast<std::size_t>(chosen - 1);
+    Selected result;
+    result.line = static_cast<std::size_t>(how.line > 0 ? how.line - 1 : 0);
+    if (how.how == SELECT_CHOSEN) result.chosen = result.line;
+    if (how.how == SELECT_ROUTINE) result.key = running.finished;
     return result;
 }
 

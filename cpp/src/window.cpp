@@ -26,18 +26,17 @@ struct WindowStack {
 
 namespace {
 
-// A window refused: why, from establish_window's conditions.
-WindowRefused refusal(int open, const Rect& r) {
+// Why a window was refused, as establish_window_status says.
+WindowRefused refusal(int status) {
     using R = WindowRefused::Reason;
-    if (open >= WINDOWS_MAX) return {R::too_many, "cellkit::Window: ten windows are open"};
-    if (r.left < 1 || r.right > SCREEN_COLS || r.left > r.right || r.top < 1 ||
-        r.bottom > SCREEN_ROWS || r.top >= r.bottom)
-        return {R::off_screen, "cellkit::Window: the rectangle is not a window on the screen"};
-    return {R::no_memory, "cellkit::Window: no memory to save the screen beneath"};
-}
-
-int16_t narrow(int v) {  // a coordinate for the C calls, which refuse what is off the screen
-    return static_cast<int16_t>(v < -1 ? -1 : v > 1000 ? 1000 : v);
+    switch (status) {
+        case WINDOW_STACK_FULL:
+            return {R::too_many, "cellkit::Window: ten windows are open"};
+        case WINDOW_NO_MEMORY:
+            return {R::no_memory, "cellkit::Window: no memory to save the screen beneath"};
+        default:
+            return {R::off_screen, "cellkit::Window: the rectangle is not a window on the screen"};
+    }
 }
 
 // Puts the attribute back at the end of a scope.
@@ -50,11 +49,10 @@ struct KeepAttribute {
 
 Window::Window(Rect r, Colour fg, Colour bg, std::string_view title, bool save)
     : rect_(r), fg_(fg), bg_(bg) {
-    const int before = curr_wnd;
     const std::string shown = detail::to_screen(title);
-    establish_window(narrow(r.left), narrow(r.top), narrow(r.right), narrow(r.bottom),
-                     static_cast<int16_t>(fg), static_cast<int16_t>(bg), save ? 1 : 0);
-    if (curr_wnd == before) throw refusal(before, r);
+    const int status = establish_window_status(
+        r.left, r.top, r.right, r.bottom, static_cast<int>(fg), static_cast<int>(bg), save ? 1 : 0);
+    if (status != WINDOW_OPENED) throw refusal(status);
     depth_ = curr_wnd;
     save_ = wkw.wsave;
     WindowStack::owners()[static_cast<std::size_t>(depth_ - 1)] = this;
@@ -131,7 +129,11 @@ void Window::write(int x, int y, std::string_view utf8) {
     check_top("write");
     const KeepAttribute keep;
     WindowStack::colours(fg_, bg_);
-    writeline(narrow(x), narrow(y), detail::to_screen(utf8).c_str());
+    // Beyond the screen either way is off it: writeline writes nothing there.
+    const auto coordinate = [](int v) {
+        return static_cast<int16_t>(v < -1 ? -1 : v > 1000 ? 1000 : v);
+    };
+    writeline(coordinate(x), coordinate(y), detail::to_screen(utf8).c_str());
 }
 
 void Window::clear() {

@@ -117,9 +117,27 @@ TEST_F(ListTest, SelectingAListTheWindowDoesNotShowIsRefused) {
     List a(std::vector<std::string>{"a"}), b(std::vector<std::string>{"b"});
     a.show();
     EXPECT_THROW(b.select(), cellkit::Error);
+}
+
+TEST_F(ListTest, AnEmptyListHandsEveryKeyButEscToTheHandler) {
     List empty;
     empty.show();
-    EXPECT_FALSE(empty.select().chosen) << "nothing to choose: at once";
+    std::vector<int> keys;
+    const auto on_key = [&](const Key& k, std::size_t line) {
+        EXPECT_EQ(line, 0U);
+        keys.push_back(k.code);
+        return k.is(KeyCode::ins) ? Reply::finish : Reply::go_on;
+    };
+    enter();
+    term->extended(82);  // Ins
+    const Selected s = empty.select(0, Colour::black, Colour::light_grey, on_key);
+    EXPECT_FALSE(s.chosen) << "Enter chose nothing";
+    ASSERT_TRUE(s.key);
+    EXPECT_TRUE(s.key->is(KeyCode::ins));
+    EXPECT_EQ(keys, (std::vector<int>{13, 210}));
+    term->type("x");
+    esc();
+    EXPECT_FALSE(empty.select().chosen);
     EXPECT_EQ(term->pending(), 0U);
 }
 

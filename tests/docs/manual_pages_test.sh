@@ -13,7 +13,7 @@ cd "$root"
 command -v man > /dev/null || { echo "man (man-db) is not installed"; exit 1; }
 
 headers=("$src/console/include/cellkit/console.h" "$src/window/include/cellkit/window.h"
-         "$src/entry/include/cellkit/entry.h")
+         "$src/entry/include/cellkit/entry.h" "$src/dialogs/include/cellkit/dialogs.h")
 declared=$(perl "$src/tests/docs/declared_names.pl" "${headers[@]}")
 [ -n "$declared" ] || { echo "no declarations found in ${headers[*]}"; exit 1; }
 
@@ -63,7 +63,8 @@ for page in man3/*.3cellkit man3/*.3cellkit.gz; do
   fi
   [ -n "$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2> /dev/null)" ] || fail "$page: renders as nothing"
   text "$page" | grep -q '^\.so ' && continue
-  [ "${page%.gz}" = man3/cellkit.3cellkit ] && continue
+  # The overviews, of the C and of the C++ API, name no declaration.
+  case ${page%.gz} in man3/cellkit.3cellkit | man3/cellkit-cpp.3cellkit) continue ;; esac
   for name in $(name_line "$page"); do
     grep -qxF -- "$name" <<< "$declared" || fail "$page: names $name, which no C header declares"
   done

@@ -184,8 +184,8 @@ void _VRAM(uint16_t* dst, const uint16_t* src, int n);
  * program on it (system("vi notes.txt"), a pager, a shell): exactly as the
  * program's exit gives it back (the user's terminal settings, the main
  * screen with its contents, the cursor visible in the user's shape, every
- * mode off), and standard error written out (see the README's "Standard
- * error"), but nothing ends and video memory stays as it is. Keys typed
+ * mode off), and standard error written out (see "Standard error" in
+ * docs/terminals.md), but nothing ends and video memory stays as it is. Keys typed
  * before the call stay for the program's next read; a signal key among
  * them (Ctrl+C ...) acts now. Until console_resume nothing of the toolkit
  * reads or writes the terminal: screen calls change video memory only, the

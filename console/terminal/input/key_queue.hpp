@@ -16,7 +16,7 @@ namespace cellkit::console::terminal {
 // guards it.
 class KeyQueue {
 public:
-    // What the README promises a waiting key costs.
+    // What docs/terminals.md promises a waiting key costs.
     static_assert(sizeof(Key) <= 16);
 
     // One screen of keys: more than a typist types ahead of a program.

@@ -123,9 +123,12 @@ public:
 
 private:
     std::function<void()> routine_;
-    const Help* before_;
+    // What was in force before: helpfunc, helpkey, and the hook with its
+    // user pointer.
     void (*before_func_)(void);
     int before_key_;
+    void (*before_hook_)(void*) = nullptr;
+    void* before_user_ = nullptr;
     friend struct HelpCall;
 };
 

@@ -27,7 +27,7 @@ enum class Reply {
 struct Selected {
     std::optional<std::size_t> chosen;  // the line chosen (Enter, a double click); none on Esc
     std::optional<Key> key;             // the key the handler finished with, if it did
-    std::size_t line = 0;               // the line under the bar at the end
+    std::size_t line = 0;               // the line under the bar at the end (0 for no line)
 };
 
 // Lines to show in a window, from 0, converted once from UTF-8 into the
@@ -62,8 +62,10 @@ public:
     // on_key with the line under the bar (none set: they are read on); its
     // reply says what follows. The bar stays drawn after. on_key and the
     // help routine may open and close windows and run selections of their
-    // own; what they throw ends the selection and comes out of select(). An
-    // empty list, or a window without interior rows, returns at once, none
+    // own; what they throw ends the selection and comes out of select().
+    // An empty list still reads keys, so that a program can offer Ins on an
+    // empty table: Esc ends it, every other key (Enter too) goes to on_key
+    // with line 0. A window without interior rows returns at once, none
     // chosen. Throws Error when the top window does not show this list.
     Selected select(std::size_t line = 0, Colour fg = Colour::black, Colour bg = Colour::light_grey,
                     const std::function<Reply(const Key& key, std::size_t line)>& on_key = {});
