@@ -78,13 +78,13 @@ Field& Form::add(Field field) {
     return fields_.back();
 }
 
-bool Form::shows_whole(std::size_t i) const {
+Form::Shown Form::shown(std::size_t i) const {
     const Field& f = fields_.at(i);
     std::size_t unconverted = 0;
     const std::string value = detail::to_screen(f.value, &unconverted);
     const std::string mask = detail::to_screen(f.mask);
-    return unconverted == 0 &&
-           value.size() <= static_cast<std::size_t>(std::count(mask.begin(), mask.end(), '_'));
+    const auto positions = static_cast<std::size_t>(std::count(mask.begin(), mask.end(), '_'));
+    return Shown{value.size() > positions, unconverted > 0};
 }
 
 std::optional<std::size_t> Form::editing() const {

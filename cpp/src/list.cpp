@@ -58,6 +58,11 @@ void List::show(std::size_t first) {
     text_window(lines_.data(), static_cast<int>(std::min(first, last)) + 1);
 }
 
+std::size_t List::top() const noexcept {
+    const bool shown = curr_wnd > 0 && !lines_.empty() && wkw.wtext == lines_.data();
+    return shown && wkw.wtop > 1 ? static_cast<std::size_t>(wkw.wtop - 1) : 0;
+}
+
 Selected List::select(std::size_t line, Colour fg, Colour bg,
                       const std::function<Reply(const Key&, std::size_t)>& on_key) {
     if (curr_wnd == 0 || lines_.empty() || wkw.wtext != lines_.data())

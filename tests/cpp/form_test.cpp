@@ -46,13 +46,22 @@ TEST_F(FormTest, AValueTheFieldCannotShowIsKeptUnlessTheUserChangesIt) {
     Form form;
     form.add(2, 3, "_____").value = "Łódź, Poland";  // too long, and Ł, ó... not in 437
     form.add(3, 3, "__________").value = "trailing  ";
-    EXPECT_FALSE(form.shows_whole(0));
-    EXPECT_TRUE(form.shows_whole(1));
-    tab();
-    tab();
+    form.add(4, 3, "______").value = "Łódź";  // fits, but not in 437
+    form.add(5, 3, "__").value = "abc";       // too long
+    const auto shown = [&](std::size_t i) {
+        const Form::Shown s = form.shown(i);
+        return std::vector<bool>{s.cut, s.replaced, s.whole()};
+    };
+    EXPECT_EQ(shown(0), (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(shown(1), (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(shown(2), (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(shown(3), (std::vector<bool>{true, false, false}));
+    for (int i = 0; i < 4; ++i) tab();
     esc();
     form.run();
     EXPECT_EQ(form[0].value, "Łódź, Poland");
+    EXPECT_EQ(form[2].value, "Łódź");
+    EXPECT_EQ(form[3].value, "abc");
     EXPECT_EQ(form[1].value, "trailing  ");
     // Changed: the field's text replaces it.
     term->extended(83);  // Del

@@ -48,7 +48,7 @@ struct Field {
     // The value, UTF-8: shown before the form runs, what the user left in
     // the field after. A value the field cannot show whole (longer than its
     // input positions, or with characters the code page lacks, see
-    // Form::shows_whole) is kept exactly as it was as long as the user does not
+    // Form::shown) is kept exactly as it was as long as the user does not
     // change the field; once changed, the field's text takes its place.
     std::string value;
     std::string classes;  // position classes (above); empty: anything anywhere
@@ -101,12 +101,18 @@ public:
     // The field the last run() ended in; nothing before.
     std::optional<std::size_t> last_field() const noexcept { return last_; }
 
-    // Whether field i shows its value whole: false when the value is longer
-    // than the field's input positions or holds a character that the
-    // screen's code page lacks (shown as '?'). Such a value stays as it is
-    // unless the user changes the field (see Field::value); a program that
-    // must not lose it tells the user before the form runs.
-    bool shows_whole(std::size_t i) const;
+    // How field i shows its value: cut (longer than its input positions),
+    // with characters replaced (the screen's code page lacks them: they
+    // show as '?'), either, both, or whole. A value not shown whole stays
+    // as it is unless the user changes the field (see Field::value); a
+    // program that must not lose it tells the user before the form runs,
+    // or asks before it stores what the field shows.
+    struct Shown {
+        bool cut = false;
+        bool replaced = false;
+        bool whole() const noexcept { return !cut && !replaced; }
+    };
+    Shown shown(std::size_t i) const;
 
 private:
     std::deque<Field> fields_;

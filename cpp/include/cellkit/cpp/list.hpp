@@ -54,6 +54,11 @@ public:
     // closes or shows another). Throws Error with no window open.
     void show(std::size_t first = 0);
 
+    // The line shown in the first interior row while the top window shows
+    // this list (to show a list read again from where the view stood); 0
+    // otherwise.
+    std::size_t top() const noexcept;
+
     // Runs the selection bar, in fg on bg, over the list that the top window
     // shows, from line `line` (the view follows when it is not on the page).
     // Up, Down, PgUp, PgDn, Ctrl+Home, Ctrl+End (Home and End where the
