@@ -147,8 +147,8 @@ bool suspend_or_stderr_key(int k) {
         case 'E':  // a line on standard error while the screen is up
             std::fprintf(stderr, "STDERR LINE %d\n", ++stderr_lines);
             return true;
-        case 'U':  // bytes that are no UTF-8 on standard error, and no newline
-            std::fputs("NOT UTF-8: \xff\xc3( \xed\xa0\x80 \xe2\x94 END", stderr);
+        case 'V':  // standard error as CELLKIT_E2E_STDERR_TEXT says (escape sequences and all)
+            if (const char* text = std::getenv("CELLKIT_E2E_STDERR_TEXT")) std::fputs(text, stderr);
             return true;
         case 'G':  // a great deal on standard error
             flood_stderr();

@@ -315,14 +315,16 @@ INSTANTIATE_TEST_SUITE_P(Calls, RecordingCall, ::testing::ValuesIn(calls),
 TEST(Recording, BytesThatAreNoUtf8ComeBackExactly) {
     TempDir dir;
     const std::string file = dir.file("stderr.cast");
-    PtyProgram p(console_program,
-                 with_env({"CELLKIT_RECORD=" + file, "CELLKIT_E2E_SUSPEND_KEYS=1"}));
+    // No newline in it: the terminal's settings are the user's again when
+    // it goes out, and would turn one into two bytes.
+    const std::string bad = "NOT UTF-8: \xff\xc3( \xed\xa0\x80 \xe2\x94 END";
+    PtyProgram p(console_program, with_env({"CELLKIT_RECORD=" + file, "CELLKIT_E2E_SUSPEND_KEYS=1",
+                                            "CELLKIT_E2E_STDERR_TEXT=" + bad}));
     ASSERT_TRUE(cellkit::e2e::console_program_ready(p));
-    p.send("U");
-    ASSERT_TRUE(p.wait_for_text(11, "85/0")) << p.screen_text();
+    p.send("V");
+    ASSERT_TRUE(p.wait_for_text(11, "86/0")) << p.screen_text();
     p.send("q");
     EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
-    const std::string bad = "NOT UTF-8: \xff\xc3( \xed\xa0\x80 \xe2\x94 END";
     ASSERT_NE(p.output().find(bad), std::string::npos);
     const std::string text = contents(file);
     EXPECT_NE(text.find("NOT UTF-8: \\udcff\\udcc3( \\udced\\udca0\\udc80 \\udce2\\udc94 END"),
