@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "terminal/output/sequences.hpp"
+#include "terminal/tty/byte_seam.hpp"
 #include "terminal/tty/stderr_capture.hpp"
 
 namespace cellkit::console::terminal::tty {
@@ -196,7 +197,7 @@ bool write_raw(const char* p, std::size_t n) {
     }
     bool whole = true;
     while (n > 0) {
-        const ssize_t w = ::write(out_fd, p, n);
+        const ssize_t w = byte_seam::write(out_fd, p, n);
         if (w < 0) {
             if (errno == EINTR) continue;
             int wait = stall_ms;
@@ -286,7 +287,7 @@ void drop_unread_answers() {
         const int n = poll(&in, 1, static_cast<int>(left));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0 || !(in.revents & POLLIN)) break;
-        const ssize_t r = ::read(STDIN_FILENO, buf, sizeof buf);
+        const ssize_t r = byte_seam::read(STDIN_FILENO, buf, sizeof buf);
         if (r < 0 && errno == EINTR) continue;
         if (r <= 0) break;
         watch_answers(buf, static_cast<std::size_t>(r));
@@ -712,7 +713,7 @@ ssize_t read_keyboard(std::string& in) {
     char buf[4096];
     ssize_t r;
     do {
-        r = ::read(STDIN_FILENO, buf, sizeof buf);
+        r = byte_seam::read(STDIN_FILENO, buf, sizeof buf);
     } while (r < 0 && errno == EINTR);
     if (r > 0) {
         in.append(buf, static_cast<std::size_t>(r));
