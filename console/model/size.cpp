@@ -41,8 +41,7 @@ void resize_screen(Size size) {
     Frame f(size);
     std::fill(f.cells.begin(), f.cells.end(), make_cell(' ', ATTR_NORMAL));
     const int rows = std::min(old.rows, size.rows), cols = std::min(old.cols, size.cols);
-    for (int r = 0; r < rows; ++r)
-        std::copy_n(&s.frame.at(0, r), cols, &f.at(0, r));
+    for (int r = 0; r < rows; ++r) std::copy_n(&s.frame.at(0, r), cols, &f.at(0, r));
     f.cursor_shape = s.frame.cursor_shape;
     f.codepage = s.frame.codepage;
     const bool cursor_on = s.frame.cursor_row < size.rows && s.frame.cursor_col < size.cols;

@@ -611,11 +611,11 @@ private:
     bool dropping_ = false;  // keys were dropped, the queue full, and the bell rang
     std::string out_, in_;
     bool protocol_decided_ = false;
-    bool mouse_allowed_;         // mouse_allowed(): else never reported, never acted on
-    bool mouse_wanted_ = false;  // by the reads, as want_mouse last said (program's thread)
+    bool mouse_allowed_;          // mouse_allowed(): else never reported, never acted on
+    bool mouse_wanted_ = false;   // by the reads, as want_mouse last said (program's thread)
     bool resize_wanted_ = false;  // by the reads, as want_resize last said (program's thread)
     bool resized_ = false;        // the terminal's size changed since the last resize report
-    bool unshown_ = false;       // the last frame did not reach the terminal whole
+    bool unshown_ = false;        // the last frame did not reach the terminal whole
     // How often a frame that did not go out is tried again while no key comes.
     static constexpr int retry_ms = 200;
     // How many reads of the terminal a presenter's turn makes at most: a
