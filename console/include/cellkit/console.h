@@ -264,7 +264,6 @@ int console_fit_terminal(int on);
 /* Stores the screen's size in *columns and *rows (either may be null). */
 void console_size(int* columns, int* rows);
 
-
 /* Recording the session. Everything the toolkit sends to the terminal,
  * from the first mode it sets to the restore on the way out (a signal or
  * a crash included) and the standard error written out then, goes into an
