@@ -2,6 +2,8 @@
 #   libraries    the shared libraries and their SONAME links (the runtime);
 #   development  the headers, the links the linker finds (libcellkit-*.so),
 #                the CMake package, the pkg-config file and the manual pages;
+#   licence      LICENSE, in share/doc/cellkit (a Debian package carries it
+#                as its copyright file instead: cmake/package.cmake);
 #   static-libraries  a static build's archives and its targets file;
 #   examples     the examples' sources, under the development package's doc
 #                folder; demo, the personal-data program. These two are
@@ -28,7 +30,7 @@ endif()
 # wherever the prefix is: a program needs a run path (or ldconfig) for the
 # library it links itself, not for the ones below it.
 if(BUILD_SHARED_LIBS)
-  set_target_properties(cellkit_window cellkit_entry PROPERTIES INSTALL_RPATH "$ORIGIN")
+  set_target_properties(cellkit_window cellkit_entry cellkit_dialogs PROPERTIES INSTALL_RPATH "$ORIGIN")
 endif()
 
 # A static build's archives and targets file are a component of their own,
@@ -39,10 +41,10 @@ if(BUILD_SHARED_LIBS)
 else()
   set(cellkit_export_component static-libraries)
 endif()
-install(TARGETS cellkit_console cellkit_window cellkit_entry EXPORT cellkitTargets
+install(TARGETS cellkit_console cellkit_window cellkit_entry cellkit_dialogs EXPORT cellkitTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT static-libraries
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT libraries NAMELINK_COMPONENT development)
-install(DIRECTORY console/include/ window/include/ entry/include/
+install(DIRECTORY console/include/ window/include/ entry/include/ dialogs/include/
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
 install(EXPORT cellkitTargets NAMESPACE cellkit:: FILE cellkit-${cellkit_kind}-targets.cmake
   DESTINATION ${cellkit_cmake_dir} COMPONENT ${cellkit_export_component})
@@ -76,6 +78,9 @@ endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/cellkit.pc.in ${CMAKE_CURRENT_BINARY_DIR}/cellkit.pc @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/cellkit.pc
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)
+
+# The licence, beside what it covers.
+install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/cellkit COMPONENT licence)
 
 # The examples' sources, to read and copy from, with how to build them
 # against the installed toolkit.

@@ -36,7 +36,7 @@ set(CPACK_COMPONENT_DEBIAN-RUNTIME-DOC_GROUP runtime)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME libcellkit0)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_RUNTIME_DESCRIPTION
-  "pop-up windows and masked forms on an 80x25 text screen (libraries)\n${cellkit_deb_about}\n.\nThis package holds the shared libraries: libcellkit-console (the screen,\nthe keyboard and the terminal), libcellkit-window (windows, keys, pop-ups,\ntext windows) and libcellkit-entry (forms).")
+  "pop-up windows and masked forms on an 80x25 text screen (libraries)\n${cellkit_deb_about}\n.\nThis package holds the shared libraries: libcellkit-console (the screen,\nthe keyboard and the terminal), libcellkit-window (windows, keys, pop-ups,\ntext windows), libcellkit-entry (forms) and libcellkit-dialogs (message\nboxes, menus, lists, gauges, the text viewer, typed fields).")
 # libc6, libgcc-s1 and libstdc++6 at the versions the libraries need, read
 # from the libraries themselves; the shlibs file and the ldconfig trigger.
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS ON)
@@ -61,6 +61,7 @@ set(CPACK_DEBIAN_DEV_DESCRIPTION
   "pop-up windows and masked forms on an 80x25 text screen (development)\n${cellkit_deb_about}\n.\nThis package holds what programs are built with: the C headers,${cellkit_deb_static} the pkg-config file, the CMake package,\nthe manual pages (section 3cellkit) and the examples' sources.")
 
 # Debian's copyright file and changelog for each package, packaging only.
+include(${CMAKE_CURRENT_LIST_DIR}/debian/copyright.cmake)
 foreach(pkg libcellkit0 libcellkit-dev)
   if(pkg STREQUAL libcellkit0)
     set(component debian-runtime-doc)
@@ -68,7 +69,7 @@ foreach(pkg libcellkit0 libcellkit-dev)
     set(component debian-dev-doc)
   endif()
   configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/changelog.in ${CMAKE_BINARY_DIR}/debian/${pkg}/changelog @ONLY)
-  install(FILES ${CMAKE_CURRENT_LIST_DIR}/debian/copyright ${CMAKE_BINARY_DIR}/debian/${pkg}/changelog
+  install(FILES ${CMAKE_BINARY_DIR}/debian/copyright ${CMAKE_BINARY_DIR}/debian/${pkg}/changelog
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${pkg} COMPONENT ${component} EXCLUDE_FROM_ALL)
 endforeach()
 

@@ -599,7 +599,7 @@ Script queue_keys(FuzzedDataProvider& in, Probe& probe) {
 
 // The screen, the window stack and the heap before the form runs.
 struct Before {
-    std::array<uint16_t, 80 * 25> cells;
+    std::vector<uint16_t> cells;
     std::array<wn, 10> stack;
     wn top;
     int16_t open;

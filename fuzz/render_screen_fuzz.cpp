@@ -46,11 +46,12 @@ void require_no_stray_controls(const std::string& out) {
 
 // The emulator shows the frame: every visible cell and the cursor.
 void require_shows(const VtermScreen& vt, const Frame& f, const RenderOptions& opt) {
-    const int rows = std::min(vt.rows(), cellkit::console::rows);
-    const int cols = std::min(vt.cols(), cellkit::console::cols);
+    const int rows = std::min(vt.rows(), cellkit::console::Size{}.rows);
+    const int cols = std::min(vt.cols(), cellkit::console::Size{}.cols);
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
-            const uint16_t cell = f.cells[static_cast<std::size_t>(r * cellkit::console::cols + c)];
+            const uint16_t cell =
+                f.cells[static_cast<std::size_t>(r * cellkit::console::Size{}.cols + c)];
             const auto got = vt.cell(c, r);
             const auto a = static_cast<uint8_t>(cell >> 8);
             int fg = a & 15, bg = (a >> 4) & 7;
@@ -71,32 +72,32 @@ void require_shows(const VtermScreen& vt, const Frame& f, const RenderOptions& o
 void edit(FuzzedDataProvider& fdp, Frame& f) {
     const int edits = fdp.ConsumeIntegralInRange(0, 8);
     for (int e = 0; e < edits; ++e) {
-        const int c0 = fdp.ConsumeIntegralInRange(0, cellkit::console::cols - 1);
-        const int r0 = fdp.ConsumeIntegralInRange(0, cellkit::console::rows - 1);
-        const int w = fdp.ConsumeIntegralInRange(1, cellkit::console::cols - c0);
-        const int h = fdp.ConsumeIntegralInRange(1, cellkit::console::rows - r0);
+        const int c0 = fdp.ConsumeIntegralInRange(0, cellkit::console::Size{}.cols - 1);
+        const int r0 = fdp.ConsumeIntegralInRange(0, cellkit::console::Size{}.rows - 1);
+        const int w = fdp.ConsumeIntegralInRange(1, cellkit::console::Size{}.cols - c0);
+        const int h = fdp.ConsumeIntegralInRange(1, cellkit::console::Size{}.rows - r0);
         const auto value = fdp.ConsumeIntegral<uint16_t>();
         const bool same = fdp.ConsumeBool();  // one value, or each cell its own
         for (int r = r0; r < r0 + h; ++r)
             for (int c = c0; c < c0 + w; ++c)
-                f.cells[static_cast<std::size_t>(r * cellkit::console::cols + c)] =
+                f.cells[static_cast<std::size_t>(r * cellkit::console::Size{}.cols + c)] =
                     same ? value : fdp.ConsumeIntegral<uint16_t>();
     }
     // A band of rows moved up or down, as a scrolled list moves them.
     if (fdp.ConsumeIntegralInRange(0, 3) == 0) {
-        const int top = fdp.ConsumeIntegralInRange(0, cellkit::console::rows - 1);
-        const int bottom = fdp.ConsumeIntegralInRange(top, cellkit::console::rows - 1);
+        const int top = fdp.ConsumeIntegralInRange(0, cellkit::console::Size{}.rows - 1);
+        const int bottom = fdp.ConsumeIntegralInRange(top, cellkit::console::Size{}.rows - 1);
         const int by = fdp.ConsumeIntegralInRange(-4, 4);
         const Frame old = f;
         for (int r = top; r <= bottom; ++r) {
             const int from = std::clamp(r + by, top, bottom);
-            for (int c = 0; c < cellkit::console::cols; ++c)
-                f.cells[static_cast<std::size_t>(r * cellkit::console::cols + c)] =
-                    old.cells[static_cast<std::size_t>(from * cellkit::console::cols + c)];
+            for (int c = 0; c < cellkit::console::Size{}.cols; ++c)
+                f.cells[static_cast<std::size_t>(r * cellkit::console::Size{}.cols + c)] =
+                    old.cells[static_cast<std::size_t>(from * cellkit::console::Size{}.cols + c)];
         }
     }
-    f.cursor_col = fdp.ConsumeIntegralInRange(-1, cellkit::console::cols + 1);
-    f.cursor_row = fdp.ConsumeIntegralInRange(-1, cellkit::console::rows + 1);
+    f.cursor_col = fdp.ConsumeIntegralInRange(-1, cellkit::console::Size{}.cols + 1);
+    f.cursor_row = fdp.ConsumeIntegralInRange(-1, cellkit::console::Size{}.rows + 1);
     f.cursor_shape = fdp.ConsumeIntegral<uint16_t>();
     // Now and then the program chooses another code page.
     if (fdp.ConsumeIntegralInRange(0, 7) == 0) {

@@ -13,14 +13,14 @@ namespace cellkit::bench {
 namespace {
 
 using namespace console::terminal;
-using console::cols;
-using console::rows;
+// The widest screen a frame may have: the states keep a column of it.
+constexpr int cols = console::max_cols;
 using seq::Attrs;
 using seq::Blink;
 using seq::Colour;
 
 constexpr int inf = 1 << 28;
-// Cursor columns of a detached state: 0..80, then "column unknown" (after a
+// Cursor columns of a detached state: 0..cols, then "column unknown" (after a
 // line delete) and "waiting to wrap" (after the terminal's last column).
 constexpr int col_unknown = cols + 1;
 constexpr int col_wrap = cols + 2;
@@ -121,9 +121,7 @@ private:
         c.fill(inf);
         return c;
     }
-    uint16_t cell(int r, int c) const {
-        return p_.want.cells[static_cast<std::size_t>(r * cols + c)];
-    }
+    uint16_t cell(int r, int c) const { return p_.want.at(c, r); }
     bool changed(int r, int c) const {
         return !looks_same(p_.src, p_.shown, r, c, cell(r, c), p_.options);
     }
@@ -321,8 +319,8 @@ private:
 std::size_t fewest_bytes(const Shown& from, const Frame& want, Size size,
                          const RenderOptions& options) {
     const bool full = draws_whole(from, want, size, options);
-    const int draw_rows = std::clamp(size.rows, 0, rows);
-    const int draw_cols = std::clamp(size.cols, 0, cols);
+    const int draw_rows = std::clamp(size.rows, 0, want.size.rows);
+    const int draw_cols = std::clamp(size.cols, 0, want.size.cols);
     const CursorChange cursor = cursor_change(from, full, want, size, options);
     std::size_t cursor_bytes = 0;
     if (cursor.visibility)
@@ -332,10 +330,10 @@ std::size_t fewest_bytes(const Shown& from, const Frame& want, Size size,
     int best = inf;
     if (full) {
         std::vector<Colour> backgrounds{Colour::terminal};
-        if (clears_in_any_background(size, options))
+        if (clears_in_any_background(size, want.size, options))
             for (int r = 0; r < draw_rows; ++r)
                 for (int c = 0; c < draw_cols; ++c) {
-                    const uint16_t w = want.cells[static_cast<std::size_t>(r * cols + c)];
+                    const uint16_t w = want.at(c, r);
                     if (seq::is_blank(w)) backgrounds.push_back(seq::attrs_of(w, options).bg);
                 }
         std::sort(backgrounds.begin(), backgrounds.end());
@@ -356,7 +354,7 @@ std::size_t fewest_bytes(const Shown& from, const Frame& want, Size size,
         best = Programme(p, pen, place, 0).solve();
         std::array<Scroll, max_scrolls> scrolls{};
         const int n =
-            scrolls_with(pen, size, options)
+            scrolls_with(pen, size, want.size, options)
                 ? scroll_candidates(from.frame, p.src, want, draw_rows, draw_cols,
                                     changed_rows(from.frame, want, draw_rows, draw_cols, nullptr),
                                     scrolls)

@@ -10,7 +10,8 @@
 namespace cellkit::console::detail {
 
 struct Viewport {
-    int left = 1, top = 1, right = cols, bottom = rows;  // absolute, 1-based, inclusive
+    int left = 1, top = 1, right = SCREEN_COLS,
+        bottom = SCREEN_ROWS;  // absolute, 1-based, inclusive
 };
 
 struct State {
@@ -29,13 +30,17 @@ int& live_blocks();
 
 State& state();
 
+// The screen's size: 80x25 unless the program chose another.
+inline Size screen_size() { return state().frame.size; }
+
 inline bool on_screen(int left, int top, int right, int bottom) {
-    return left >= 1 && top >= 1 && right <= cols && bottom <= rows && left <= right &&
+    const Size s = screen_size();
+    return left >= 1 && top >= 1 && right <= s.cols && bottom <= s.rows && left <= right &&
            top <= bottom;
 }
 
 inline uint16_t& cell(int col, int row) {  // absolute, 1-based, on the screen
-    return state().frame.cells[static_cast<std::size_t>((row - 1) * cols + (col - 1))];
+    return state().frame.at(col - 1, row - 1);
 }
 
 // Moves the rectangle's rows by n (positive up, negative down), blanking the

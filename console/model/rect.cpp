@@ -35,8 +35,9 @@ int movetext(int left, int top, int right, int bottom, int destleft, int desttop
     if (!on_screen(left, top, right, bottom)) return 0;
     // The target's far corner is not worked out by adding to destleft and
     // desttop, which any int may be: the sum could overflow.
-    if (destleft < 1 || desttop < 1 || destleft > cols - (right - left) ||
-        desttop > rows - (bottom - top))
+    const Size s = detail::screen_size();
+    if (destleft < 1 || desttop < 1 || destleft > s.cols - (right - left) ||
+        desttop > s.rows - (bottom - top))
         return 0;
     const auto width = static_cast<std::size_t>(right - left + 1);
     // Copy rows in the order that never reads a row already overwritten;
@@ -53,7 +54,8 @@ int movetext(int left, int top, int right, int bottom, int destleft, int desttop
 
 uint16_t* _VPTR(int x, int y) {
     detail::screen_in_use();
-    return &cell(std::clamp(x, 1, cols), std::clamp(y, 1, rows));
+    const Size s = detail::screen_size();
+    return &cell(std::clamp(x, 1, s.cols), std::clamp(y, 1, s.rows));
 }
 
 void _VRAM(uint16_t* dst, const uint16_t* src, int n) {

@@ -21,7 +21,7 @@ bool screen_used = false;  // screen_in_use has looked for the default backend
 // the user chose, the rest as State has it.
 State start_state() {
     State init;
-    init.frame.cells.fill(make_cell(' ', ATTR_NORMAL));
+    std::fill(init.frame.cells.begin(), init.frame.cells.end(), make_cell(' ', ATTR_NORMAL));
     init.frame.codepage =
         static_cast<uint16_t>(codepage::parse(std::getenv("CELLKIT_CODEPAGE")).value_or(437));
     return init;

@@ -22,7 +22,9 @@ namespace {
 // Scroll service (06h up, 07h down): rows and columns counted from 0.
 void scroll_service(const union REGS& r, bool up) {
     const int left = r.h.cl + 1, top = r.h.ch + 1;
-    const int right = std::min<int>(r.h.dl + 1, cols), bottom = std::min<int>(r.h.dh + 1, rows);
+    const Size s = detail::screen_size();
+    const int right = std::min<int>(r.h.dl + 1, s.cols);
+    const int bottom = std::min<int>(r.h.dh + 1, s.rows);
     if (!detail::on_screen(left, top, right, bottom)) return;
     const int height = bottom - top + 1;
     const int n = (r.h.al == 0 || r.h.al >= height) ? height : r.h.al;
@@ -31,8 +33,8 @@ void scroll_service(const union REGS& r, bool up) {
 
 void write_char_attr(const union REGS& r) {
     const auto& f = state().frame;
-    if (f.cursor_row >= rows || f.cursor_col >= cols) return;
-    const auto start = static_cast<std::size_t>(f.cursor_row * cols + f.cursor_col);
+    if (f.cursor_row >= f.size.rows || f.cursor_col >= f.size.cols) return;
+    const std::size_t start = f.index(f.cursor_col, f.cursor_row);
     const auto count = std::min<std::size_t>(r.x.cx, f.cells.size() - start);
     std::fill_n(state().frame.cells.begin() + static_cast<std::ptrdiff_t>(start), count,
                 make_cell(r.h.al, r.h.bl));

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "fields.hpp"
 
@@ -91,18 +92,50 @@ bool class_takes(char k, unsigned char c) {
     }
 }
 
-const FIELD_CHECK* checks_of(const FIELD* f) {
-    if (f == nullptr) return nullptr;
-    for (const FIELD_CHECK* k = checks.in_force; k != nullptr && k->field != nullptr; ++k)
+// The checks of one field, from either kind of array (field_checks or
+// field_checks_user): the routines of the one kind are called through it.
+struct FieldChecks {
+    FIELD* field = nullptr;
+    const char* classes = nullptr;
+    int (*accept)(FIELD*, int, int) = nullptr;
+    int (*leave)(FIELD*, int) = nullptr;
+    int (*accept_user)(FIELD*, int, int, void*) = nullptr;
+    int (*leave_user)(FIELD*, int, void*) = nullptr;
+    void* user = nullptr;
+
+    bool has_accept() const { return accept != nullptr || accept_user != nullptr; }
+    bool has_leave() const { return leave != nullptr || leave_user != nullptr; }
+    int call_accept(int position, int c) const {
+        return accept != nullptr ? accept(field, position, c)
+                                 : accept_user(field, position, c, user);
+    }
+    int call_leave(int key) const {
+        return leave != nullptr ? leave(field, key) : leave_user(field, key, user);
+    }
+};
+
+// The first record of the array in force that names f.
+template <typename Record>
+const Record* record_of(const Record* list, const FIELD* f) {
+    for (const Record* k = list; k != nullptr && k->field != nullptr; ++k)
         if (k->field == f) return k;
     return nullptr;
+}
+
+std::optional<FieldChecks> checks_of(const FIELD* f) {
+    if (f == nullptr) return std::nullopt;
+    if (const FIELD_CHECK* k = record_of(checks.in_force, f))
+        return FieldChecks{k->field, k->classes, k->accept, k->leave, nullptr, nullptr, nullptr};
+    if (const FIELD_CHECK_USER* k = record_of(checks.in_force_user, f))
+        return FieldChecks{k->field, k->classes, nullptr, nullptr, k->accept, k->leave, k->user};
+    return std::nullopt;
 }
 
 // One field's checks, with the length of its class string measured once:
 // an insertion judges every position behind the cursor.
 class Judge {
 public:
-    explicit Judge(const FIELD_CHECK& k)
+    explicit Judge(const FieldChecks& k)
         : k_(k), classes_(k.classes != nullptr ? std::strlen(k.classes) : 0) {}
 
     // The class of input position at (from 0): past the class string, any.
@@ -115,11 +148,11 @@ public:
     bool fits(int at, unsigned char c) const {
         if (c == blank) return true;
         if (!class_takes(class_at(at), c)) return false;
-        return k_.accept == nullptr || k_.accept(k_.field, at + 1, c) != 0;
+        return !k_.has_accept() || k_.call_accept(at + 1, c) != 0;
     }
 
 private:
-    const FIELD_CHECK& k_;
+    const FieldChecks& k_;
     std::size_t classes_;
 };
 
@@ -161,8 +194,8 @@ bool typed_allowed(const Edit& e, int& c) {
         refuse();
         return false;
     }
-    const FIELD_CHECK* const k = checks_of(e.f);
-    if (k == nullptr) return true;
+    const std::optional<FieldChecks> k = checks_of(e.f);
+    if (!k) return true;
     e.publish();  // for the accept routine
     const Judge judge(*k);
     const int at = e.walk.offset(e.at), n = e.walk.positions();
@@ -183,8 +216,8 @@ bool typed_allowed(const Edit& e, int& c) {
 }
 
 bool deletion_allowed(const Edit& e, int offset, int count) {
-    const FIELD_CHECK* const k = checks_of(e.f);
-    if (k == nullptr) return true;
+    const std::optional<FieldChecks> k = checks_of(e.f);
+    if (!k) return true;
     const Judge judge(*k);
     const int from = e.walk.offset(e.at) + offset, n = e.walk.positions();
     if (from < 0 || from >= n || count <= 0) return true;  // nothing would move
@@ -202,13 +235,13 @@ bool deletion_allowed(const Edit& e, int offset, int count) {
 }
 
 bool leave_allowed(Edit& e, int key) {
-    const FIELD_CHECK* const k = checks_of(e.f);
-    if (k == nullptr || k->leave == nullptr) return true;
+    const std::optional<FieldChecks> k = checks_of(e.f);
+    if (!k || !k->has_leave()) return true;
     // The check may show a message: the field goes on in its own colours and
     // with the cursor shape of the mode.
     const unsigned char colours = _video.attribute;
     e.publish();
-    const int said = k->leave(e.f, key);
+    const int said = k->call_leave(key);
     _video.attribute = colours;
     insert_line();
     if (said == 0) return true;
@@ -221,11 +254,31 @@ bool leave_allowed(Edit& e, int key) {
 
 }  // namespace cellkit::entry
 
-extern "C" int field_checks(FIELD_CHECK* list) {
-    using namespace cellkit::entry;
-    for (const FIELD_CHECK* k = list; k != nullptr && k->field != nullptr; ++k)
+namespace {
+
+// Whether every class string of the array holds classes only.
+template <typename Record>
+bool classes_valid(const Record* list) {
+    for (const Record* k = list; k != nullptr && k->field != nullptr; ++k)
         for (const char* p = k->classes; p != nullptr && *p != '\0'; ++p)
-            if (!is_class(*p)) return -1;
+            if (!cellkit::entry::is_class(*p)) return false;
+    return true;
+}
+
+}  // namespace
+
+extern "C" int field_checks(const FIELD_CHECK* list) {
+    using cellkit::entry::checks;
+    if (!classes_valid(list)) return -1;
     checks.in_force = list;
+    checks.in_force_user = nullptr;
+    return 0;
+}
+
+extern "C" int field_checks_user(const FIELD_CHECK_USER* list) {
+    using cellkit::entry::checks;
+    if (!classes_valid(list)) return -1;
+    checks.in_force = nullptr;
+    checks.in_force_user = list;
     return 0;
 }

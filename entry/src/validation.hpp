@@ -39,10 +39,11 @@ bool deletion_allowed(const Edit& e, int offset, int count);
 // last position) stops that paste.
 bool leave_allowed(Edit& e, int key);
 
-// The checks in force and what a paste has rung; part of the library's
+// The checks in force (one array of either kind) and what a paste has rung; part of the library's
 // state (state.cpp), put back by reset.
 struct Checks {
-    FIELD_CHECK* in_force = nullptr;
+    const FIELD_CHECK* in_force = nullptr;            // field_checks' array, or
+    const FIELD_CHECK_USER* in_force_user = nullptr;  // field_checks_user's: one at most
     unsigned paste_rang = 0;     // the paste (console::last_key_paste) that has had its one bell
     unsigned paste_stopped = 0;  // a paste whose rest is dropped: a leave check refused it
 };

@@ -20,7 +20,7 @@ using cellkit::console::make_cell;
 
 Frame blank_frame(int attr = 0x07) {
     Frame f;
-    f.cells.fill(make_cell(' ', attr));
+    std::fill(f.cells.begin(), f.cells.end(), make_cell(' ', attr));
     f.cursor_row = 25;  // parked: the cursor costs nothing
     return f;
 }

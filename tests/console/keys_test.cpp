@@ -247,6 +247,7 @@ const std::vector<Case> other_terminal_cases = {
     {"VT220 F13..F20 are Shift+F3..F10", {CSI "25~" CSI "26~" CSI "28~" CSI "34~"}, {S(86), S(87), S(88), S(93)}},
     {"Linux console F1..F5", {CSI "[A" CSI "[B" CSI "[C" CSI "[D" CSI "[E"}, {S(F1), S(F2), S(F3), S(F4), S(F5)}},
     {"Linux console Shift+Tab", {ESC "\t"}, {S(ShiftTab)}},
+    {"keypad 5 with NumLock off, PuTTY and the Linux console", {CSI "G" "5"}, {S(Center), T('5')}},
     {"keypad in application mode types its characters, and its Enter is Enter",
      {SS3 "p" SS3 "q" SS3 "r" SS3 "s" SS3 "t" SS3 "u" SS3 "v" SS3 "w" SS3 "x" SS3 "y"
       SS3 "j" SS3 "k" SS3 "l" SS3 "m" SS3 "n" SS3 "o" SS3 "X" SS3 "M"},

@@ -22,11 +22,11 @@ using cellkit::console::make_cell;
 
 // Compares what the emulator shows with the frame, cell by cell, and the cursor.
 ::testing::AssertionResult shows(const VtermScreen& vt, const Frame& f, const RenderOptions& opt) {
-    const int rows = std::min(vt.rows(), cellkit::console::rows);
-    const int cols = std::min(vt.cols(), cellkit::console::cols);
+    const int rows = std::min(vt.rows(), f.size.rows);
+    const int cols = std::min(vt.cols(), f.size.cols);
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
-            const uint16_t cell = f.cells[static_cast<std::size_t>(r * 80 + c)];
+            const uint16_t cell = f.at(c, r);
             const auto got = vt.cell(c, r);
             const uint8_t a = static_cast<uint8_t>(cell >> 8);
             int fg = a & 15, bg = (a >> 4) & 7;
@@ -53,11 +53,11 @@ using cellkit::console::make_cell;
     return ::testing::AssertionSuccess();
 }
 
-Frame random_frame(std::mt19937& rng) {
-    Frame f;
+Frame random_frame(std::mt19937& rng, Size size = {}) {
+    Frame f(size);
     for (auto& c : f.cells) c = static_cast<uint16_t>(rng() & 0xFFFF);
-    f.cursor_col = static_cast<int>(rng() % 82);
-    f.cursor_row = static_cast<int>(rng() % 27);
+    f.cursor_col = static_cast<int>(rng() % static_cast<unsigned>(size.cols + 2));
+    f.cursor_row = static_cast<int>(rng() % static_cast<unsigned>(size.rows + 2));
     f.cursor_shape = (rng() % 4 == 0) ? 0x2607 : (rng() % 2 ? 0x0607 : 0x0106);
     const auto& pages = cellkit::codepage::supported;
     f.codepage = static_cast<uint16_t>(pages[rng() % pages.size()]);
@@ -70,43 +70,40 @@ Frame random_frame(std::mt19937& rng) {
 Frame changed(Frame f, std::mt19937& rng) {
     const int kind = static_cast<int>(rng() % 6);
     const int attr = static_cast<int>(rng() % 256);
+    const int cols = f.size.cols, rows = f.size.rows, area = cols * rows;
+    const auto below = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
     if (kind == 0) {
         for (int i = 0; i < 5; ++i) f.cells[rng() % f.cells.size()] = static_cast<uint16_t>(rng());
     } else if (kind == 1) {
-        const int start = static_cast<int>(rng() % 2000), len = static_cast<int>(rng() % 120);
-        for (int i = start; i < std::min(2000, start + len); ++i)
+        const int start = below(area), len = static_cast<int>(rng() % 120);
+        for (int i = start; i < std::min(area, start + len); ++i)
             f.cells[static_cast<std::size_t>(i)] =
                 make_cell(static_cast<int>('A' + rng() % 26), attr);
     } else if (kind == 2) {
-        const int l = static_cast<int>(rng() % 80), t = static_cast<int>(rng() % 25);
+        const int l = below(cols), t = below(rows);
         const int w = static_cast<int>(rng() % 40), h = static_cast<int>(rng() % 10);
-        for (int r = t; r < std::min(25, t + h); ++r)
-            for (int c = l; c < std::min(80, l + w); ++c)
-                if (rng() % 3)
-                    f.cells[static_cast<std::size_t>(r * 80 + c)] = make_cell(0xC4, attr);
+        for (int r = t; r < std::min(rows, t + h); ++r)
+            for (int c = l; c < std::min(cols, l + w); ++c)
+                if (rng() % 3) f.at(c, r) = make_cell(0xC4, attr);
     } else if (kind == 3) {
-        const int l = static_cast<int>(rng() % 80), t = static_cast<int>(rng() % 25);
-        const int w = static_cast<int>(rng() % 81), h = static_cast<int>(rng() % 8);
+        const int l = below(cols), t = below(rows);
+        const int w = below(cols + 1), h = static_cast<int>(rng() % 8);
         const int ch = rng() % 4 ? ' ' : 0;
-        for (int r = t; r < std::min(25, t + h); ++r)
-            for (int c = l; c < std::min(80, l + w); ++c)
-                f.cells[static_cast<std::size_t>(r * 80 + c)] = make_cell(ch, attr);
+        for (int r = t; r < std::min(rows, t + h); ++r)
+            for (int c = l; c < std::min(cols, l + w); ++c) f.at(c, r) = make_cell(ch, attr);
     } else if (kind == 4) {
-        const int top = static_cast<int>(rng() % 25),
-                  bottom = top + static_cast<int>(rng() % (25 - top));
+        const int top = below(rows), bottom = top + below(rows - top);
         const int by = static_cast<int>(rng() % 7) - 3;
         const Frame old = f;
         for (int r = top; r <= bottom; ++r) {
             const int from = r + by;
-            for (int c = 0; c < 80; ++c)
-                f.cells[static_cast<std::size_t>(r * 80 + c)] =
-                    from >= top && from <= bottom
-                        ? old.cells[static_cast<std::size_t>(from * 80 + c)]
-                        : make_cell('a' + c % 26, attr);
+            for (int c = 0; c < cols; ++c)
+                f.at(c, r) =
+                    from >= top && from <= bottom ? old.at(c, from) : make_cell('a' + c % 26, attr);
         }
     }
-    f.cursor_col = static_cast<int>(rng() % 80);
-    f.cursor_row = static_cast<int>(rng() % 26);
+    f.cursor_col = below(cols);
+    f.cursor_row = below(rows + 1);
     if (rng() % 5 == 0) f.cursor_shape ^= 0x2000;
     return f;
 }
@@ -167,6 +164,39 @@ TEST_P(RenderRandom, ChangesStayExactOnTerminalsOfOtherSizes) {
     }
 }
 
+// Screens of other sizes than 80x25 (the old text modes' 80x43 and 132x43,
+// a wide 240x67, a small 20x10), on terminals of the screen's size, smaller
+// and larger; and a screen that changes its size between two frames.
+TEST_P(RenderRandom, ScreensOfOtherSizesStayExact) {
+    const auto opt = GetParam().options;
+    std::mt19937 rng(43);
+    const Size screens[] = {{43, 80}, {43, 132}, {67, 240}, {10, 20}};
+    for (const Size screen : screens)
+        for (const Size term : {screen, Size{screen.rows - 3, screen.cols - 5},
+                                Size{screen.rows + 2, screen.cols + 7}}) {
+            VtermScreen vt(term.rows, term.cols);
+            Shown shown;
+            Frame f = random_frame(rng, screen);
+            for (int step = 0; step < 30; ++step) {
+                std::string out;
+                render(shown, f, term, opt, out);
+                vt.feed(out);
+                ASSERT_TRUE(shows(vt, f, opt)) << screen.cols << "x" << screen.rows << " on "
+                                               << term.cols << "x" << term.rows << " step " << step;
+                for (int r = 0; r < term.rows; ++r)
+                    for (int c = screen.cols; c < term.cols; ++c)
+                        ASSERT_EQ(vt.cell(c, r).bg.pc(), -1) << c << "," << r;
+                f = changed(f, rng);
+            }
+            // The program chose another size: the next frame is drawn whole.
+            const Frame other = random_frame(rng, Size{screen.rows / 2 + 1, screen.cols - 1});
+            std::string out;
+            render(shown, other, term, opt, out);
+            vt.feed(out);
+            ASSERT_TRUE(shows(vt, other, opt)) << "after the size changed";
+        }
+}
+
 TEST_P(RenderRandom, LongRunsOfSmallChangesStayExact) {
     const auto opt = GetParam().options;
     std::mt19937 rng(7);
@@ -187,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(Options, RenderRandom, ::testing::ValuesIn(configs),
 
 Frame blank_frame(int attr = 0x07) {
     Frame f;
-    f.cells.fill(make_cell(' ', attr));
+    std::fill(f.cells.begin(), f.cells.end(), make_cell(' ', attr));
     return f;
 }
 

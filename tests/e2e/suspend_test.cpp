@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -201,6 +202,29 @@ TEST(Suspend, CtrlZWhileSuspendedStopsTheCommandTooAndFgGoesBackToIt) {
     ASSERT_TRUE(wait_for_output(p, "GOT again")) << p.screen_text();
     expect_program_screen(p);
     std::remove(settings.c_str());
+    p.send("q");
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+    expect_given_back(p);
+}
+
+// A terminal that answers none of the start-up questions is waited for
+// once, not at every suspend: twenty suspends cost about one wait for the
+// answers (a quarter of a second), where waiting at each one (and again as
+// the terminal is given back) takes five times the bound below.
+TEST(Suspend, ATerminalThatNeverAnswersIsWaitedForOnce) {
+    auto o = options({"CELLKIT_E2E_SHELL=true"});
+    o.answers = false;
+    PtyProgram p(program, o);
+    ASSERT_TRUE(p.wait_for_text(0, "CELLKIT E2E READY")) << p.screen_text();
+    constexpr int suspends = 20;
+    const auto start = std::chrono::steady_clock::now();
+    p.send(std::string(suspends, 'S') + "z");
+    ASSERT_TRUE(p.wait_for_text(1, "KEY 122 0 COUNT " + std::to_string(suspends + 1), 20000))
+        << p.screen_text();
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - start);
+    EXPECT_LT(took.count(), 2000) << suspends << " suspends";
+    expect_program_screen(p);
     p.send("q");
     EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
     expect_given_back(p);

@@ -438,4 +438,90 @@ TEST_F(ValidationTest, LeaveCheckAfterFillingTheLastPositionSeesTheCursorPastThe
     EXPECT_EQ(sights, expected);
 }
 
+// ---- Checks with a user pointer.
+
+// What the routines of a FIELD_CHECK_USER reach through their pointer.
+struct Limits {
+    char forbidden;               // the accept routine refuses it
+    std::vector<int> positions;   // asked positions
+    std::vector<int> leave_keys;  // keys the leave check saw
+    int refusals_left;            // leave refuses this many keys first
+};
+
+int accept_with(FIELD*, int position, int c, void* user) {
+    auto& l = *static_cast<Limits*>(user);
+    l.positions.push_back(position);
+    return c != l.forbidden;
+}
+
+int leave_with(FIELD*, int key, void* user) {
+    auto& l = *static_cast<Limits*>(user);
+    l.leave_keys.push_back(key);
+    if (key == KEY_ESC || l.refusals_left == 0) return 0;
+    --l.refusals_left;
+    return -1;  // quietly back to the first position
+}
+
+class UserChecksTest : public EntryTest {
+protected:
+    void SetUp() override {
+        EntryTest::SetUp();
+        establish_window(15, 5, 65, 12, 15, 0, 1);
+        t = {{{3, 14, 1, a, ma, nullptr, 0}, {4, 14, 1, b, mb, nullptr, 0}, {}}};
+    }
+    void TearDown() override {
+        field_checks(nullptr);
+        EntryTest::TearDown();
+    }
+    char a[6] = "     ", b[6] = "     ";
+    char ma[6] = "_____", mb[6] = "_____";
+    std::array<FIELD, 3> t{};
+};
+
+TEST_F(UserChecksTest, EachFieldsRoutinesGetTheirOwnPointer) {
+    Limits first{'x', {}, {}, 1}, second{'y', {}, {}, 0};
+    const std::array<FIELD_CHECK_USER, 3> checks{
+        {{t.data(), "aaaaa", accept_with, leave_with, &first},
+         {t.data() + 1, nullptr, accept_with, leave_with, &second},
+         {}}};
+    ASSERT_EQ(field_checks_user(checks.data()), 0);
+    // First field: x refused by its accept routine, 'y' taken; Tab refused
+    // once (quietly), then let go. Second field: y refused, x taken.
+    press({'x', 'y', KEY_TAB, KEY_TAB, 'y', 'x', KEY_ESC});
+    EXPECT_EQ(data_entry(t.data(), 1, 1), KEY_ESC);
+    EXPECT_EQ(std::string(a), "y    ");
+    EXPECT_EQ(std::string(b), "x    ");
+    EXPECT_EQ(first.positions, (std::vector<int>{1, 1}));
+    EXPECT_EQ(second.positions, (std::vector<int>{1, 1}));
+    EXPECT_EQ(first.leave_keys, (std::vector<int>{KEY_TAB, KEY_TAB}));
+    EXPECT_EQ(second.leave_keys, (std::vector<int>{KEY_ESC}));
+    EXPECT_EQ(term->bells(), 2) << "the two refused characters; the quiet refusal rings nothing";
+}
+
+TEST_F(UserChecksTest, OneArrayOfEitherKindIsInForce) {
+    Limits digits_only{'\0', {}, {}, 0};
+    const std::array<FIELD_CHECK_USER, 2> user_checks{
+        {{t.data(), "99999", nullptr, nullptr, &digits_only}, {}}};
+    const std::array<FIELD_CHECK, 2> plain_checks{{{t.data(), "aaaaa", nullptr, nullptr}, {}}};
+    ASSERT_EQ(field_checks_user(user_checks.data()), 0);
+    ASSERT_EQ(field_checks(plain_checks.data()), 0);  // takes the user array away
+    press({'1', 'q', KEY_ESC});
+    EXPECT_EQ(data_entry(t.data(), 1, 1), KEY_ESC);
+    EXPECT_EQ(std::string(a), "q    ");
+    ASSERT_EQ(field_checks_user(user_checks.data()), 0);  // and the reverse
+    press({'1', 'q', KEY_ESC});
+    EXPECT_EQ(data_entry(t.data(), 1, 1), KEY_ESC);
+    EXPECT_EQ(std::string(a), "1    ");
+    // A bad class refuses the array and keeps the one in force.
+    const std::array<FIELD_CHECK_USER, 2> bad{{{t.data(), "9?", nullptr, nullptr, nullptr}, {}}};
+    EXPECT_EQ(field_checks_user(bad.data()), -1);
+    press({'q', '2', KEY_ESC});
+    EXPECT_EQ(data_entry(t.data(), 1, 1), KEY_ESC);
+    EXPECT_EQ(std::string(a), "2    ");
+    ASSERT_EQ(field_checks_user(nullptr), 0);
+    press({'q', KEY_ESC});
+    EXPECT_EQ(data_entry(t.data(), 1, 1), KEY_ESC);
+    EXPECT_EQ(std::string(a), "q    ");
+}
+
 }  // namespace

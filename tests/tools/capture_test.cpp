@@ -62,6 +62,18 @@ TEST(Capture, WhatDoesNotFitIsDroppedAndTheCursorParked) {
     EXPECT_EQ(cell(g, 1, 0), 0x077A);
 }
 
+// A screen of another size keeps what lies within it, and drops the rest.
+TEST(Capture, AScreenOfAnotherSizeHoldsItsOwnCells) {
+    const cellkit::console::Size size{43, 132};
+    const std::string text = std::string(42, '\n') + std::string(131, ' ') + "z" + "dropped\nx";
+    const auto f = frame_from_capture(text, 437, size);
+    EXPECT_EQ(f.size, size);
+    EXPECT_EQ(f.cells.size(), 132u * 43u);
+    EXPECT_EQ(f.at(131, 42), 0x077A);
+    EXPECT_EQ(f.at(0, 0), 0x0720);
+    EXPECT_FALSE(f.cursor_visible());
+}
+
 // A program run in another code page comes back in it: the page that has
 // the most of the captured characters, unless one is asked for.
 TEST(Capture, TheCodePageIsTheOneWithTheCharactersShown) {

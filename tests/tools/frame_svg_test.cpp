@@ -13,7 +13,7 @@ using cellkit::pictures::frame_to_svg;
 
 Frame blank_frame() {
     Frame f;
-    f.cells.fill(0x0720);
+    std::fill(f.cells.begin(), f.cells.end(), 0x0720);
     f.cursor_row = 25;  // parked
     return f;
 }
@@ -40,6 +40,22 @@ TEST(FrameSvg, IsAVgaScreenOfNineBySixteenCells) {
     // Blank cells draw nothing, and a parked cursor is not drawn.
     EXPECT_EQ(count(svg, "<text"), 0u) << svg;
     EXPECT_EQ(count(svg, "<rect"), 1u) << svg;
+}
+
+// A screen of another size is a picture of its own cells.
+TEST(FrameSvg, AScreenOfAnotherSizeIsAsLargeAsItsCells) {
+    Frame f(cellkit::console::Size{43, 132});
+    std::fill(f.cells.begin(), f.cells.end(), 0x0720);
+    f.cursor_row = 43;
+    f.at(131, 42) = 0x705A;  // the last cell, black on light grey
+    const std::string svg = frame_to_svg(f, "wide");
+    EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1188\" height=\"688\" "
+                        "viewBox=\"0 0 1188 688\"",
+                        0),
+              0u)
+        << svg.substr(0, 200);
+    EXPECT_NE(svg.find("<rect x=\"1179\" y=\"672\" width=\"9\" height=\"16\" fill=\"#AAAAAA\"/>"),
+              std::string::npos);
 }
 
 TEST(FrameSvg, CellsGoWhereTheirColumnAndRowSay) {

@@ -1,5 +1,6 @@
 // The window stack: frames, titles, nesting, refusals, line writes.
 #include <array>
+#include <cerrno>
 #include <cstring>
 
 #include "support/screen.hpp"
@@ -150,6 +151,66 @@ TEST_F(WindowStack, RectanglesOffTheScreenAreRefused) {
     EXPECT_EQ(cellkit::console::live_allocations(), 0);
     establish_window(1, 1, 80, 25, 15, 1, 1);
     EXPECT_EQ(curr_wnd, 1) << "the whole screen is a window";
+}
+
+TEST_F(WindowStack, TheStatusCallSaysWhyAWindowWasRefused) {
+    // errno is set to a value of its own before each call, to see what the
+    // call leaves in it.
+    constexpr int untouched = 12345;
+    struct Case {
+        const char* name;
+        int left, top, right, bottom;
+        int status, err;
+    };
+    const Case cases[] = {
+        {"LeftOfTheScreen", 0, 1, 10, 5, WINDOW_OFF_SCREEN, EINVAL},
+        {"PastTheRight", 1, 1, 81, 5, WINDOW_OFF_SCREEN, EINVAL},
+        {"PastTheBottom", 1, 1, 10, 26, WINDOW_OFF_SCREEN, EINVAL},
+        {"Inverted", 10, 1, 9, 5, WINDOW_OFF_SCREEN, EINVAL},
+        {"OneRow", 1, 5, 10, 5, WINDOW_OFF_SCREEN, EINVAL},
+        // 65537 would be 1 once narrowed to 16 bits: still refused.
+        {"WrapsIn16Bits", 65537, 65537, 10, 5, WINDOW_OFF_SCREEN, EINVAL},
+        {"WrapsIn16BitsRight", 1, 1, 65546, 5, WINDOW_OFF_SCREEN, EINVAL},
+        {"Opened", 1, 1, 80, 25, WINDOW_OPENED, untouched},
+    };
+    const auto screen = vram();
+    for (const Case& c : cases) {
+        errno = untouched;
+        EXPECT_EQ(establish_window_status(c.left, c.top, c.right, c.bottom, 15, 1, 1), c.status)
+            << c.name;
+        EXPECT_EQ(errno, c.err) << c.name;
+        if (c.status != WINDOW_OPENED) {
+            EXPECT_EQ(curr_wnd, 0) << c.name;
+            EXPECT_EQ(vram(), screen) << c.name;
+        }
+    }
+    EXPECT_EQ(curr_wnd, 1);
+
+    errno = untouched;
+    cellkit::console::fail_next_allocation();
+    EXPECT_EQ(establish_window_status(5, 5, 40, 15, 15, 1, 1), WINDOW_NO_MEMORY);
+    EXPECT_EQ(errno, ENOMEM);
+    EXPECT_EQ(curr_wnd, 1);
+    cellkit::console::fail_next_allocation();
+    EXPECT_EQ(establish_window_status(5, 5, 40, 15, 15, 1, 0), WINDOW_OPENED)
+        << "a window that saves nothing takes nothing from the heap";
+    console_free(console_malloc(1));  // the failure still pending, used up
+
+    while (curr_wnd < 10) establish_window(2, 2, 30, 10, 7, 0, 1);
+    errno = untouched;
+    EXPECT_EQ(establish_window_status(0, 0, 0, 0, 15, 1, 1), WINDOW_STACK_FULL)
+        << "a full stack is told before the rectangle";
+    EXPECT_EQ(errno, untouched);
+    EXPECT_EQ(curr_wnd, 10);
+}
+
+TEST_F(WindowStack, TheUnreportingCallLeavesErrnoAlone) {
+    errno = 0;
+    cellkit::console::fail_next_allocation();
+    establish_window(5, 5, 40, 15, 15, 1, 1);
+    EXPECT_EQ(curr_wnd, 0);
+    establish_window(0, 0, 0, 0, 15, 1, 1);
+    EXPECT_EQ(errno, 0);
 }
 
 TEST_F(WindowStack, NestedWindowsCloseBackToTheExactScreen) {

@@ -111,7 +111,7 @@ char32_t next_utf8(std::string_view s, std::size_t& i) {
 }
 
 // The code page that has the most of the glyphs (437 first on a tie).
-int best_codepage(const std::array<char32_t, console::cols * console::rows>& glyphs) {
+int best_codepage(const std::vector<char32_t>& glyphs) {
     int best = codepage::supported[0];
     std::size_t fewest = SIZE_MAX;
     for (const int page : codepage::supported) {
@@ -126,12 +126,11 @@ int best_codepage(const std::array<char32_t, console::cols * console::rows>& gly
 
 }  // namespace
 
-console::Frame frame_from_capture(std::string_view text, int page) {
-    std::array<char32_t, console::cols * console::rows> glyphs;
-    glyphs.fill(U' ');
-    console::Frame f;
-    f.cells.fill(0x0720);
-    f.cursor_row = console::rows;
+console::Frame frame_from_capture(std::string_view text, int page, console::Size size) {
+    std::vector<char32_t> glyphs(console::Frame::area(size), U' ');
+    console::Frame f(size);
+    std::fill(f.cells.begin(), f.cells.end(), 0x0720);
+    f.cursor_row = size.rows;
     Pen pen;
     int row = 0, col = 0;
     for (std::size_t i = 0; i < text.size();) {
@@ -174,8 +173,8 @@ console::Frame frame_from_capture(std::string_view text, int page) {
         }
         const char32_t u = next_utf8(text, i);
         if (u < 0x20) continue;  // other control characters take no cell
-        if (row < console::rows && col < console::cols) {
-            const auto at = static_cast<std::size_t>(row * console::cols + col);
+        if (row < size.rows && col < size.cols) {
+            const std::size_t at = f.index(col, row);
             glyphs[at] = u;
             f.cells[at] = static_cast<uint16_t>(pen.attr() << 8 | ' ');
         }

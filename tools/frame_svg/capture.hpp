@@ -17,8 +17,8 @@ namespace cellkit::pictures {
 // as the nearest VGA colour, 39/49 and 0 as light grey on black, 5/25
 // blink), and carry over from one line to the next as tmux prints them.
 // Other escapes are skipped; cells past a line's end or past the last line
-// are light grey blanks; rows past 25 and columns past 80 are dropped. The
-// cursor is parked; the caller places it.
-console::Frame frame_from_capture(std::string_view text, int page = 0);
+// are light grey blanks; rows and columns past the screen's `size` are
+// dropped. The cursor is parked; the caller places it.
+console::Frame frame_from_capture(std::string_view text, int page = 0, console::Size size = {});
 
 }  // namespace cellkit::pictures

@@ -16,8 +16,6 @@ namespace {
 using console::Frame;
 namespace palette = console::terminal::palette;
 
-constexpr int width = console::cols * cell_width;
-constexpr int height = console::rows * cell_height;
 // Where the text baseline sits in a 16-pixel cell, for a 15-pixel monospace
 // font whose advance (0.6 em) is the cell's 9 pixels.
 constexpr int baseline = 12;
@@ -33,12 +31,9 @@ constexpr const char* style =
     "</style>";
 
 uint8_t code(const Frame& f, int col, int row) {
-    return static_cast<uint8_t>(f.cells[static_cast<std::size_t>(row * console::cols + col)] &
-                                0xFF);
+    return static_cast<uint8_t>(f.at(col, row) & 0xFF);
 }
-uint8_t attr(const Frame& f, int col, int row) {
-    return static_cast<uint8_t>(f.cells[static_cast<std::size_t>(row * console::cols + col)] >> 8);
-}
+uint8_t attr(const Frame& f, int col, int row) { return static_cast<uint8_t>(f.at(col, row) >> 8); }
 int foreground(uint8_t a) { return a & 0x0F; }
 int background(uint8_t a) { return (a >> 4) & 0x07; }
 bool blinks(uint8_t a) { return (a & 0x80) != 0; }
@@ -55,15 +50,15 @@ void append_int(std::string& out, int v) { out += std::to_string(v); }
 
 void backgrounds(std::string& out, const Frame& f) {
     out += "<rect width=\"";
-    append_int(out, width);
+    append_int(out, f.size.cols * cell_width);
     out += "\" height=\"";
-    append_int(out, height);
+    append_int(out, f.size.rows * cell_height);
     out += "\" fill=\"" + colour(0) + "\"/>";
-    for (int row = 0; row < console::rows; ++row) {
-        for (int col = 0; col < console::cols;) {
+    for (int row = 0; row < f.size.rows; ++row) {
+        for (int col = 0; col < f.size.cols;) {
             const int bg = background(attr(f, col, row));
             int end = col + 1;
-            while (end < console::cols && background(attr(f, end, row)) == bg) ++end;
+            while (end < f.size.cols && background(attr(f, end, row)) == bg) ++end;
             if (bg != 0) {
                 out += "<rect x=\"";
                 append_int(out, col * cell_width);
@@ -110,13 +105,13 @@ void open_run(std::string& out, const char* element, uint8_t a) {
 }
 
 void glyphs(std::string& out, const Frame& f) {
-    for (int row = 0; row < console::rows; ++row) {
-        for (int col = 0; col < console::cols;) {
+    for (int row = 0; row < f.size.rows; ++row) {
+        for (int col = 0; col < f.size.cols;) {
             const Kind k = kind(f, col, row);
             const uint8_t a = attr(f, col, row);
             int end = col + 1;
             // Blinking and steady cells of one colour differ only in the blink bit.
-            while (end < console::cols && kind(f, end, row) == k &&
+            while (end < f.size.cols && kind(f, end, row) == k &&
                    (attr(f, end, row) & 0x8F) == (a & 0x8F))
                 ++end;
             if (k == Kind::text) {
@@ -192,13 +187,13 @@ std::string xml_escape(std::string_view s) {
 
 std::string frame_to_svg(const Frame& frame, std::string_view title) {
     std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"";
-    append_int(out, width);
+    append_int(out, frame.size.cols * cell_width);
     out += "\" height=\"";
-    append_int(out, height);
+    append_int(out, frame.size.rows * cell_height);
     out += "\" viewBox=\"0 0 ";
-    append_int(out, width);
+    append_int(out, frame.size.cols * cell_width);
     out += ' ';
-    append_int(out, height);
+    append_int(out, frame.size.rows * cell_height);
     out += "\" role=\"img\" aria-label=\"" + xml_escape(title) + "\">";
     out += "<title>" + xml_escape(title) + "</title>";
     out += style;

@@ -14,12 +14,14 @@
 namespace {
 
 [[noreturn]] void usage() {
-    std::fprintf(stderr,
-                 "usage: frame-svg [--cursor COL,ROW] [--shape HEX] [--codepage N] [--title TEXT]\n"
-                 "                 < capture > svg\n"
-                 "  COL,ROW from 0 (tmux: display -p '#{cursor_x},#{cursor_y}'); the shape as\n"
-                 "  the PC sets it, 0607 an underline (the default), 0106 the insert block;\n"
-                 "  N the code page (437, 850, 852, 866), else the one with most of the text\n");
+    std::fprintf(
+        stderr,
+        "usage: frame-svg [--cursor COL,ROW] [--shape HEX] [--codepage N] [--size COLSxROWS]\n"
+        "                 [--title TEXT] < capture > svg\n"
+        "  COL,ROW from 0 (tmux: display -p '#{cursor_x},#{cursor_y}'); the shape as\n"
+        "  the PC sets it, 0607 an underline (the default), 0106 the insert block;\n"
+        "  N the code page (437, 850, 852, 866), else the one with most of the text;\n"
+        "  the screen's size, 80x25 unless given (at most 255x255)\n");
     std::exit(2);
 }
 
@@ -30,6 +32,7 @@ int main(int argc, char** argv) {
     unsigned shape = 0x0607;
     std::string title = "A screen of a cellkit program";
     int page = 0;
+    cellkit::console::Size size;
     for (int i = 1; i < argc; ++i) {
         if (i + 1 >= argc) usage();
         if (std::strcmp(argv[i], "--cursor") == 0) {
@@ -39,6 +42,11 @@ int main(int argc, char** argv) {
         } else if (std::strcmp(argv[i], "--codepage") == 0) {
             if (std::sscanf(argv[++i], "%d", &page) != 1 || !cellkit::codepage::is_supported(page))
                 usage();
+        } else if (std::strcmp(argv[i], "--size") == 0) {
+            if (std::sscanf(argv[++i], "%dx%d", &size.cols, &size.rows) != 2 || size.cols < 1 ||
+                size.rows < 1 || size.cols > cellkit::console::max_cols ||
+                size.rows > cellkit::console::max_rows)
+                usage();
         } else if (std::strcmp(argv[i], "--title") == 0) {
             title = argv[++i];
         } else {
@@ -46,7 +54,7 @@ int main(int argc, char** argv) {
         }
     }
     const std::string text{std::istreambuf_iterator<char>(std::cin), {}};
-    cellkit::console::Frame f = cellkit::pictures::frame_from_capture(text, page);
+    cellkit::console::Frame f = cellkit::pictures::frame_from_capture(text, page, size);
     if (col >= 0 && row >= 0) {
         f.cursor_col = col;
         f.cursor_row = row;

@@ -82,6 +82,21 @@ int getkey_mouse(struct mouse_event* ev) {
 
 int getkey(void) { return getkey_mouse(nullptr); }
 
+void set_help_hook(void (*func)(void* user), void* user) {
+    cellkit::window::HelpHook& hook = cellkit::window::help_hook();
+    hook.func = func;
+    hook.user = func != nullptr ? user : nullptr;
+    helpfunc = func != nullptr ? cellkit::window::call_help_hook : nullptr;
+}
+
+int get_help_hook(void (**func)(void* user), void** user) {
+    const bool in_force = helpfunc == cellkit::window::call_help_hook;
+    const cellkit::window::HelpHook& hook = cellkit::window::help_hook();
+    if (func != nullptr) *func = in_force ? hook.func : nullptr;
+    if (user != nullptr) *user = in_force ? hook.user : nullptr;
+    return in_force ? 1 : 0;
+}
+
 int key_origin(void) { return last_key_origin(); }
 
 int mouse_window_cell(const struct mouse_event* ev, int16_t* x, int16_t* y) {

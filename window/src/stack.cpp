@@ -3,6 +3,7 @@
 #include <cellkit/window.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -15,28 +16,33 @@ bool window_open() { return curr_wnd > 0; }
 
 extern "C" {
 
-void establish_window(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t foreg,
-                      int16_t backg, int16_t save) {
-    if (curr_wnd >= WINDOWS_MAX) return;
+int establish_window_status(int left, int top, int right, int bottom, int foreg, int backg,
+                            int save) {
+    if (curr_wnd >= WINDOWS_MAX) return WINDOW_STACK_FULL;
     // A window must be wholly on the screen and have at least its two frame
     // rows; anything else would be drawn and saved outside video memory.
     if (left < 1 || right > SCREEN_COLS || left > right || top < 1 || bottom > SCREEN_ROWS ||
-        top >= bottom)
-        return;
+        top >= bottom) {
+        errno = EINVAL;
+        return WINDOW_OFF_SCREEN;
+    }
 
     struct wn w {};
-    w.lf = left;
-    w.tp = top;
-    w.rt = right;
-    w.bt = bottom;
-    w.fg = foreg;
-    w.bg = backg;
+    w.lf = static_cast<int16_t>(left);
+    w.tp = static_cast<int16_t>(top);
+    w.rt = static_cast<int16_t>(right);
+    w.bt = static_cast<int16_t>(bottom);
+    w.fg = static_cast<int16_t>(foreg);
+    w.bg = static_cast<int16_t>(backg);
     w.wd = static_cast<int16_t>(right + 1 - left);
     w.ht = static_cast<int16_t>(bottom - top - 1);
     if (save != 0) {
         const auto size = static_cast<size_t>(w.ht + 2) * static_cast<size_t>(w.wd) * 2;
         w.wsave = static_cast<unsigned char*>(console_malloc(size));
-        if (w.wsave == nullptr) return;  // refused: nothing has changed yet
+        if (w.wsave == nullptr) {  // refused: nothing has changed yet
+            errno = ENOMEM;
+            return WINDOW_NO_MEMORY;
+        }
         gettext(left, top, right, bottom, w.wsave);
     }
     if (window_open()) wdo[curr_wnd - 1] = wkw;
@@ -45,6 +51,15 @@ void establish_window(int16_t left, int16_t top, int16_t right, int16_t bottom, 
     ++curr_wnd;
     current_window();
     clear_window();
+    return WINDOW_OPENED;
+}
+
+void establish_window(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t foreg,
+                      int16_t backg, int16_t save) {
+    // The same refusals, unreported; errno is left as the caller had it.
+    const int saved = errno;
+    establish_window_status(left, top, right, bottom, foreg, backg, save);
+    errno = saved;
 }
 
 void current_window(void) {

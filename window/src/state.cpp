@@ -20,7 +20,13 @@ namespace cellkit::window {
 namespace {
 union REGS rg;
 int origin = KEY_ORIGIN_KEY;
+HelpHook hook;
 }  // namespace
+
+HelpHook& help_hook() { return hook; }
+void call_help_hook() {
+    if (hook.func != nullptr) hook.func(hook.user);
+}
 
 union REGS& registers() {
     return rg;
@@ -36,6 +42,7 @@ void reset() {
     std::memset(&rg, 0, sizeof rg);
     helpfunc = nullptr;
     helpkey = 0;
+    hook = HelpHook{};
     editing = 0;
     origin = KEY_ORIGIN_KEY;
     std::memset(spaces, ' ', sizeof spaces - 1);

@@ -297,21 +297,88 @@ private:
     int wheel_key_ = 0, wheel_steps_ = 0;  // the wheel's key, and its steps still to come
 };
 
-// Hands key c to the application's routine, the selection on line
-// `selected`: the result that ends the loop (the routine's own, with wy set
-// to it), or nothing while the loop goes on. -1 rings the bell.
-std::optional<int> ask_routine(int (*func)(int, int), int c, int selected) {
-    const int r = func(c, selected);
-    if (r == -1) {
-        putch(CHAR_BELL);
-    } else if (r != 0) {
-        wkw.wy = static_cast<int16_t>(r);
-        return r;
+// The application's routine of one selection loop: the Parts' kind, or one
+// with a user pointer (select_list). Holds neither when there is none.
+struct Routine {
+    int (*plain)(int, int) = nullptr;
+    int (*with_user)(int, int, void*) = nullptr;
+    void* user = nullptr;
+
+    bool set() const { return plain != nullptr || with_user != nullptr; }
+    int operator()(int c, int line) const {
+        return plain != nullptr ? plain(c, line) : with_user(c, line, user);
     }
-    // The routine may have attached another list or closed this window's
-    // only list.
-    if (!has_list()) return 0;
+};
+
+// What ended a selection loop: how, on which line, by which key, and the
+// routine's result when the routine ended it.
+struct Ending {
+    int how = SELECT_NONE;
+    int line = 0;
+    int key = 0;
+    int value = 0;
+};
+
+// Hands key c to the application's routine, the selection on line
+// `selected` (0 on an empty list): the result that ends the loop, or
+// nothing while the loop goes on. -1 rings the bell.
+std::optional<int> ask_routine(const Routine& func, int c, int selected) {
+    const int r = func(c, selected);
+    if (r == -1)
+        putch(CHAR_BELL);
+    else if (r != 0)
+        return r;
     return std::nullopt;
+}
+
+// Whether the top window can show a list at all: a window with interior rows.
+bool has_rows() { return curr_wnd > 0 && wkw.ht > 0; }
+
+// The selection loop of both calls. With `empty_reads` (select_list) an
+// empty list still reads keys, handing them to the routine with line 0,
+// until Esc or the routine ends it; without, an empty list ends the loop at
+// once. A routine's result r ends the loop; the Parts' call then puts r in
+// wy, select_list leaves the selection where it was.
+Ending selection_loop(int ln, int foreg, int backg, const Routine& func, bool empty_reads) {
+    const auto usable = [empty_reads] { return empty_reads ? has_rows() : has_list(); };
+    if (!usable()) return {};
+    if (has_list()) show_line(clamp_line(ln));
+    SelectionInput input;
+    for (;;) {
+        const bool listed = has_list();
+        int selected = 0;
+        if (listed) {
+            settle();
+            selected = wkw.wtop + wkw.wy - 1;
+            dline(selected, foreg, backg);
+        }
+        const Input in = input.next(selected, cursor_place());
+        if (in.key == KEY_ESC) return {SELECT_ESCAPED, selected, in.c, 0};
+        if (in.key == KEY_ENTER && listed) return {SELECT_CHOSEN, selected, in.c, 0};
+        // On an empty list there is nothing to move, and Enter has nothing
+        // to choose: it goes to the routine as any other key.
+        const Move move = listed ? move_selection(in.key, selected) : Move{};
+        // A mouse event never reaches the routine: it moved the selection
+        // within the page, or did nothing.
+        if (!move.handled && in.c != KEY_MOUSE && func.set()) {
+            if (const std::optional<int> r = ask_routine(func, in.c, selected)) {
+                if (!empty_reads) wkw.wy = static_cast<int16_t>(*r);
+                return {SELECT_ROUTINE, selected, in.c, *r};
+            }
+            // The routine may have attached another list, emptied this one
+            // or closed the window.
+            if (!usable()) return {SELECT_NONE, 0, in.c, 0};
+            if (!has_list()) continue;
+            if (!listed) {
+                show_line(clamp_line(wkw.wtop + wkw.wy - 1));
+                continue;
+            }
+        }
+        if (move.page)
+            draw_page();
+        else
+            dline(selected, wkw.fg, wkw.bg);
+    }
 }
 
 }  // namespace
@@ -349,26 +416,27 @@ void scroll_window(int d) {
 }
 
 int select_window(int ln, int foreg, int backg, int (*func)(int, int)) {
-    if (!has_list()) return 0;
-    show_line(clamp_line(ln));
-    SelectionInput input;
-    for (;;) {
-        settle();
-        const int selected = wkw.wtop + wkw.wy - 1;
-        dline(selected, foreg, backg);
-        const Input in = input.next(selected, cursor_place());
-        if (in.key == KEY_ENTER) return selected;
-        if (in.key == KEY_ESC) return 0;
-        const Move move = move_selection(in.key, selected);
-        // A mouse event never reaches the routine: it moved the selection
-        // within the page, or did nothing.
-        if (!move.handled && in.c != KEY_MOUSE && func != nullptr)
-            if (const std::optional<int> r = ask_routine(func, in.c, selected)) return *r;
-        if (move.page)
-            draw_page();
-        else
-            dline(selected, wkw.fg, wkw.bg);
+    Routine routine;
+    routine.plain = func;
+    const Ending e = selection_loop(ln, foreg, backg, routine, false);
+    switch (e.how) {
+        case SELECT_CHOSEN:
+            return e.line;
+        case SELECT_ROUTINE:
+            return e.value;
+        default:
+            return 0;
     }
+}
+
+int select_list(int ln, int foreg, int backg, int (*func)(int key, int line, void* user),
+                void* user, struct selection* result) {
+    Routine routine;
+    routine.with_user = func;
+    routine.user = user;
+    const Ending e = selection_loop(ln, foreg, backg, routine, true);
+    if (result != nullptr) *result = selection{e.how, e.line, e.key, e.value};
+    return e.how;
 }
 
 }  // extern "C"

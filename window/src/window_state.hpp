@@ -14,9 +14,18 @@ union REGS& registers();
 // Where the key that getkey returned last came from (KEY_ORIGIN_KEY at start).
 int& last_key_origin();
 
+// The help routine with a user pointer (set_help_hook), and the routine
+// that helpfunc holds while it is in force.
+struct HelpHook {
+    void (*func)(void*) = nullptr;
+    void* user = nullptr;
+};
+HelpHook& help_hook();
+void call_help_hook();
+
 // Puts the window manager back to its state at program start: every save
 // buffer released (the screen is not restored), no window open, wdo and
-// wkw all zero, the register block zero, no help routine and help key 0,
+// wkw all zero, the register block zero, no help routine (nor hook) and help key 0,
 // editing 0, spaces 79 blanks and the last
 // key's origin a key. The console is left alone.
 void reset();

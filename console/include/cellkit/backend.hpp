@@ -5,34 +5,53 @@
 
 #include <cellkit/constants.h>
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // The shared libraries export what is declared here and nothing else.
 #pragma GCC visibility push(default)
 
 namespace cellkit::console {
 
-inline constexpr int cols = SCREEN_COLS;
-inline constexpr int rows = SCREEN_ROWS;
-
-// A terminal's size in character cells.
+// A screen's or a terminal's size in character cells (80x25 unless said).
 struct Size {
-    int rows = console::rows;
-    int cols = console::cols;
+    int rows = SCREEN_ROWS;
+    int cols = SCREEN_COLS;
     friend bool operator==(const Size&, const Size&) = default;
 };
 
-// What the terminal should show: every cell, and the cursor.
+// The largest screen a frame may have, in each direction.
+inline constexpr int max_cols = 255;
+inline constexpr int max_rows = 255;
+
+// What the terminal should show: every cell of a screen of `size`, and the
+// cursor. A default frame is 80x25, every cell 0.
 struct Frame {
-    std::array<uint16_t, cols * rows> cells{};  // row-major, low byte the character
-    int cursor_col = 0;                         // 0-based, absolute
-    int cursor_row = 0;                         // 0-based, absolute; 25 and beyond: parked
-    uint16_t cursor_shape = CURSOR_UNDERLINE;   // high byte first scan line, low byte last
+    Frame() = default;
+    explicit Frame(Size s) : size(s), cells(area(s)) {}
+
+    Size size;
+    std::vector<uint16_t> cells =
+        std::vector<uint16_t>(area(size));     // row-major, low byte the character
+    int cursor_col = 0;                        // 0-based, absolute
+    int cursor_row = 0;                        // 0-based, absolute; size.rows and beyond: parked
+    uint16_t cursor_shape = CURSOR_UNDERLINE;  // high byte first scan line, low byte last
     uint16_t codepage = 437;  // whose glyphs the characters show (see codepage.hpp)
+
+    // The cell at 0-based column c, row r, which must lie on the screen.
+    uint16_t& at(int c, int r) { return cells[index(c, r)]; }
+    uint16_t at(int c, int r) const { return cells[index(c, r)]; }
+    std::size_t index(int c, int r) const {
+        return static_cast<std::size_t>(r) * static_cast<std::size_t>(size.cols) +
+               static_cast<std::size_t>(c);
+    }
     bool cursor_visible() const {
-        return cursor_row >= 0 && cursor_row < rows && cursor_col >= 0 && cursor_col < cols &&
-               (cursor_shape & CURSOR_HIDDEN_BIT) == 0;
+        return cursor_row >= 0 && cursor_row < size.rows && cursor_col >= 0 &&
+               cursor_col < size.cols && (cursor_shape & CURSOR_HIDDEN_BIT) == 0;
+    }
+    static std::size_t area(Size s) {
+        return static_cast<std::size_t>(s.rows) * static_cast<std::size_t>(s.cols);
     }
     friend bool operator==(const Frame&, const Frame&) = default;
 };
@@ -56,12 +75,12 @@ enum class KeyOrigin : uint8_t { key, text, mouse };
 // The mouse buttons a report names; every step of the wheel is a press.
 enum class MouseButton : uint8_t { left, middle, right, wheel_up, wheel_down };
 
-// One press or release of a mouse button on a cell of the 80x25 screen.
+// One press or release of a mouse button on a cell of the screen.
 struct Mouse {
     MouseButton button = MouseButton::left;
     bool release = false;
-    uint8_t col = 0;  // 1..80
-    uint8_t row = 0;  // 1..25
+    uint8_t col = 0;  // 1..the screen's columns
+    uint8_t row = 0;  // 1..the screen's rows
     uint32_t ms = 0;  // when it came, on a monotonic clock in milliseconds (wraps round)
     friend bool operator==(const Mouse&, const Mouse&) = default;
 };

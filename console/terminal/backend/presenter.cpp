@@ -185,6 +185,9 @@ void Presenter::run() {
 // sanitizer's instrumentation, which would report the race it is built to take.
 __attribute__((no_sanitize("thread"))) void copy_video(const Turn& /*turn*/, Frame& to,
                                                        const Frame& video) {
+    // The screen's size changes only under the presenter's lock (see
+    // Backend::resize_screen), never during a turn: no race here.
+    if (to.size != video.size) to = Frame(video.size);
     const volatile uint16_t* from = video.cells.data();
     for (std::size_t i = 0; i < to.cells.size(); ++i) to.cells[i] = from[i];
     to.cursor_col = *static_cast<const volatile int*>(&video.cursor_col);

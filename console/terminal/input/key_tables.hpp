@@ -109,10 +109,12 @@ struct Final {
     Named key;
 };
 
+// Keypad 5 with NumLock off is `CSI E` (xterm) or `CSI G` (PuTTY, the
+// Linux console).
 inline constexpr Final letter_keys[] = {
-    {'A', Named::up},     {'B', Named::down}, {'C', Named::right}, {'D', Named::left},
-    {'E', Named::center}, {'F', Named::end},  {'H', Named::home},  {'P', Named::f1},
-    {'Q', Named::f2},     {'R', Named::f3},   {'S', Named::f4},
+    {'A', Named::up},     {'B', Named::down},   {'C', Named::right}, {'D', Named::left},
+    {'E', Named::center}, {'G', Named::center}, {'F', Named::end},   {'H', Named::home},
+    {'P', Named::f1},     {'Q', Named::f2},     {'R', Named::f3},    {'S', Named::f4},
 };
 
 // st's editing keys outside application keypad mode (`CSI n X`, n 0 when

@@ -20,6 +20,9 @@ using seq::Colour;
 // rewriting them (the longest move is 8 bytes), so the bridge is not priced.
 constexpr int max_bridge = 8;
 
+// The rows whose cells differ from the last frame's.
+using Dirty = std::array<bool, max_rows>;
+
 void append(std::string& out, const seq::Buf& b) { out.append(b.bytes.data(), b.size); }
 void append(std::string& out, std::string_view s) { out.append(s); }
 
@@ -32,8 +35,8 @@ struct Job {
     const RenderOptions& options;
     Pen& pen;
     std::string& out;
-    int draw_rows = std::clamp(size.rows, 0, rows);  // the screen's rows the terminal has
-    int draw_cols = std::clamp(size.cols, 0, cols);
+    int draw_rows = std::clamp(size.rows, 0, want.size.rows);  // the screen's rows it has
+    int draw_cols = std::clamp(size.cols, 0, want.size.cols);
 };
 
 // Draws the cells of one frame that do not yet look right, row by row,
@@ -42,7 +45,7 @@ class Painter {
 public:
     // src: what each terminal row shows; dirty: the rows whose cells differ
     // from the last frame's, or null when every row is to be compared.
-    Painter(const Job& job, const RowSource& src, const std::array<bool, rows>* dirty)
+    Painter(const Job& job, const RowSource& src, const Dirty* dirty)
         : dirty_(dirty),
           shown_(job.shown),
           src_(src),
@@ -65,9 +68,7 @@ public:
     }
 
 private:
-    uint16_t cell(int r, int c) const {
-        return want_.cells[static_cast<std::size_t>(r * cols + c)];
-    }
+    uint16_t cell(int r, int c) const { return cells_[r * width_ + c]; }
     bool same(int r, int c) const { return looks_same(src_, shown_, r, c, cell(r, c), options_); }
 
     void put(int r, int c) {
@@ -151,11 +152,12 @@ private:
 
     void row(int r) {
         const bool own_row = src_.from[static_cast<std::size_t>(r)] == r;
-        const uint16_t* want = &want_.cells[static_cast<std::size_t>(r * cols)];
-        const uint16_t* was = &shown_.cells[static_cast<std::size_t>(r * cols)];
+        // The last frame's row, when this row still shows it (the same size then).
+        const uint16_t* want = &want_.cells[want_.index(0, r)];
+        const uint16_t* was = own_row ? &shown_.cells[shown_.index(0, r)] : nullptr;
         int c = 0;
         while (c < draw_cols_) {
-            if ((own_row && want[c] == was[c]) || same(r, c)) {
+            if ((was != nullptr && want[c] == was[c]) || same(r, c)) {
                 ++c;
                 continue;
             }
@@ -169,7 +171,7 @@ private:
         }
     }
 
-    const std::array<bool, rows>* dirty_;
+    const Dirty* dirty_;
     const Frame& shown_;
     const RowSource& src_;
     const Frame& want_;
@@ -181,6 +183,8 @@ private:
     int draw_rows_, draw_cols_;
     int erased_to_ = 0;
     const seq::Glyph* glyphs_ = &seq::glyph(0, want_.codepage);  // the table, by code
+    const uint16_t* cells_ = want_.cells.data();
+    int width_ = want_.size.cols;
 };
 
 // The background most blanks of the frame have: the screen is cleared in it.
@@ -188,7 +192,7 @@ Colour commonest_blank_background(const Job& job) {
     std::array<int, 17> count{};
     for (int r = 0; r < job.draw_rows; ++r)
         for (int c = 0; c < job.draw_cols; ++c) {
-            const uint16_t w = job.want.cells[static_cast<std::size_t>(r * cols + c)];
+            const uint16_t w = job.want.at(c, r);
             if (seq::is_blank(w) && (w & seq::cell_blink) == 0)
                 ++count[static_cast<std::size_t>(number(seq::attrs_of(w, job.options).bg))];
         }
@@ -201,7 +205,7 @@ Colour commonest_blank_background(const Job& job) {
 // terminal's own when the terminal is larger than the screen, whose cells
 // beyond it must stay the terminal's blanks. Returns the rows it leaves.
 RowSource clear(const Job& job) {
-    const Colour bg = clears_in_any_background(job.size, job.options)
+    const Colour bg = clears_in_any_background(job.size, job.want.size, job.options)
                           ? commonest_blank_background(job)
                           : Colour::terminal;
     job.pen = Pen{};
@@ -215,7 +219,7 @@ RowSource clear(const Job& job) {
 // the unscrolled one, which wins ties, last, so that when it wins its drawing
 // stays.
 void draw_cheapest(const Job& job, RowSource src, std::span<const Scroll> scrolls,
-                   const std::array<bool, rows>* dirty) {
+                   const Dirty* dirty) {
     // The sequences of a scroll moved the terminal's cursor: the pen follows.
     const auto scroll_by = [&](const Scroll& s, RowSource& rows) {
         apply_scroll(s, job.size.rows, job.pen.attrs.bg, job.pen.place, rows, &job.out);
@@ -253,10 +257,10 @@ void draw_cells(const Job& job, const RowSource& src, bool full) {
         Painter(job, src, nullptr).cells();
         return;
     }
-    std::array<bool, rows> dirty{};
+    Dirty dirty{};
     const int changed = changed_rows(job.shown, job.want, job.draw_rows, job.draw_cols, &dirty);
     std::array<Scroll, max_scrolls> scrolls{};
-    const int candidates = scrolls_with(job.pen.attrs, job.size, job.options)
+    const int candidates = scrolls_with(job.pen.attrs, job.size, job.want.size, job.options)
                                ? scroll_candidates(job.shown, src, job.want, job.draw_rows,
                                                    job.draw_cols, changed, scrolls)
                                : 0;

@@ -10,12 +10,13 @@
 namespace cellkit::console::terminal {
 
 // Whether the frame `want` after `shown` repaints the whole terminal:
-// nothing is known of it, or it was drawn at another size, with options
+// nothing is known of it, or it was drawn at another size (the terminal's
+// or the screen's), with options
 // that draw otherwise or in another code page.
 inline bool draws_whole(const Shown& shown, const Frame& want, Size size,
                         const RenderOptions& options) {
-    return !shown.known || shown.size != size || !draws_alike(shown.options, options) ||
-           shown.frame.codepage != want.codepage;
+    return !shown.known || shown.size != size || shown.frame.size != want.size ||
+           !draws_alike(shown.options, options) || shown.frame.codepage != want.codepage;
 }
 
 // Whether the cursor of `f` shows on a terminal of `size`: visible and
@@ -48,8 +49,8 @@ inline CursorChange cursor_change(const Shown& shown, bool whole, const Frame& w
 // terminal larger than the screen, whose cells beyond it must stay its own
 // blanks, nor where erasing ignores the pen's background: there only the
 // terminal's own background clears.
-inline bool clears_in_any_background(Size size, const RenderOptions& options) {
-    return size.rows <= rows && size.cols <= cols && options.erase_in_background;
+inline bool clears_in_any_background(Size size, Size screen, const RenderOptions& options) {
+    return size.rows <= screen.rows && size.cols <= screen.cols && options.erase_in_background;
 }
 
 // Whether a cell that needs `a` of the pen may be drawn by an erase (ECH,
@@ -68,13 +69,16 @@ inline bool erases_to_row_end(int draw_cols, Size size, seq::Colour bg) {
 }
 
 // Whether rows may be moved with the pen's SGR state `pen` on a terminal of
-// `size`: inserted rows take the pen's background across the whole terminal
-// (beyond a wider terminal's 80 columns only its own may go, and only its
+// `size` showing a screen of `screen`: inserted rows take the pen's
+// background across the whole terminal (beyond the screen's columns on a
+// wider terminal only its own may go, and only its
 // own under a terminal whose erase does not keep the pen's), and in libvterm
 // its blink too: only a known pen without blink scrolls.
-inline bool scrolls_with(const seq::Attrs& pen, Size size, const RenderOptions& options) {
+inline bool scrolls_with(const seq::Attrs& pen, Size size, Size screen,
+                         const RenderOptions& options) {
     return seq::known(pen.bg) && pen.blink == seq::Blink::off &&
-           ((size.cols <= cols && options.erase_in_background) || pen.bg == seq::Colour::terminal);
+           ((size.cols <= screen.cols && options.erase_in_background) ||
+            pen.bg == seq::Colour::terminal);
 }
 
 }  // namespace cellkit::console::terminal

@@ -8,15 +8,14 @@ namespace cellkit::console::terminal {
 namespace {
 
 bool rows_equal(const Frame& a, int ra, const Frame& b, int rb, int draw_cols) {
-    return std::memcmp(&a.cells[static_cast<std::size_t>(ra * cols)],
-                       &b.cells[static_cast<std::size_t>(rb * cols)],
+    return std::memcmp(&a.cells[a.index(0, ra)], &b.cells[b.index(0, rb)],
                        static_cast<std::size_t>(draw_cols) * sizeof(uint16_t)) == 0;
 }
 
 // Four cells at a time: hashing every row of two frames must stay cheap
 // beside drawing them.
 uint64_t row_hash(const Frame& f, int row, int draw_cols) {
-    const uint16_t* p = &f.cells[static_cast<std::size_t>(row * cols)];
+    const uint16_t* p = &f.cells[f.index(0, row)];
     uint64_t h = 1469598103934665603ULL;
     int c = 0;
     for (; c + 4 <= draw_cols; c += 4) {
@@ -41,7 +40,8 @@ void add(std::array<Scroll, max_scrolls>& out, int& n, Scroll s) {
 
 RowSource RowSource::unmoved() {
     RowSource s;
-    for (int r = 0; r < rows; ++r) s.from[static_cast<std::size_t>(r)] = static_cast<int16_t>(r);
+    for (int r = 0; r < max_rows; ++r)
+        s.from[static_cast<std::size_t>(r)] = static_cast<int16_t>(r);
     return s;
 }
 
@@ -53,7 +53,7 @@ RowSource RowSource::erased(seq::Colour bg) {
 }
 
 int changed_rows(const Frame& a, const Frame& b, int draw_rows, int draw_cols,
-                 std::array<bool, rows>* dirty) {
+                 std::array<bool, max_rows>* dirty) {
     int n = 0;
     for (int r = 0; r < draw_rows; ++r) {
         const bool d = !rows_equal(a, r, b, r, draw_cols);
@@ -70,7 +70,7 @@ int scroll_candidates(const Frame& shown, const RowSource& src, const Frame& wan
         if (src.from[static_cast<std::size_t>(r)] != r) return 0;
     // Most frames change a row or two: those are done before any hashing.
     if (changed < 3) return 0;
-    std::array<uint64_t, rows> hs{}, hw{};
+    std::array<uint64_t, max_rows> hs{}, hw{};
     for (int r = 0; r < draw_rows; ++r) {
         hs[static_cast<std::size_t>(r)] = row_hash(shown, r, draw_cols);
         hw[static_cast<std::size_t>(r)] = row_hash(want, r, draw_cols);

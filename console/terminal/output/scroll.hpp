@@ -13,8 +13,8 @@ namespace cellkit::console::terminal {
 
 // The terminal's rows in terms of the last frame shown.
 struct RowSource {
-    std::array<int16_t, rows> from{};    // the last frame's row shown there, or -1: erased
-    std::array<seq::Colour, rows> bg{};  // for an erased row: the background it was erased in
+    std::array<int16_t, max_rows> from{};    // the last frame's row shown there, or -1: erased
+    std::array<seq::Colour, max_rows> bg{};  // for an erased row: the background it was erased in
     // Every row shows its own row of the last frame.
     static RowSource unmoved();
     // Every row erased in bg (after ED).
@@ -26,7 +26,7 @@ inline bool looks_same(const RowSource& src, const Frame& shown, int row, int co
                        const RenderOptions& options) {
     const int from = src.from[static_cast<std::size_t>(row)];
     if (from < 0) return seq::looks_erased(want, src.bg[static_cast<std::size_t>(row)], options);
-    return seq::same_look(want, shown.cells[static_cast<std::size_t>(from * cols + col)], options);
+    return seq::same_look(want, shown.cells.data()[from * shown.size.cols + col], options);
 }
 
 // Rows top..bottom (0-based, inclusive) move by `by` rows: up when by > 0
@@ -49,7 +49,7 @@ int scroll_candidates(const Frame& shown, const RowSource& src, const Frame& wan
 // How many of the drawn rows differ between a and b (exact cells), marked
 // in `dirty` when given.
 int changed_rows(const Frame& a, const Frame& b, int draw_rows, int draw_cols,
-                 std::array<bool, rows>* dirty);
+                 std::array<bool, max_rows>* dirty);
 
 // Appends to `out` (when not null) the line deletes and inserts that do `s`
 // on a terminal of `terminal_rows` rows from the cursor at `place`, updates

@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "terminal/output/sequences.hpp"
+#include "terminal/tty/byte_seam.hpp"
 #include "terminal/tty/stderr_capture.hpp"
 
 namespace cellkit::console::terminal::tty {
@@ -95,7 +96,10 @@ constexpr int exit_limit_ms = 10000;
 // How long a frame may wait on a non-blocking terminal that takes nothing.
 constexpr int stall_ms = 1000;
 // How long giving the terminal back waits for the answers to the start-up
-// queries when the program has not read them yet.
+// queries when the program has not read them yet. A terminal that has not
+// answered by the end of one such wait is taken for one that never will
+// (some drop the queries, or a link in between does): later hand-overs do
+// not wait again.
 constexpr int answers_wait_ms = 250;
 
 // The start-up queries end with the device attributes, which every terminal
@@ -193,7 +197,7 @@ bool write_raw(const char* p, std::size_t n) {
     }
     bool whole = true;
     while (n > 0) {
-        const ssize_t w = ::write(out_fd, p, n);
+        const ssize_t w = byte_seam::write(out_fd, p, n);
         if (w < 0) {
             if (errno == EINTR) continue;
             int wait = stall_ms;
@@ -278,16 +282,17 @@ void drop_unread_answers() {
     char buf[64];
     while (answers_due) {
         const int64_t left = end - monotonic_ms();
-        if (left <= 0) return;
+        if (left <= 0) break;
         pollfd in{STDIN_FILENO, POLLIN, 0};
         const int n = poll(&in, 1, static_cast<int>(left));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0 || !(in.revents & POLLIN)) return;
-        const ssize_t r = ::read(STDIN_FILENO, buf, sizeof buf);
+        if (n <= 0 || !(in.revents & POLLIN)) break;
+        const ssize_t r = byte_seam::read(STDIN_FILENO, buf, sizeof buf);
         if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) return;
+        if (r <= 0) break;
         watch_answers(buf, static_cast<std::size_t>(r));
     }
+    answers_due = 0;  // answered, or never will be
 }
 
 // Async-signal-safe: gives the terminal back.
@@ -708,7 +713,7 @@ ssize_t read_keyboard(std::string& in) {
     char buf[4096];
     ssize_t r;
     do {
-        r = ::read(STDIN_FILENO, buf, sizeof buf);
+        r = byte_seam::read(STDIN_FILENO, buf, sizeof buf);
     } while (r < 0 && errno == EINTR);
     if (r > 0) {
         in.append(buf, static_cast<std::size_t>(r));
@@ -800,6 +805,7 @@ bool await_answers(const Owner& /*owner*/, std::string& in) {
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0 || !(fd.revents & POLLIN) || read_keyboard(in) <= 0) break;
     }
+    answers_due = 0;  // answered, or never will be
     return true;
 }
 

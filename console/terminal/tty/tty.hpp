@@ -100,7 +100,8 @@ bool take_events();
 // keyboard sends meanwhile to in (keys typed ahead included): before the
 // terminal is given back for a while, so that the answers reach the
 // program, not the next program to read the terminal. False, at once,
-// when no answer is due.
+// when no answer is due. A terminal that has not answered by the end of
+// the wait is taken for one that never will: no later call waits.
 bool await_answers(const Owner& owner, std::string& in);
 
 // Gives the terminal back as the exit does (settings, main screen, cursor,

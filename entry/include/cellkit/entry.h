@@ -173,7 +173,14 @@ int16_t data_entry(FIELD* fldin, int init, int firstfld);
  * every template's buffer has: the length plus one). A null text gives all
  * blanks. Draws nothing: field_tally, or data_entry with init 0, shows the
  * value. Returns how many characters of text did not fit (0 when all of it
- * is in the field); -1, changing nothing, for a null f or a null buffer. */
+ * is in the field); -1, changing nothing, for a null f or a null buffer.
+ * A result above 0 means the field does not hold the whole value, and
+ * field_get gives it back cut: a program keeps the value it gave, tells
+ * the user the field does not show it whole, and writes the field back only
+ * when the user changed it (field_get differs from what it gave right after
+ * field_set) and chose to store what it shows in place of the value. The
+ * same holds for a '?' that console_from_utf8 put for a character the code
+ * page lacks. */
 int field_set(FIELD* f, const char* text);
 
 /* Copies the value of field f into out: the characters of its buffer (at
@@ -277,7 +284,27 @@ typedef struct field_check {
  *     field, as described above.
  * Characters that stood in the buffer before the form started are not
  * judged until something moves them. */
-int field_checks(FIELD_CHECK* checks);
+int field_checks(const FIELD_CHECK* checks);
+
+/* The checks of one field, as FIELD_CHECK's, with routines that also get
+ * the record's user pointer, as it was given: a program keeps what its
+ * checks need (a table to look values up in, a date's limits) there
+ * instead of in static variables. field, classes, accept and leave mean
+ * what they mean in FIELD_CHECK; user may be anything, null included. */
+typedef struct field_check_user {
+    FIELD* field;
+    const char* classes;
+    int (*accept)(FIELD* field, int position, int c, void* user);
+    int (*leave)(FIELD* field, int key, void* user);
+    void* user;
+} FIELD_CHECK_USER;
+
+/* Puts an array of FIELD_CHECK_USER in force, exactly as field_checks puts
+ * an array of FIELD_CHECK: the same rules, the same refusal (-1, changing
+ * nothing, for a character that is no class), the same ownership. One
+ * array is in force at a time, of either kind: each call takes away the
+ * array the other put in force (null takes all checks away). */
+int field_checks_user(const FIELD_CHECK_USER* checks);
 
 #ifdef __cplusplus
 }

@@ -243,6 +243,7 @@ PtyProgram::PtyProgram(const std::string& path, int rows, int cols, std::vector<
 
 void PtyProgram::start(const std::string& path, const PtyOptions& options) {
     screen_.set_kitty(options.kitty);
+    answers_ = options.answers;
     int status[2], control[2];
     if (pipe2(status, O_CLOEXEC) != 0 || pipe2(control, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
@@ -409,7 +410,7 @@ void PtyProgram::pump(int ms) {
                 output_.append(buf, static_cast<std::size_t>(r));
                 screen_.feed(std::string_view(buf, static_cast<std::size_t>(r)));
                 const std::string replies = screen_.take_replies();
-                if (!replies.empty()) send(replies);
+                if (answers_ && !replies.empty()) send(replies);
                 progressed = true;
             }
         }

@@ -42,6 +42,9 @@ struct PtyOptions {
     std::vector<std::string> env;
     std::vector<std::string> args;  // after argv[0]
     bool kitty = false;             // the emulator claims the kitty keyboard protocol
+    // false: the emulator answers no query (a terminal, or a link, that
+    // drops them): the program's start-up questions are never answered.
+    bool answers = true;
     // false: the program runs in its starter's process group, which nothing
     // of the session can continue (orphaned, as under ssh -t host program
     // or as a pane's command), instead of as a shell's foreground job.
@@ -152,6 +155,7 @@ private:
     bool reaped_ = false;
     int wait_status_ = 0;
     int unread_ = 0;
+    bool answers_ = true;
     termios before_{}, stopped_{}, after_{};
     std::string output_;
     std::string left_for_shell_;

@@ -72,9 +72,28 @@ void clear_screen(void);
  *   - the save buffer cannot be had;
  *   - the rectangle is not a window on the screen: it needs
  *     1 <= left <= right <= 80 and 1 <= top < bottom <= 25.
- * A caller that needs to know compares curr_wnd before and after. */
+ * A caller that needs to know calls establish_window_status instead. errno
+ * is left as it was, whatever happens. */
 void establish_window(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t foreg,
                       int16_t backg, int16_t save);
+
+/* Why establish_window_status refused a window; 0 when it opened. */
+enum {
+    WINDOW_OPENED = 0,
+    WINDOW_STACK_FULL = 1, /* ten windows are open already; errno is left alone */
+    WINDOW_NO_MEMORY = 2,  /* the save buffer could not be had; errno is ENOMEM */
+    WINDOW_OFF_SCREEN = 3  /* not a window on the screen (see above); errno is EINVAL */
+};
+
+/* establish_window, saying what became of the window: opens it exactly as
+ * establish_window does, and returns WINDOW_OPENED, or the reason it was
+ * refused, with nothing changed. The arguments are ints, checked before
+ * anything narrows them: a column of 65537 is off the screen, not 1. The
+ * checks come in the order of the reasons above: with ten windows open,
+ * WINDOW_STACK_FULL whatever the rectangle. errno is set only as the
+ * reasons say, and untouched when the window opens. */
+int establish_window_status(int left, int top, int right, int bottom, int foreg, int backg,
+                            int save);
 
 /* Makes the working record the console's current window: the viewport its
  * whole rectangle, the cursor hidden, and its colours in force unless both
@@ -163,6 +182,24 @@ int getkey(void);
  * that calls it (0, no key, at start). */
 extern void (*helpfunc)(void);
 extern int helpkey;
+
+/* The help hook with a user pointer: makes func(user) the help routine,
+ * called as helpfunc is (same key, same rules), so that a program keeps
+ * its help's state without a static variable. It puts a routine of the
+ * toolkit's own in helpfunc, which calls func with user; a null func sets
+ * helpfunc to null (no help). A program that later sets helpfunc itself
+ * replaces the hook. helpkey is not changed. May be called at any time,
+ * a help routine included (the routine then in force goes on with the new
+ * hook from its next call). */
+void set_help_hook(void (*func)(void* user), void* user);
+
+/* The hook that set_help_hook put in force: while helpfunc is still the
+ * routine that calls it, stores its func in *func and its user in *user and
+ * returns 1; otherwise (no help routine, or one that a program set in
+ * helpfunc itself) stores null in both and returns 0. Either pointer may be
+ * null. With helpfunc, this is all a program needs to put back the help it
+ * found (set_help_hook with what this returned, then helpfunc as it was). */
+int get_help_hook(void (**func)(void* user), void** user);
 
 /* Where the key code that getkey or getkey_mouse returned last came from,
  * for telling apart what getkey gives the same number: Enter and a typed ♪
@@ -321,6 +358,46 @@ void text_window(char** txt, int ln);
  * Returns 0 at once, without reading a key, when there is nothing to select:
  * no window, no list or an empty one, or a window without interior rows. */
 int select_window(int ln, int foreg, int backg, int (*func)(int, int));
+
+/* How a selection ended, returned by select_list. */
+enum {
+    SELECT_NONE = 0,    /* nothing to select: no window, or one without interior rows */
+    SELECT_CHOSEN = 1,  /* Enter, or a double click, chose a line */
+    SELECT_ESCAPED = 2, /* Esc */
+    SELECT_ROUTINE = 3  /* the application's routine ended it */
+};
+
+/* What select_list stores of how it ended. */
+struct selection {
+    int how;   /* SELECT_NONE .. SELECT_ROUTINE, as returned */
+    int line;  /* the selected line when it ended, from 1; 0 for an empty list */
+    int key;   /* the key that ended it (0 under SELECT_NONE) */
+    int value; /* the routine's result under SELECT_ROUTINE, else 0 */
+};
+
+/* The selection loop of select_window, for a program that needs more than
+ * its int: its routine gets the pointer user as it was given (for the
+ * program's own state, so that no static variable is needed), and the
+ * result says how the loop ended, so a routine's result is never taken for
+ * a line. Keys, the mouse, the bar, the help routine and what the routine
+ * may do are as for select_window, with these differences:
+ *   - an empty list (text_window with a null or empty array, or no list
+ *     attached) still reads keys, so a program can offer Ins on an empty
+ *     table: nothing is drawn, Esc ends the loop, and every other key,
+ *     Enter included, goes to func(key, 0, user). A routine that attaches
+ *     lines with text_window makes the loop go on over them; one that
+ *     empties the list makes it go on over the empty list. Without a
+ *     routine only Esc ends it;
+ *   - a result r of the routine other than 0 and -1 ends the loop as
+ *     SELECT_ROUTINE with r in result->value: wy is left as it was (the
+ *     selected line stays selected), where select_window puts r in wy.
+ * Returns SELECT_NONE at once, without reading a key, when no window is
+ * open or the top window has no interior rows, and also when the routine
+ * closed every window or left the top window without interior rows.
+ * When result is not null it receives how the loop ended, the line, the
+ * key and the routine's value. Sets no errno. */
+int select_list(int ln, int foreg, int backg, int (*func)(int key, int line, void* user),
+                void* user, struct selection* result);
 
 /* Scrolls the top window's interior by one row, the frame untouched: d = 0
  * down (the top row freed), any other d up (the bottom row freed). With
