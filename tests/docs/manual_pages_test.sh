@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The manual pages: every function and global variable that the three C
-# headers declare has a page in man3 of MANROOT (its own, or a ".so" link to
-# its family's page) whose NAME line and SYNOPSIS name it; every page there
+# The manual pages: every function, global variable, type (struct, union
+# and enum tag, typedef name) and enumeration constant that the C headers
+# declare has a page in man3 of MANROOT (its own, or a ".so" link to its
+# family's page) whose NAME line and SYNOPSIS name it, so that
+# `man 3cellkit FIELD` and `man 3cellkit KEY_F1` open a page; every page there
 # renders through man without a warning; every name a NAME line gives is
 # declared; every page source in docs/man was built. The pages may be
 # compressed (NAME.3cellkit.gz), as a Debian package holds them.
@@ -12,8 +14,9 @@ root=$2
 cd "$root"
 command -v man > /dev/null || { echo "man (man-db) is not installed"; exit 1; }
 
-headers=("$src/console/include/cellkit/console.h" "$src/window/include/cellkit/window.h"
-         "$src/entry/include/cellkit/entry.h" "$src/dialogs/include/cellkit/dialogs.h")
+headers=("$src/console/include/cellkit/console.h" "$src/console/include/cellkit/constants.h"
+         "$src/window/include/cellkit/window.h" "$src/entry/include/cellkit/entry.h"
+         "$src/dialogs/include/cellkit/dialogs.h")
 declared=$(perl "$src/tests/docs/declared_names.pl" "${headers[@]}")
 [ -n "$declared" ] || { echo "no declarations found in ${headers[*]}"; exit 1; }
 
