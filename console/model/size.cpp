@@ -85,8 +85,8 @@ int console_fit_terminal(int on) {
     const Size t = b != nullptr ? b->terminal_size() : Size{0, 0};
     if (t.rows <= 0 || t.cols <= 0) return 0;
     s.fit_terminal = true;
-    s.fit_least = on == CONSOLE_FIT ? Size{SCREEN_ROWS_MIN, SCREEN_COLS_MIN}
-                                    : Size{SCREEN_ROWS, SCREEN_COLS};
+    s.fit_least =
+        on == CONSOLE_FIT ? Size{SCREEN_ROWS_MIN, SCREEN_COLS_MIN} : Size{SCREEN_ROWS, SCREEN_COLS};
     detail::fit_screen(t);
     return 1;
 }
