@@ -29,8 +29,10 @@ State start_state() {
 
 }  // namespace
 
+// Never destroyed: a signal handler may call exit(), and the exit handlers
+// it runs then must not free the screen under the interrupted call.
 State& state() {
-    static State s = start_state();
+    static State& s = *new State(start_state());
     return s;
 }
 
@@ -84,8 +86,17 @@ void set_backend(Backend* b) { detail::installed = b; }
 
 const Frame& current_frame() { return detail::state().frame; }
 
+void set_focus(int left, int top, int right, int bottom) {
+    detail::state().frame.focus = {left - 1, top - 1, right - 1, bottom - 1};
+}
+
 void reset() {
-    detail::state() = detail::start_state();
+    // New video memory: the presenter, which may be copying the old, waits.
+    const auto start = [] { detail::state() = detail::start_state(); };
+    if (Backend* b = detail::backend_in_use())
+        b->change_screen(start);
+    else
+        start();
     _video.attribute = ATTR_NORMAL;
     _video.snow = 0;
     console_resume();  // a terminal given back is taken again, showing the new start

@@ -113,6 +113,8 @@ bool next_field(int16_t key, int& first_key) {
             }
             return click_ends_form(click);
         }
+        case KEY_RESIZE:
+            return true;
         default:
             return endstroke(key) != 0;
     }

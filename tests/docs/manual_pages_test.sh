@@ -40,7 +40,7 @@ synopsis() { text "$1" | sed -n '/^\.SH SYNOPSIS$/,/^\.SH /p'; }
 for name in $declared; do
   page=$(find_page "$name")
   if [ -z "$page" ]; then
-    fail "$name: declared in a header, no manual page man3/$name.3cellkit"
+    fail "$name: declared in a header, no manual page man3/$name.3cellkit (name it on the NAME line and in the SYNOPSIS of its family's page in docs/man, or give it a page)"
     continue
   fi
   target=$page
@@ -66,7 +66,8 @@ for page in man3/*.3cellkit man3/*.3cellkit.gz; do
   fi
   [ -n "$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2> /dev/null)" ] || fail "$page: renders as nothing"
   text "$page" | grep -q '^\.so ' && continue
-  [ "${page%.gz}" = man3/cellkit.3cellkit ] && continue
+  # The overviews, of the C and of the C++ API, name no declaration.
+  case ${page%.gz} in man3/cellkit.3cellkit | man3/cellkit-cpp.3cellkit) continue ;; esac
   for name in $(name_line "$page"); do
     grep -qxF -- "$name" <<< "$declared" || fail "$page: names $name, which no C header declares"
   done
