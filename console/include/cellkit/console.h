@@ -264,6 +264,39 @@ int console_fit_terminal(int on);
 /* Stores the screen's size in *columns and *rows (either may be null). */
 void console_size(int* columns, int* rows);
 
+/* Recording the session. Everything the toolkit sends to the terminal,
+ * from the first mode it sets to the restore on the way out (a signal or
+ * a crash included) and the standard error written out then, goes into an
+ * asciicast (version 2) file as it is sent: a header with the terminal's
+ * size, the start time and TERM, then one output event per write with the
+ * exact bytes the terminal took, and a resize event per change of size.
+ * Each event is written when its bytes are, so a program that crashes
+ * leaves a file readable up to the crash. Bytes that are not UTF-8 go in
+ * as the lone surrogates U+DC80..U+DCFF, one a byte (see docs/recording.md).
+ * Setting CELLKIT_RECORD=FILE in the environment records any program the
+ * same way, into a new FILE only: a FILE that exists or is a symbolic link
+ * is refused with one line on standard error, and the program runs
+ * unrecorded. A program's own console_record comes first.
+ *
+ * console_record starts recording into the file at path, created
+ * owner-only (mode 0600) and never through a symbolic link (the file
+ * itself; the folders on the way are the caller's to trust). A file that
+ * exists is refused unless flags holds CONSOLE_RECORD_REPLACE; then only a
+ * regular file is written over (emptied, made 0600). Must come before the
+ * first call that takes the terminal, so that the recording holds the
+ * whole session. Returns 1; or 0 with errno set and nothing recorded:
+ * EEXIST (the file exists), ELOOP (a symbolic link), EINVAL (path null or
+ * empty, unknown flags, not a regular file), EBUSY (a recording runs
+ * already, or the terminal was taken), or what open(2) said. The
+ * recording ends with the process. */
+enum { CONSOLE_RECORD_REPLACE = 1 };
+int console_record(const char* path, int flags);
+/* Typed input (what the keyboard sends, as input events) goes into the
+ * recording too while on is non-zero; off unless a program turns it on,
+ * since it carries everything the user types, passwords included. Takes
+ * effect at once, for a recording running now or started later. Returns
+ * the previous setting (0 or 1). */
+int console_record_input(int on);
 /* The heap of the toolkit: n bytes or null, and their release. The window
  * manager takes its save buffers here. */
 void* console_malloc(size_t n);

@@ -4,6 +4,7 @@
 
 #include <signal.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -22,6 +23,7 @@
 #include "terminal/output/colour_depth.hpp"
 #include "terminal/output/render.hpp"
 #include "terminal/output/view.hpp"
+#include "terminal/record/recorder.hpp"
 #include "terminal/tty/stderr_capture.hpp"
 #include "terminal/tty/tty.hpp"
 
@@ -97,6 +99,21 @@ void refuse_unknown_codepage() {
         "one of 437, 850, 852, 866", "437");
 }
 
+// CELLKIT_RECORD=FILE: the session recorded into FILE, before the
+// terminal is taken, unless the program records already (its own choice
+// comes first). A FILE that start refuses (it exists, it is a symbolic
+// link, it cannot be created) is said in one line on standard error, and
+// the program runs unrecorded.
+void record_from_environment() {
+    const char* path = std::getenv("CELLKIT_RECORD");
+    if (path == nullptr || *path == '\0' || recorder::recording()) return;
+    if (const int error = recorder::start(path, false)) {
+        const std::string line = "cellkit: CELLKIT_RECORD=" + environment::shown(path, 4096) +
+                                 ": " + recorder::why(error) + "; the program runs unrecorded\n";
+        [[maybe_unused]] const ssize_t w = ::write(STDERR_FILENO, line.data(), line.size());
+    }
+}
+
 class TerminalBackend final : public Backend {
 public:
     TerminalBackend()
@@ -108,12 +125,13 @@ public:
           presenter_([this](const Turn& turn) { presenter_turn(turn); }) {
         tty::require_terminal();
         refuse_unknown_codepage();
+        record_from_environment();
         tty::take();
         the_backend = this;
         tty::type_back_at_exit([](const Owner& exit, std::string& out, char erase) {
             the_backend->unread(exit, out, erase);
         });
-        size_ = tty::size();  // from here on asked again only after a resize or resume
+        ask_size();  // from here on asked again only after a resize or resume
         if (options_.cursor_shape) tty::cursor_shape_changed();  // every first frame sets it
         presenter_.start();
     }
@@ -232,7 +250,7 @@ public:
             const Owner& owner = lock.owner();
             tty::take_back(owner);
             take_events(owner);
-            size_ = tty::size();
+            ask_size();
             shown_(owner).invalidate();
             show(owner, frame);
         }
@@ -581,9 +599,15 @@ private:
         if (!tty::take_events()) return false;
         shown_(owner).invalidate();
         const Size was = size_;
-        size_ = tty::size();
+        ask_size();
         resized_ = resized_ || size_ != was;
         return true;
+    }
+
+    // The terminal's size, asked now, and recorded when it changed.
+    void ask_size() {
+        size_ = tty::size();
+        recorder::size_now(size_);
     }
 
     // The report of a resize since the last, for a program that wants them.
