@@ -60,6 +60,7 @@ Box::Box(const DIALOG_OPTIONS& options, const Rect& where) : rect_(where) {
                      1);
     if (curr_wnd == below) return;
     ++opened_;
+    top_ = curr_wnd;
     if (options.title != nullptr) {
         // One blank each side, as long as the frame has room.
         std::string t = options.title;
