@@ -48,10 +48,15 @@ public:
     void add(std::string_view utf8);
     std::size_t size() const noexcept { return starts_.size(); }
 
+    // The most lines a window shows (its text window counts them in 16
+    // bits): a longer list is refused rather than shown in part.
+    static constexpr std::size_t max_lines = 32767;
+
     // Attaches the list to the top window and shows it from line `first` in
     // its first interior row (cut to the last line), the window's colours
     // in force. The list must outlive its showing there (until the window
-    // closes or shows another). Throws Error with no window open.
+    // closes or shows another). Throws Error, showing nothing, with no
+    // window open or for a list of more than max_lines lines.
     void show(std::size_t first = 0);
 
     // The line shown in the first interior row while the top window shows
