@@ -86,8 +86,9 @@ private:
     std::vector<char*> lines_;         // the list as the window reads it, ended by null
 };
 
-// Opens a window of rectangle r with title, shows lines in it and returns
-// the line chosen, or nothing for Esc; the window closes again.
+// Opens a window on r in fg on bg with title, shows lines in it under a
+// bar in the colours reversed, and returns the line chosen, or nothing for
+// Esc; the window closes again. Throws what Window and List::show throw.
 template <class Range>
 std::optional<std::size_t> select(Rect r, std::string_view title, const Range& lines,
                                   Colour fg = Colour::black, Colour bg = Colour::light_grey) {
