@@ -106,6 +106,10 @@ const std::string menu =
 const std::string checklist =
     "--checklist Toppings 0 0 0 ham Ham on 'hot sauce' Sauce off olives Olives on";
 
+const std::string form =
+    "--form 'Who are you' 0 0 0 Name: 1 1 joe 1 10 20 0 Age: 2 1 '' 2 10 5 0 "
+    "Fixed: 3 1 fixed 3 10 0 0";
+
 const std::vector<Script>& scripts() {
     static const std::vector<Script> all = {
         {"menu_down_enter",
@@ -148,6 +152,26 @@ const std::vector<Script>& scripts() {
          {{"Save the file?", keys::esc}},
          {"DIALOG_ESC=9"}},
         {"msgbox", to_stderr("--msgbox 'All done.' 0 0"), {{"All done.", keys::enter}}},
+        {"form",
+         to_stderr(form),
+         {{"Who are you", "X" + std::string(keys::down) + "42" + keys::enter}}},
+        {"form_output_fd",
+         "\"$DIALOG\" --output-fd 3 " + form + " 3>\"$ANSWER\"; echo $? >\"$STATUS\"",
+         {{"Who are you", std::string(keys::down) + "7" + keys::enter}}},
+        {"form_cancel",
+         to_stderr(form),
+         {{"Who are you", "X" + std::string(keys::tab) + keys::tab + keys::enter}}},
+        {"form_up_wraps",
+         to_stderr(form),
+         {{"Who are you", std::string(keys::up) + "9" + keys::up + "Z" + keys::enter}}},
+        {"mixedform",
+         to_stderr("--mixedform Account 0 0 0 User: 1 1 ann 1 8 12 0 0 Pin: 2 1 '' 2 8 6 0 1 "
+                   "Host: 3 1 box 3 8 12 0 2"),
+         {{"Account", std::string(keys::down) + "1234" + keys::enter}}},
+        {"passwordform",
+         to_stderr(
+             "--insecure --passwordform Login 0 0 0 Pass: 1 1 '' 1 7 10 0 Again: 2 1 '' 2 7 10 0"),
+         {{"Login", "ab" + std::string(keys::down) + "cd" + keys::enter}}},
         {"unknown_option",
          to_stderr("--no-such-option --msgbox Hello 0 0") + "; : >\"$ANSWER\"",
          {}},
