@@ -67,10 +67,14 @@ public:
     }
 
     int run() {
+        const FIELD_STYLE* const styles = field_styles_in_force();
+        // Clicks on the buttons end the field's editing.
+        const int clicks = field_clicks_end(1);
         const int guards = field_guards(1);
         const int moves = field_moves_end(1);
         const int result = loop();
-        field_styles(nullptr);
+        field_styles(styles);
+        field_clicks_end(clicks);
         field_guards(guards);
         field_moves_end(moves);
         field_checks(nullptr);
@@ -94,6 +98,18 @@ private:
         for (int k = 1; k <= n; ++k) {
             const int j = ((i + step * k) % n + n) % n;
             if (fields_[static_cast<std::size_t>(j)]->editable) return j;
+        }
+        return -1;
+    }
+
+    // The field that may change under window cell x, y, or -1.
+    int field_at(int x, int y) const {
+        for (std::size_t i = 0; i < fields_.size(); ++i) {
+            const Field& f = *fields_[i];
+            const int col = f.record[0].fcol;
+            if (f.editable && y == f.record[0].frow && x >= col &&
+                x < col + static_cast<int>(f.mask.size()))
+                return static_cast<int>(i);
         }
         return -1;
     }
@@ -136,6 +152,20 @@ private:
                     case KEY_CTRL_END:
                         current = next_field(static_cast<int>(fields_.size()), -1);
                         break;
+                    case KEY_MOUSE: {
+                        // A click beside the field: on a button it chooses,
+                        // on another field that may change it goes there.
+                        mouse_event ev{};
+                        int x = 0, y = 0;
+                        if (field_last_click(&ev) == 0 || !window_cell(ev, x, y)) break;
+                        const int b = buttons_.at(box_, button_row(), x, y);
+                        if (b >= 0) {
+                            buttons_.select(b);
+                            return b;
+                        }
+                        if (const int j = field_at(x, y); j >= 0) current = j;
+                        break;
+                    }
                     default:
                         break;  // the other keys that end a form mean nothing here
                 }
@@ -151,6 +181,12 @@ private:
                 if (b >= 0) {
                     buttons_.select(b);
                     return b;
+                }
+                if (const int j = field_at(x, y); j >= 0) {
+                    current = j;
+                    in_field = true;
+                    buttons_.select(default_);
+                    buttons_.draw(box_, button_row());
                 }
                 continue;
             }

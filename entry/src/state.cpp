@@ -18,6 +18,7 @@ bool guarded = false;
 bool moves_end = false;
 FIELD* last_edited = nullptr;
 mouse_event click{};
+bool clicks_end = false;
 
 void reset() {
     fld = nullptr;
@@ -32,6 +33,7 @@ void reset() {
     moves_end = false;
     last_edited = nullptr;
     click = mouse_event{};
+    clicks_end = false;
 }
 
 }  // namespace cellkit::entry

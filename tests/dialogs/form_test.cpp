@@ -137,12 +137,48 @@ TEST_F(FormTest, ButtonsChooseAndLeaveTheValuesAsTheyWere) {
     }
 }
 
+TEST_F(FormTest, ClicksGoIntoAFieldAndChooseAButton) {
+    ASSERT_EQ(run({KEY_ESC}), DIALOG_ESC);
+    const int pin_row = row_of("PIN:"), id_row = row_of("Id:");
+    const int pin_col = column_of("PIN:", pin_row) + 7;
+    const int row = row_of("[ OK ]");
+    const int ok = column_of("[ OK ]", row), cancel = column_of("[ Cancel ]", row);
+    ASSERT_GT(pin_row, 0);
+    ASSERT_GT(ok, 0);
+
+    // From the first field into the PIN; a click on the read-only Id keeps
+    // the PIN, edited again from its first position; OK chooses.
+    term->click(pin_col, pin_row);
+    term->typed('z');
+    term->click(pin_col, id_row);
+    term->typed('y');
+    term->click(ok + 2, row);
+    ASSERT_EQ(dialog_form(nullptr, "Who are you?", fields.data(), 4), DIALOG_OK);
+    EXPECT_STREQ(pin, "yz");
+    EXPECT_STREQ(id, "A-7");
+    term->key(KEY_ESC);
+    EXPECT_EQ(getkey(), KEY_ESC);  // the click's release, left over
+
+    // From the buttons a click on a field goes back into it; Cancel by click.
+    press({KEY_TAB});
+    term->click(pin_col, pin_row);
+    term->typed('x');
+    term->click(cancel + 3, row);
+    ASSERT_EQ(dialog_form(nullptr, "Who are you?", fields.data(), 4), DIALOG_CANCEL);
+    EXPECT_STREQ(pin, "yz");
+}
+
 TEST_F(FormTest, PutsTheEditorsSettingsBackAndLeavesNoRecordBehindItThatDangles) {
     field_guards(0);
     field_moves_end(0);
+    field_clicks_end(0);
+    const FIELD_STYLE none[] = {{}};
+    field_styles(none);
     ASSERT_EQ(run({KEY_ESC}), DIALOG_ESC);
     EXPECT_EQ(field_guards(0), 0);
     EXPECT_EQ(field_moves_end(0), 0);
+    EXPECT_EQ(field_clicks_end(0), 0);
+    EXPECT_EQ(field_styles_in_force(), none);
     EXPECT_EQ(fld, nullptr);
     // The record last_field names is the box's own, still there to read,
     // its text wiped, until the next form.
