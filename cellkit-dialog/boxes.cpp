@@ -3,11 +3,14 @@
 #include "boxes.hpp"
 
 #include <cellkit/dialogs.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <deque>
 
 #include "checks.hpp"
+#include "gauge_input.hpp"
 #include "prompt.hpp"
 #include "text.hpp"
 
@@ -168,9 +171,64 @@ Outcome form(const Request& r, Converted& c) {
     return o;
 }
 
+// An input or password box over a plain field as wide as the box allows
+// (the screen's room less the frame and a blank each side at most). A
+// start value the field cannot hold whole is refused rather than cut.
+Outcome input_box(const Request& r, Converted& c) {
+    constexpr int room = SCREEN_COLS - 4, sides = 4;
+    const int field = (r.width > 0 ? std::min(r.width, room) : room) - sides;
+    std::string value = r.init ? to_screen(*r.init) : std::string();
+    if (static_cast<int>(value.size()) > field)
+        return refused("the start value is longer than the box's field (" + std::to_string(field) +
+                       " characters)");
+    value.resize(static_cast<std::size_t>(field) + 1, '\0');
+    Outcome o;
+    const int result =
+        r.kind == BoxKind::passwordbox
+            ? dialog_password(c.options(), c.text(), value.data(), value.size())
+            : dialog_input(c.options(), c.text(), nullptr, value.data(), value.size());
+    o.ending = ending_of(result);
+    if (o.ending == Ending::error) o.error = "the input box does not fit the screen";
+    if (o.ending == Ending::ok) o.values.push_back(from_screen(value.c_str()));
+    // A password leaves no copy behind in this program either.
+    volatile char* p = value.data();
+    for (std::size_t i = 0; i < value.size(); ++i) p[i] = 0;
+    return o;
+}
+
+// The gauge, updated from what the script writes to the command's input
+// until it closes it.
+Outcome gauge(const Request& r, Converted& c, int input) {
+    Outcome o;
+    if (dialog_gauge_open(c.options(), c.text(), r.percent) != DIALOG_OK) {
+        o.error = "the gauge does not fit the screen";
+        return o;
+    }
+    GaugeInput in;
+    int percent = r.percent;
+    const auto show = [&percent](const std::vector<GaugeUpdate>& updates) {
+        for (const GaugeUpdate& u : updates) {
+            if (u.percent) percent = *u.percent;
+            const std::string text = u.text ? to_screen(prompt_text(*u.text, true, false)) : "";
+            dialog_gauge_update(percent, u.text ? text.c_str() : nullptr);
+        }
+    };
+    char buf[4096];
+    for (;;) {
+        const ssize_t n = ::read(input, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        show(in.feed({buf, static_cast<std::size_t>(n)}));
+    }
+    show(in.finish());
+    dialog_close();
+    o.ending = Ending::ok;
+    return o;
+}
+
 }  // namespace
 
-Outcome run_box(const Request& r, int /*input*/) {
+Outcome run_box(const Request& r, int input) {
     Converted c(r);
     Outcome o;
     switch (r.kind) {
@@ -184,6 +242,15 @@ Outcome run_box(const Request& r, int /*input*/) {
         case BoxKind::checklist:
         case BoxKind::radiolist:
             return list(r, c);
+        case BoxKind::inputbox:
+        case BoxKind::passwordbox:
+            return input_box(r, c);
+        case BoxKind::infobox:
+            o.ending = ending_of(dialog_info(c.options(), c.text()));
+            if (o.ending == Ending::ok) dialog_close();
+            break;
+        case BoxKind::gauge:
+            return gauge(r, c, input);
         case BoxKind::form:
         case BoxKind::passwordform:
         case BoxKind::mixedform:

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pty_program.hpp"
@@ -51,13 +52,15 @@ std::string slurp(const std::filesystem::path& p) {
 }
 
 // What the terminal sends for keys written as keys:: has them: the arrows
-// as SS3 sequences once the program has switched the cursor keys to
+// (and Home and End) as SS3 sequences once the program has switched the cursor keys to
 // application mode (dialog does, the toolkit does not).
 std::string as_typed(const PtyProgram& p, std::string keys) {
     if (!p.screen().application_cursor_keys()) return keys;
     for (std::size_t at = keys.find("\x1b["); at != std::string::npos;
          at = keys.find("\x1b[", at + 1))
-        if (at + 2 < keys.size() && keys[at + 2] >= 'A' && keys[at + 2] <= 'D') keys[at + 1] = 'O';
+        if (at + 2 < keys.size() &&
+            std::string_view("ABCDHF").find(keys[at + 2]) != std::string_view::npos)
+            keys[at + 1] = 'O';
     return keys;
 }
 
@@ -152,6 +155,21 @@ const std::vector<Script>& scripts() {
          {{"Save the file?", keys::esc}},
          {"DIALOG_ESC=9"}},
         {"msgbox", to_stderr("--msgbox 'All done.' 0 0"), {{"All done.", keys::enter}}},
+        {"inputbox",
+         to_stdout("--inputbox 'Your name' 0 0 Jo"),
+         {{"Your name", std::string(keys::end) + "hn" + keys::enter}}},
+        {"inputbox_cancel",
+         to_stdout("--inputbox 'Your name' 0 0 Jo"),
+         {{"Your name", std::string(keys::tab) + keys::tab + keys::enter}}},
+        {"inputbox_esc", to_stdout("--inputbox 'Your name' 0 0 Jo"), {{"Your name", keys::esc}}},
+        {"passwordbox",
+         to_stderr("--insecure --passwordbox Password 0 0"),
+         {{"Password", "s3cret" + std::string(keys::enter)}}},
+        {"gauge",
+         "{ echo 10; sleep 0.2; printf 'XXX\\n50\\nHalf way there\\nXXX\\n'; sleep 0.5; echo 100; "
+         "sleep 0.2; } | \"$DIALOG\" --gauge Working 8 40 0 2>\"$ANSWER\"; echo $? >\"$STATUS\"",
+         {{"Half way there", ""}}},
+        {"infobox", to_stderr("--infobox 'Please wait' 5 30"), {}},
         {"form",
          to_stderr(form),
          {{"Who are you", "X" + std::string(keys::down) + "42" + keys::enter}}},
