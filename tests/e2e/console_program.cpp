@@ -302,6 +302,18 @@ int main() {
         signal(SIGSEGV, report_crash);
         signal(SIGABRT, report_crash);
     }
+    // CELLKIT_E2E_RECORD=FILE records the session (with input too when
+    // CELLKIT_E2E_RECORD_INPUT is set, over an existing FILE when
+    // CELLKIT_E2E_RECORD_REPLACE is); row 11 says whether it does.
+    char recording[64] = "";
+    if (const char* file = std::getenv("CELLKIT_E2E_RECORD")) {
+        const int replace =
+            std::getenv("CELLKIT_E2E_RECORD_REPLACE") != nullptr ? CONSOLE_RECORD_REPLACE : 0;
+        const int ok = console_record(file, replace);
+        std::snprintf(recording, sizeof recording, "RECORDING %d %s", ok,
+                      ok ? "" : std::strerror(errno));
+        if (std::getenv("CELLKIT_E2E_RECORD_INPUT") != nullptr) console_record_input(1);
+    }
     // Given back before anything took the terminal: the screen below is
     // drawn into video memory only, and the first key read takes it.
     if (std::getenv("CELLKIT_E2E_SUSPEND_FIRST") != nullptr) {
@@ -322,6 +334,7 @@ int main() {
     gotoxy(1, 4);
     for (int c = 0xB0; c <= 0xDF; ++c) putch(c);
     show(25, "BOTTOM ROW");
+    show(11, recording);
     gotoxy(5, 10);
 
     const bool suspend_keys = std::getenv("CELLKIT_E2E_SUSPEND_KEYS") != nullptr;

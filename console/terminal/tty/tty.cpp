@@ -694,6 +694,8 @@ void take() {
     write_raw(probe.data(), probe.size());
 }
 
+bool taken_once() { return ever_taken; }
+
 bool write_all(const Owner& /*owner*/, std::string_view bytes) {
     return write_raw(bytes.data(), bytes.size());
 }
