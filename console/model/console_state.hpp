@@ -24,6 +24,7 @@ struct State {
     unsigned pastes = 0;      // runs of pasted keys read so far
     bool cancelling = false;  // cancel_key_reads: every key read gives Esc at once
     bool fit_terminal = false;  // console_fit_terminal: the screen follows the terminal's size
+    Size fit_least{SCREEN_ROWS_MIN, SCREEN_COLS_MIN};  // and is never smaller than this
 };
 
 // Blocks taken with console_malloc and not yet released. Not part of State:
@@ -52,7 +53,8 @@ void resize_screen(Size size);
 // Whether console_set_size takes columns x rows.
 bool within_limits(int columns, int rows);
 
-// The screen to the terminal's size, as far as the limits of console.h go.
+// The screen to the terminal's size, as far as the limits of console.h and
+// the least size console_fit_terminal was given go.
 void fit_screen(Size terminal);
 
 // Moves the rectangle's rows by n (positive up, negative down), blanking the

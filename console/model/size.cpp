@@ -28,10 +28,9 @@ Viewport cut(const Viewport& v, Size old, Size now) {
 }  // namespace
 
 void fit_screen(Size terminal) {
-    resize_screen({std::clamp(terminal.rows, static_cast<int>(SCREEN_ROWS_MIN),
-                              static_cast<int>(SCREEN_ROWS_MAX)),
-                   std::clamp(terminal.cols, static_cast<int>(SCREEN_COLS_MIN),
-                              static_cast<int>(SCREEN_COLS_MAX))});
+    const Size least = state().fit_least;
+    resize_screen({std::clamp(terminal.rows, least.rows, static_cast<int>(SCREEN_ROWS_MAX)),
+                   std::clamp(terminal.cols, least.cols, static_cast<int>(SCREEN_COLS_MAX))});
 }
 
 void resize_screen(Size size) {
@@ -81,10 +80,13 @@ int console_fit_terminal(int on) {
         s.fit_terminal = false;
         return 1;
     }
+    if (on != CONSOLE_FIT && on != CONSOLE_FIT_AT_LEAST_80X25) return 0;
     Backend* b = detail::backend_in_use();
     const Size t = b != nullptr ? b->terminal_size() : Size{0, 0};
     if (t.rows <= 0 || t.cols <= 0) return 0;
     s.fit_terminal = true;
+    s.fit_least =
+        on == CONSOLE_FIT ? Size{SCREEN_ROWS_MIN, SCREEN_COLS_MIN} : Size{SCREEN_ROWS, SCREEN_COLS};
     detail::fit_screen(t);
     return 1;
 }

@@ -217,6 +217,29 @@ TEST_F(ScreenSize, FollowsTheTerminalOnlyWhenAsked) {
     EXPECT_EQ(size_now(), (Size{30, 90}));
 }
 
+TEST_F(ScreenSize, FollowingAtLeast80x25NeverMakesTheScreenSmaller) {
+    term->terminal({24, 80});
+    EXPECT_EQ(console_fit_terminal(3), 0) << "no such way to follow";
+    EXPECT_EQ(console_fit_terminal(-1), 0);
+    EXPECT_EQ(console_fit_terminal(CONSOLE_FIT_AT_LEAST_80X25), 1);
+    EXPECT_EQ(size_now(), (Size{25, 80})) << "the 24-row terminal shows it in part";
+    const std::pair<Size, Size> steps[] = {
+        {{50, 100}, {50, 100}}, {{10, 40}, {25, 80}}, {{30, 70}, {30, 80}}};
+    for (const auto& [terminal, screen] : steps) {
+        term->resize(terminal);
+        term->key('k');
+        EXPECT_EQ(cellkit::console::next_key(false).origin, KeyOrigin::resize);
+        EXPECT_EQ(size_now(), screen) << terminal.cols << "x" << terminal.rows;
+        EXPECT_EQ(getch(), 'k');
+    }
+    // CONSOLE_FIT again: down to the least screen of all.
+    EXPECT_EQ(console_fit_terminal(CONSOLE_FIT), 1);
+    term->resize({10, 40});
+    term->key('k');
+    EXPECT_EQ(cellkit::console::next_key(false).origin, KeyOrigin::resize);
+    EXPECT_EQ(size_now(), (Size{10, 40}));
+}
+
 TEST_F(ScreenSize, ResetGoesBackTo80x25) {
     ASSERT_EQ(console_set_size(132, 43), 1);
     cellkit::console::reset();

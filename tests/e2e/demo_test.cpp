@@ -259,7 +259,8 @@ TEST_P(DemoAtSize, ShowsTheFormTakesTheFieldsAndGivesTheTerminalBack) {
 
 INSTANTIATE_TEST_SUITE_P(Demo, DemoAtSize,
                          ::testing::Values(Size{25, 80, "none"}, Size{24, 80, "none"},
-                                           Size{43, 132, "none"}, Size{25, 80, "truecolor"}),
+                                           Size{23, 80, "none"}, Size{43, 132, "none"},
+                                           Size{25, 80, "truecolor"}),
                          [](const auto& param_info) {
                              return std::to_string(param_info.param.cols) + "x" +
                                     std::to_string(param_info.param.rows) + "_" +

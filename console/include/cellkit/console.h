@@ -248,16 +248,25 @@ void console_end(void);
  * frame; the next frame shows the whole screen again. */
 int console_set_size(int columns, int rows);
 
-/* With on non-zero, makes the screen follow the terminal's size from now
- * on: it takes the terminal's size at once (as console_set_size does; at
- * most SCREEN_COLS_MAX x SCREEN_ROWS_MAX and at least SCREEN_COLS_MIN x
- * SCREEN_ROWS_MIN, a terminal outside those shown as above), and again
+/* How console_fit_terminal follows the terminal: to any size within the
+ * limits, or never below the 80x25 that a program written for it lays out
+ * its windows on (more room where the terminal has it, and on a smaller
+ * terminal the 80x25 screen shown in part, as above). */
+enum { CONSOLE_FIT = 1, CONSOLE_FIT_AT_LEAST_80X25 = 2 };
+
+/* With on CONSOLE_FIT or CONSOLE_FIT_AT_LEAST_80X25, makes the screen
+ * follow the terminal's size from now on: it takes the terminal's size at
+ * once (as console_set_size does; at most SCREEN_COLS_MAX x
+ * SCREEN_ROWS_MAX and at least SCREEN_COLS_MIN x SCREEN_ROWS_MIN, or 80x25
+ * with CONSOLE_FIT_AT_LEAST_80X25; a terminal outside those shows the
+ * screen as above), and again
  * whenever the terminal is resized, which getkey and getkey_mouse
  * (window.h) then report as KEY_RESIZE so that the program can lay its
  * windows out again; getch never returns it. With on 0 the screen keeps
  * its size and follows no more. Returns 1, or 0 with nothing changed when
- * on is non-zero and there is no terminal to follow (standard input or
- * output is not one, or the backend installed has no size). A program that
+ * on is neither 0 nor one of the two, or there is no terminal to follow
+ * (standard input or output is not one, or the backend installed has no
+ * size). A program that
  * never calls it gets no KEY_RESIZE, ever. */
 int console_fit_terminal(int on);
 
