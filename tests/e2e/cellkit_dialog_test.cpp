@@ -133,6 +133,33 @@ TEST(CellkitDialog, ErrorsAreToldAndEndWithTheErrorStatus) {
     EXPECT_EQ(r.out, "3\n");
 }
 
+// examples/contact/contact.sh as its user runs it: typed into, then kept.
+TEST(CellkitDialog, TheContactExampleKeepsACard) {
+    const std::string script = std::string("sh '") + CELLKIT_E2E_CONTACT_SCRIPT + "' >\"$OUT\"";
+    char dir_template[] = "/tmp/cellkit-dialog-test-XXXXXX";
+    const std::filesystem::path dir = mkdtemp(dir_template);
+    PtyOptions options;
+    options.args = {"-c", script};
+    options.env = {std::string("DIALOG=") + command, "OUT=" + (dir / "out").string()};
+    {
+        PtyProgram p("/bin/sh", options);
+        ASSERT_TRUE(p.wait_for_text_anywhere("Who shall we call?")) << p.screen_text();
+        p.settle(50, 500);
+        // The digits fill the phone's mask and go on to the postcode; the
+        // letters there are refused.
+        p.send(std::string("ada lovelace") + keys::down + "9123456789" + "ab12345" + keys::enter);
+        ASSERT_TRUE(p.wait_for_text_anywhere("Keep this card?")) << p.screen_text();
+        EXPECT_TRUE(p.wait_for_text_anywhere("(912) 345-6789")) << p.screen_text();
+        p.settle(50, 500);
+        p.send(keys::enter);
+        EXPECT_EQ(p.exit_status(10000), (ExitStatus{true, 0}));
+        EXPECT_TRUE(p.settings_restored());
+    }
+    EXPECT_EQ(slurp(dir / "out"),
+              "name: ADA LOVELACE\nphone: (912) 345-6789\npostcode: 12345\ncountry: UK\n");
+    std::filesystem::remove_all(dir);
+}
+
 TEST(CellkitDialog, WithoutATerminalItSaysSoAndEndsWithTheErrorStatus) {
     // In a session of its own (setsid) there is no terminal to open; TERM
     // unset or dumb, there is one but nothing known to draw with. timeout
