@@ -267,7 +267,7 @@ TEST_F(MessageTest, OnALargerScreenTheBoxIsCentredOnItAndMayBeWider) {
     ASSERT_GT(row, 0);
     EXPECT_EQ(ch(f, 3, row), FRAME_VERTICAL);
     EXPECT_EQ(ch(f, 118, row), FRAME_VERTICAL);
-    EXPECT_EQ(row, 19);  // 5 rows tall, centred on 40
+    EXPECT_EQ(row, 19);                 // 5 rows tall, centred on 40
     EXPECT_EQ(attr(f, 120, 40), 0x17);  // the back title's screen, to the last cell
 }
 
