@@ -16,7 +16,7 @@ namespace cellkit::dialogs {
 
 namespace {
 
-constexpr std::size_t positions_max = 79;
+constexpr std::size_t positions_max = SCREEN_COLS_MAX - 1;  // the longest field line
 constexpr int default_choice_key = KEY_F4;
 
 // Class strings as long as the longest field: every position the same

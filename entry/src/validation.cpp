@@ -236,7 +236,7 @@ bool typed_allowed(const Edit& e, int& c) {
     // The field as the key would leave it: the character at the cursor, and
     // in insert mode the rest pushed along.
     const char* const b = e.walk.buffer();
-    std::array<char, line_max> after{};
+    std::array<char, line_cap> after{};
     std::memcpy(after.data(), b, static_cast<std::size_t>(n));
     if (at < n) {
         if (inserting != 0)
@@ -260,7 +260,7 @@ bool deletion_allowed(const Edit& e, int offset, int count) {
     if (from < 0 || from >= n || count <= 0) return true;  // nothing would move
     e.publish();                                           // for the accept routine
     const char* const b = e.walk.buffer();
-    std::array<char, line_max> after{};
+    std::array<char, line_cap> after{};
     std::memcpy(after.data(), b, static_cast<std::size_t>(n));
     for (int i = from; i < n; ++i)
         after[static_cast<std::size_t>(i)] =
