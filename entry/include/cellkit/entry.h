@@ -9,7 +9,8 @@
  *
  * A template is an array of FIELD ended by a record whose frow is 0. The
  * limits a template keeps:
- *   - every mask holds at least one input position and at most 79 characters;
+ *   - every mask holds at least one input position and at most 79 characters
+ *     (a screen row less one on a screen of another size, see console_set_size);
  *   - each field's cells lie inside the top window;
  *   - each buffer holds exactly one character per input position, then a
  *     zero byte (clear_template makes it so).
@@ -17,7 +18,7 @@
  * Templates outside those limits never make the library read or write
  * outside a buffer, a mask or its own line buffers, and never draw outside
  * the top window:
- *   - a mask longer than 79 characters is used as its first 79: nothing after
+ *   - a mask longer than 79 characters (that limit) is used as its first 79: nothing after
  *     them is shown or edited (clear_template still blanks every underscore's
  *     buffer character, since the buffer has room for them all);
  *   - a buffer's zero byte ends it: input positions from there on show as
@@ -122,6 +123,18 @@ void insert_line(void);
  * at any time, a help routine included. Returns the setting before the
  * call, 1 on or 0 off. */
 int field_guards(int on);
+
+/* For a program that runs each field of its own form as a template of one
+ * field and moves among them itself: with on non-zero, from the next key
+ * on, a template of one field also ends on the keys that go to the
+ * previous, the first or the last field (Up, Ctrl+Left on its first input
+ * position, Shift+Tab under field_guards, Ctrl+Home, Ctrl+End), returning
+ * that key, as it ends on the next-field keys (see data_entry); the field's
+ * leave check is asked first, as for any key that leaves it. Templates of
+ * more fields are not affected. 0, the state at program start, puts back
+ * what data_entry describes. Holds for every template until changed.
+ * Returns the setting before the call, 1 on or 0 off. */
+int field_moves_end(int on);
 
 /* Runs the template fldin on the top window and returns the key that ended
  * the form.
