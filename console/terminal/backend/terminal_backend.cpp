@@ -336,7 +336,7 @@ private:
         for (int reads = 0; reads < max_reads_a_turn && look_at_terminal(owner); ++reads) {
         }
         in_.clear();
-        if (answers && tty::await_answers(owner, in_)) decoder_(owner).feed(in_, now_ms());
+        if (answers && tty::await_answers(owner, in_)) feed(owner);
         while (const auto found = find(owner, KeyDecoder::Held::keep)) {
             if (!found->key) return found->signal;
             queue(owner, *found->key);
@@ -383,10 +383,14 @@ private:
                 if (auto key = resize_report()) return key;
                 if (auto key = queued_(owner).pop()) return key;
                 // As in wait_key: held bytes are decided by time only after
-                // a look, and the terminal is looked at once.
+                // a look, and the terminal is looked at once. With nothing
+                // held and the last read leaving nothing behind, the look is
+                // left to the key reader's wait, which a key already there
+                // ends at once: a person typing costs no look of its own.
                 int wait = -1;
                 auto found = find(owner, KeyDecoder::Held::wait, &wait);
-                if (!found && (look_at_terminal(owner) || wait == 0))
+                if (!found && (wait >= 0 || more_sent_(owner)) &&
+                    (look_at_terminal(owner) || wait == 0))
                     found = find(owner, KeyDecoder::Held::decide);
                 if (!found) return std::nullopt;
                 if (found->key) return found->key;
@@ -402,9 +406,19 @@ private:
     // reader's wait, which ends the program.
     bool look_at_terminal(const Owner& owner) {
         in_.clear();
-        if (!tty::read_available(owner, in_)) return false;
-        decoder_(owner).feed(in_, now_ms());
+        if (!tty::read_available(owner, in_)) {
+            more_sent_(owner) = false;
+            return false;
+        }
+        feed(owner);
         return true;
+    }
+
+    // Feeds the decoder the bytes just read into in_. A read that filled
+    // its buffer may have left more behind in the terminal.
+    void feed(const Owner& owner) {
+        decoder_(owner).feed(in_, now_ms());
+        more_sent_(owner) = in_.size() >= tty::read_size;
     }
 
     // What one input means for the program: a key for it, a signal to
@@ -440,8 +454,7 @@ private:
             (k.mouse.button != MouseButton::wheel_up && k.mouse.button != MouseButton::wheel_down))
             return;
         in_.clear();
-        if (tty::read_available(owner, in_, KeyDecoder::wheel_notch_ms))
-            decoder_(owner).feed(in_, now_ms());
+        if (tty::read_available(owner, in_, KeyDecoder::wheel_notch_ms)) feed(owner);
     }
 
     // The mouse reported as the reads want it (want_mouse). Under the
@@ -509,7 +522,7 @@ private:
             }
             switch (woke) {
                 case tty::Wait::input:
-                    decoder_(reader).feed(in_, now_ms());
+                    feed(reader);
                     break;
                 case tty::Wait::event:
                     shown_(reader).invalidate();
@@ -624,6 +637,7 @@ private:
     // (tty/owner.hpp), under the presenter's lock or in the key reader's
     // turn, as every function that reads or writes the terminal.
     Owned<KeyDecoder> decoder_;
+    Owned<bool> more_sent_{false};  // the last read filled its buffer: more may wait unread
     RenderOptions options_;
     Size size_;
     Owned<Shown> shown_;
