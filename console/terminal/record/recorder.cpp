@@ -14,6 +14,7 @@
 
 #include "terminal/record/asciicast.hpp"
 #include "terminal/tty/byte_seam.hpp"
+#include "terminal/tty/clock.hpp"
 #include "terminal/tty/tty.hpp"
 
 namespace cellkit::console::terminal::recorder {
@@ -29,11 +30,7 @@ std::atomic<bool> input = false;
 static_assert(std::atomic<bool>::is_always_lock_free);
 Size last_size;  // the terminal's owner's
 
-int64_t now_us() {  // async-signal-safe
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
-}
+int64_t now_us() { return monotonic_us(); }  // async-signal-safe
 
 // Async-signal-safe: each line goes in one write, so that the lines of a
 // handler that interrupts a recording thread never land inside its line
@@ -97,11 +94,10 @@ int start(const char* path, bool replace) {
     if (fd < 0) return errno;
     struct stat st {};
     int error = 0;
-    if (fstat(fd, &st) != 0)
-        error = errno;
-    else if (!S_ISREG(st.st_mode))
+    const bool stated = fstat(fd, &st) == 0;
+    if (stated && !S_ISREG(st.st_mode))
         error = EINVAL;  // a device or a pipe is no recording
-    else if (replace && (ftruncate(fd, 0) != 0 || fchmod(fd, 0600) != 0))
+    else if (!stated || (replace && (ftruncate(fd, 0) != 0 || fchmod(fd, 0600) != 0)))
         error = errno;
     const std::string head =
         asciicast::header(tty::size(), std::time(nullptr), std::getenv("TERM"));

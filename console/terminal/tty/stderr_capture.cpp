@@ -13,6 +13,7 @@
 #include <atomic>
 #include <string_view>
 
+#include "terminal/tty/owner.hpp"
 #include "terminal/tty/replay_modes.hpp"
 #include "terminal/tty/stderr_follower.hpp"
 
@@ -25,7 +26,6 @@ int terminal = -1;  // standard error as the program had it: the terminal
 dev_t terminal_device = 0;
 dev_t store_dev = 0;
 ino_t store_ino = 0;
-pid_t owner = 0;
 bool followable = false;  // the store's file system reports changes (see start_follower)
 int follower = -1;        // the follower's control socket while one runs
 std::atomic<int> capturing = 0;
@@ -112,11 +112,10 @@ void prepare() {
     terminal_device = err;
     store_dev = st.st_dev;
     store_ino = st.st_ino;
-    owner = getpid();
 }
 
 void begin() {
-    if (store < 0 || capturing || getpid() != owner) return;
+    if (store < 0 || capturing || !owning_process::is_this_one()) return;
     // Pointed elsewhere by the program while the terminal was given back: its choice.
     dev_t now = 0;
     if (!is_terminal_fd(STDERR_FILENO, now) || now != terminal_device) return;
@@ -135,7 +134,7 @@ void begin() {
 }
 
 void end(bool (*out)(const char*, std::size_t)) {
-    if (!capturing || getpid() != owner) return;
+    if (!capturing || !owning_process::is_this_one()) return;
     capturing = 0;
     if (is_store(STDERR_FILENO)) {
         int r;

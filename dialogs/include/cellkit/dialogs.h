@@ -219,6 +219,193 @@ int dialog_input(const DIALOG_OPTIONS* options, const char* text, const char* fi
  * dialog_input. */
 int dialog_password(const DIALOG_OPTIONS* options, const char* text, char* value, size_t size);
 
+/* ---- Forms ---------------------------------------------------------------
+ * A text (wrapped as in a message box, possibly empty) above a form's area
+ * of labels and fields placed where the program says, OK and Cancel below
+ * (OK alone with no_cancel). The area is as wide and as tall as its labels
+ * and fields need (at least list_height rows), one blank column in from the
+ * frame; the box fits it (width and height 0) or takes the size given, and
+ * a form that does not fit the screen's room is refused.
+ * Keys: each field is edited by the field editor (insert and overwrite,
+ * word moves and deletions, under field_guards); Down, Right past the last
+ * input position and Ctrl+Right past the last word go to the next field
+ * that may change, after the last the first; Up, Ctrl+Left and Shift+Tab to
+ * the previous, before the first the last; Ctrl+Home and Ctrl+End to the
+ * first and the last; Enter presses the default button (OK, Cancel with
+ * defaultno); Tab goes to the buttons, where Tab, Shift+Tab, Left and Right
+ * move (Tab from the last button, Shift+Tab from the first and Up go back
+ * into the field), Enter, Space or a typed first letter chooses, and a
+ * left click on a button chooses it; Esc leaves. A read-only field is
+ * shown in the box's colours and never entered.
+ * A left click on a field that may change goes into it, on a button
+ * chooses it. While the box runs its own field checks and styles are in
+ * force; the program's styles, field_guards, field_clicks_end and
+ * field_moves_end are put back afterwards, its checks are taken away (none
+ * are in force after the box returns). No template
+ * is the last started once the box has closed (field_tally and
+ * clear_template do nothing until the next data_entry); last_field names a
+ * record of the box's own (its text wiped) until the next form runs. A box
+ * cannot open while a template runs: DIALOG_ERROR. */
+
+/* How a form field is edited. */
+enum {
+    DIALOG_FIELD_HIDDEN = 1,   /* shows a '*' for each character typed */
+    DIALOG_FIELD_READ_ONLY = 2 /* shown, never entered */
+};
+
+/* One label and field of a form.
+ *   label:     shown from label_row, label_col (from 1, the area's top-left
+ *              cell); null or empty: none;
+ *   row, col:  the field's first cell, from 1 in the area;
+ *   mask:      the field's display mask (its underscores the input
+ *              positions, the rest literals shown as they stand, at most 79
+ *              characters); null: a plain field of `length` positions;
+ *   length:    a plain field's input positions, 1 to 79; ignored with a mask;
+ *   value:     the field's characters at the start (cut to the field), and
+ *              on DIALOG_OK the field's characters (the typed ones, not the
+ *              mask's literals) without the blanks at their end,
+ *              zero-terminated, as field_get gives them; on any other result
+ *              it is left as it was;
+ *   size:      value's array: at least the input positions plus one;
+ *   flags:     0, or DIALOG_FIELD_HIDDEN and DIALOG_FIELD_READ_ONLY or'ed;
+ *   check:     null, or the position classes, accept routine and leave
+ *              check of the field (see field_checks in cellkit/entry.h); its
+ *              `field` member is not read: the box checks its own record. */
+typedef struct dialog_field {
+    const char* label;
+    int label_row;
+    int label_col;
+    int row;
+    int col;
+    const char* mask;
+    int length;
+    char* value;
+    size_t size;
+    int flags;
+    const FIELD_CHECK* check;
+} DIALOG_FIELD;
+
+/* A form of count fields. Returns DIALOG_OK, DIALOG_CANCEL, DIALOG_ESC, or
+ * DIALOG_ERROR (nothing drawn, no key read, no value changed) for a null
+ * fields, a count below 1, a field without an input position, with a null
+ * value, a size too small or a place before the area's first row or
+ * column, a form wider or taller than the screen's room, or a box that
+ * cannot open. A form whose fields may none of them change runs on its
+ * buttons alone. Every field's characters are wiped from the library's
+ * memory before the call returns. */
+int dialog_form(const DIALOG_OPTIONS* options, const char* text, DIALOG_FIELD* fields, int count);
+/* ---- Boxes that stay open ------------------------------------------------
+ * An info box and a gauge are drawn and left on the window stack while the
+ * program goes on (they read no key); the screen shows them while the
+ * program computes. One such box is open at a time; dialog_close closes
+ * it. The program must close the windows it opened over the box first:
+ * while the box is not the top window, updates and dialog_close do nothing
+ * and return DIALOG_ERROR. */
+
+/* Draws text in a box without buttons and returns at once, leaving it
+ * open. Sizes as in a message box (a text longer than the box is cut).
+ * Returns DIALOG_OK, or DIALOG_ERROR (nothing drawn) when the box cannot
+ * open or another info box or gauge is open. */
+int dialog_info(const DIALOG_OPTIONS* options, const char* text);
+
+/* Opens a gauge: text above a bar filled to percent (0..100, clamped),
+ * with the percentage in its middle. With width 0 the box is 60 columns
+ * (less on a narrow screen); the text's rows are those it has when opened.
+ * Returns DIALOG_OK, or DIALOG_ERROR as dialog_info. */
+int dialog_gauge_open(const DIALOG_OPTIONS* options, const char* text, int percent);
+
+/* Fills the open gauge's bar to percent (clamped to 0..100) and, with a
+ * non-null text, shows that text in place of the one before (wrapped to
+ * the box, cut to its rows). Returns DIALOG_OK; DIALOG_ERROR, drawing
+ * nothing, with no gauge open (an info box is not one) or one that is not
+ * the top window. */
+int dialog_gauge_update(int percent, const char* text);
+
+/* Closes the open info box or gauge, giving back the screen beneath.
+ * Returns DIALOG_OK; DIALOG_ERROR, closing nothing, when none is open or
+ * it is not the top window. */
+int dialog_close(void);
+
+/* ---- Typed fields ---------------------------------------------------------
+ * Ready-made checks for the fields of a form (cellkit/entry.h): a record
+ * of field_checks_user filled by field_typed refuses, as the user types,
+ * what the type can never take, and before the cursor leaves the field
+ * (Esc always may) refuses a value that is not one of the type, with a
+ * message box that says why (the cursor then goes back into the field).
+ * The value is the field's characters (not its mask's literals), without
+ * the blanks at their start and end; an all-blank field is empty, which
+ * every type takes unless FIELD_REQUIRED says otherwise. */
+
+/* The kinds of field. */
+enum {
+    FIELD_TYPE_TEXT = 0,    /* anything: with FIELD_REQUIRED, not empty */
+    FIELD_TYPE_DATE = 1,    /* a day, a month and a year that exist */
+    FIELD_TYPE_INTEGER = 2, /* a whole number, optionally within min..max */
+    FIELD_TYPE_DECIMAL = 3, /* a number with at most `places` digits after '.' */
+    FIELD_TYPE_CHOICE = 4   /* one of `choices`, also chosen from a menu */
+};
+
+/* Flags, or'ed. */
+enum {
+    FIELD_REQUIRED = 1, /* an empty value is refused */
+    FIELD_READ_ONLY = 2 /* shown, never changed: every edit rings */
+};
+
+/* The order of a date's parts. */
+enum {
+    FIELD_DATE_LOCALE = 0, /* as the C library's LC_TIME says (nl_langinfo's D_FMT) */
+    FIELD_DATE_DMY = 1,
+    FIELD_DATE_MDY = 2,
+    FIELD_DATE_YMD = 3
+};
+
+/* A field's type. Every member's zero is its default.
+ *   kind:       FIELD_TYPE_...
+ *   flags:      FIELD_REQUIRED, FIELD_READ_ONLY
+ *   date_order: FIELD_DATE_...; the parts are the mask's groups of
+ *               underscores ("__/__/____": two, two and four positions),
+ *               or, in a mask of eight underscores, 2, 2 and 4 (4, 2 and 2
+ *               for YMD). A year of two digits is 2000 plus them. Every
+ *               position takes digits only.
+ *   min, max:   integers and decimals: the range, both ends included; both
+ *               0 for none. A negative min lets a '-' stand first.
+ *   places:     decimals: the most digits after the point ('.').
+ *   choices:    FIELD_TYPE_CHOICE: the values, ended by a null pointer;
+ *               the value must be one of them (in either case).
+ *   choice_key: FIELD_TYPE_CHOICE: the key that opens a menu of the
+ *               choices and puts the one chosen into the field; a key that
+ *               ends a form's field (an F key, PgDn, Ctrl+Enter). 0: F4.
+ *   message:    the message shown when the value is refused, in place of
+ *               the library's own (which says what is wrong and what the
+ *               field takes: "31/02/2024: February 2024 has 29 days."). */
+typedef struct field_type {
+    int kind;
+    int flags;
+    int date_order;
+    long min;
+    long max;
+    int places;
+    const char* const* choices;
+    int choice_key;
+    const char* message;
+} FIELD_TYPE;
+
+/* Fills *check so that, put in force with field_checks_user among the
+ * program's other records, it checks field as type says: its classes, its
+ * accept routine, its leave check and type as its user pointer. The type
+ * record and its strings stay the program's and must stay in place while
+ * the checks are in force. Returns 0; -1, changing nothing, for a null
+ * check, field or type, an unknown kind or date order, a date whose mask
+ * has no day, month and year, a decimal with places below 1, or a choice
+ * field without choices. */
+int field_typed(FIELD_CHECK_USER* check, FIELD* field, const FIELD_TYPE* type);
+
+/* Whether the value of field is one that type takes (as the leave check
+ * judges it, without a message): 1 yes, 0 no (-1 for a null argument or a
+ * type field_typed refuses). For checking a form's values before saving
+ * them, whichever way the form ended. */
+int field_type_valid(const FIELD* field, const FIELD_TYPE* type);
+
 #ifdef __cplusplus
 }
 #endif

@@ -9,7 +9,8 @@
  *
  * A template is an array of FIELD ended by a record whose frow is 0. The
  * limits a template keeps:
- *   - every mask holds at least one input position and at most 79 characters;
+ *   - every mask holds at least one input position and at most 79 characters
+ *     (a screen row less one on a screen of another size, see console_set_size);
  *   - each field's cells lie inside the top window;
  *   - each buffer holds exactly one character per input position, then a
  *     zero byte (clear_template makes it so).
@@ -17,7 +18,7 @@
  * Templates outside those limits never make the library read or write
  * outside a buffer, a mask or its own line buffers, and never draw outside
  * the top window:
- *   - a mask longer than 79 characters is used as its first 79: nothing after
+ *   - a mask longer than 79 characters (that limit) is used as its first 79: nothing after
  *     them is shown or edited (clear_template still blanks every underscore's
  *     buffer character, since the buffer has room for them all);
  *   - a buffer's zero byte ends it: input positions from there on show as
@@ -123,6 +124,18 @@ void insert_line(void);
  * call, 1 on or 0 off. */
 int field_guards(int on);
 
+/* For a program that runs each field of its own form as a template of one
+ * field and moves among them itself: with on non-zero, from the next key
+ * on, a template of one field also ends on the keys that go to the
+ * previous, the first or the last field (Up, Ctrl+Left on its first input
+ * position, Shift+Tab under field_guards, Ctrl+Home, Ctrl+End), returning
+ * that key, as it ends on the next-field keys (see data_entry); the field's
+ * leave check is asked first, as for any key that leaves it. Templates of
+ * more fields are not affected. 0, the state at program start, puts back
+ * what data_entry describes. Holds for every template until changed.
+ * Returns the setting before the call, 1 on or 0 off. */
+int field_moves_end(int on);
+
 /* Runs the template fldin on the top window and returns the key that ended
  * the form.
  *   init:     non-zero blanks every buffer first (clear_template); 0 shows and
@@ -213,7 +226,14 @@ FIELD* last_field(void);
  *
  * Position classes, one character per input position in order (a class
  * string shorter than the field leaves its last positions FIELD_ANY):
- *   FIELD_DIGIT '9'   the digits 0 to 9
+ *   FIELD_DIGIT '9'   the digits 0 to 9, a blank only in the field's empty
+ *                     end: an edit that would leave a blank of such a
+ *                     position before a character ("1 2", or typing past
+ *                     a blank) is refused
+ *   FIELD_DIGIT_OR_BLANK '#'  the digits, and blanks anywhere
+ *   FIELD_FIXED '-'   nothing: the position keeps what it holds (an edit
+ *                     that would change it, a deletion pulling another
+ *                     character there included, is refused)
  *   FIELD_ALPHA 'a'   letters: A..Z, a..z and the code page's accented ones
  *   FIELD_ALNUM 'x'   letters or digits
  *   FIELD_ANY   '_'   any character
@@ -223,7 +243,8 @@ FIELD* last_field(void);
  * form that was not typed there (one moved there by an insertion or a
  * deletion):
  *   FIELD_UPPER_ALPHA 'A', FIELD_UPPER_ALNUM 'X', FIELD_UPPER 'U' (any).
- * A blank always fits: it is an empty position. */
+ * Apart from FIELD_DIGIT and FIELD_FIXED, a blank always fits: it is an
+ * empty position. */
 enum {
     FIELD_DIGIT = '9',
     FIELD_ALPHA = 'a',
@@ -231,7 +252,9 @@ enum {
     FIELD_ANY = '_',
     FIELD_UPPER_ALPHA = 'A',
     FIELD_UPPER_ALNUM = 'X',
-    FIELD_UPPER = 'U'
+    FIELD_UPPER = 'U',
+    FIELD_DIGIT_OR_BLANK = '#',
+    FIELD_FIXED = '-'
 };
 
 /* The checks of one field.
