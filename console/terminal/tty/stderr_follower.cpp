@@ -1,6 +1,7 @@
 // The follower of standard error after the hand-back: started with two raw
 // clones (no fork handler runs, the follower is nobody's child), it waits
-// on inotify for the store to grow or to be closed for good.
+// on inotify for the store to grow or to be closed, and a write lease
+// tells when it was closed for good.
 #include "terminal/tty/stderr_follower.hpp"
 
 #include <errno.h>
@@ -98,7 +99,7 @@ void close_all_but(const int (&keep)[4]) {
     const int changes = inotify_init1(IN_CLOEXEC);
     if (own < 0 || changes < 0) _exit(0);
     fd_path(own, path);
-    if (inotify_add_watch(changes, path.data(), IN_MODIFY | IN_CLOSE_WRITE) < 0) _exit(0);
+    if (inotify_add_watch(changes, path.data(), IN_MODIFY | IN_CLOSE) < 0) _exit(0);
     int keep[4] = {own, changes, terminal, control};
     for (int i = 1; i < 4; ++i)  // sorted, for close_all_but
         for (int j = i; j > 0 && keep[j - 1] > keep[j]; --j) {
@@ -118,7 +119,7 @@ void close_all_but(const int (&keep)[4]) {
             const ssize_t n = ::read(changes, events.data(), events.size());
             for (ssize_t i = 0; i + static_cast<ssize_t>(sizeof(inotify_event)) <= n;) {
                 const auto* e = reinterpret_cast<const inotify_event*>(events.data() + i);
-                if (e->mask & IN_CLOSE_WRITE) last = true;
+                if (e->mask & IN_CLOSE) last = true;
                 i += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
             }
         }
@@ -131,11 +132,19 @@ void close_all_but(const int (&keep)[4]) {
         }
         if (!copy_new(own, terminal, at)) _exit(0);
         if (stop) {
+            // Closed before the answer: the close of a description that
+            // may write is what a follower started later would take for
+            // the end of the store, and by then it has been.
+            ::close(own);
             const char done = 'k';
-            [[maybe_unused]] const ssize_t w = ::write(control, &done, 1);
+            [[maybe_unused]] const ssize_t w = ::send(control, &done, 1, MSG_NOSIGNAL);
             _exit(0);
         }
-        if (last) {
+        // A description of the store was closed: the end when it was the
+        // last but this one's, which a write lease tells (it is refused
+        // while any other is open: the program's, a child's, one a child
+        // opened through /dev/stderr, another follower's).
+        if (last && fcntl(own, F_SETLEASE, F_WRLCK) == 0) {
             // The last writer may have written just before it closed.
             copy_new(own, terminal, at);
             _exit(0);
@@ -173,7 +182,9 @@ int start_follower(int store, int terminal) {
 void stop_follower(int& control) {
     if (control < 0) return;
     const char stop = 's';
-    if (::write(control, &stop, 1) == 1) {
+    // A follower that has ended already (its store closed, its terminal
+    // gone) is no reason for a SIGPIPE.
+    if (::send(control, &stop, 1, MSG_NOSIGNAL) == 1) {
         pollfd fd{control, POLLIN, 0};
         char done = 0;
         if (poll(&fd, 1, 100) > 0) {

@@ -14,7 +14,7 @@ namespace cellkit::console::terminal::stderr_capture {
 // and frees what it has copied, until the last description of the store
 // is closed (the program and all its children have ended) or
 // stop_follower. Only for a store on a file system that reports its
-// changes (inotify: tmpfs, not a memfd). Returns the follower's end of a
+// changes and lends leases (tmpfs, not a memfd). Returns the follower's end of a
 // control socket, or -1 when it could not start. Async-signal-safe.
 int start_follower(int store, int terminal);
 
