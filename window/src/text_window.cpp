@@ -21,7 +21,7 @@ int interior_width() { return std::clamp(wkw.wd - 2, 0, static_cast<int>(INTERIO
 
 bool has_list() { return curr_wnd > 0 && wkw.wtext != nullptr && wkw.wlines > 0 && wkw.ht > 0; }
 
-int count_lines(char** txt) {
+int count_lines(const char* const* txt) {
     int n = 0;
     if (txt != nullptr)
         while (n < lines_max && txt[n] != nullptr) ++n;
@@ -385,9 +385,10 @@ Ending selection_loop(int ln, int foreg, int backg, const Routine& func, bool em
 
 extern "C" {
 
-void text_window(char** txt, int ln) {
+void text_window(const char* const* txt, int ln) {
     if (curr_wnd == 0) return;
-    wkw.wtext = txt;
+    // The record's member is char** for C programs; nothing writes through it.
+    wkw.wtext = const_cast<char**>(txt);
     wkw.wlines = static_cast<int16_t>(count_lines(txt));
     wkw.wtop = static_cast<int16_t>(clamp_line(ln));
     wkw.wy = 1;

@@ -56,8 +56,8 @@ typedef struct field {
     int16_t fcol;  /* window column of the first mask character */
     int16_t fx;    /* cursor position in the mask, from 1; 1 whenever the field is shown whole */
     char* fbuff;   /* the buffer: one character per input position, then a zero byte */
-    char* fmask;   /* the display mask, only read: fields may share one string */
-    char* fhelp;   /* help text for the application; never read by the library */
+    const char* fmask; /* the display mask, only read: fields may share one string */
+    const char* fhelp; /* help text for the application; never read by the library */
     int16_t fhide; /* non-zero: buffer characters other than blanks show as '*' */
 } FIELD;
 
@@ -69,7 +69,7 @@ extern FIELD* fld;
  * mask's zero byte once it has moved past the last input position (with buff
  * on the buffer's zero byte). */
 extern char* buff;
-extern char* mask;
+extern const char* mask;
 
 /* Shows every field of the template that data_entry last started, first to
  * last, in the current attribute; each field's fx becomes 1 and the cursor

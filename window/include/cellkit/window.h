@@ -320,8 +320,15 @@ extern char spaces[80];
  * counts its lines into wlines, shows it from line ln in the first interior
  * row (ht lines at most) and puts the selection on that row (wy = 1)
  * without a bar. Counting reads the whole list once; nothing else here
- * walks it. */
+ * walks it. The list is only read: C++ takes it as const char* const* (an
+ * array of string literals goes in as it is), C as char** (the one type
+ * that both a char** and an array of char* convert to in C); wkw.wtext
+ * keeps it as char**, to be read only. */
+#ifdef __cplusplus
+void text_window(const char* const* txt, int ln);
+#else
 void text_window(char** txt, int ln);
+#endif
 
 /* Runs the selection loop on the top window's list, with the bar in foreg
  * on backg (0 and 0: no bar, the colours in force stay) from line ln. If ln
