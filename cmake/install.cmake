@@ -30,7 +30,7 @@ endif()
 # wherever the prefix is: a program needs a run path (or ldconfig) for the
 # library it links itself, not for the ones below it.
 if(BUILD_SHARED_LIBS)
-  set_target_properties(cellkit_window cellkit_entry PROPERTIES INSTALL_RPATH "$ORIGIN")
+  set_target_properties(cellkit_window cellkit_entry cellkit_dialogs PROPERTIES INSTALL_RPATH "$ORIGIN")
 endif()
 
 # A static build's archives and targets file are a component of their own,
@@ -41,10 +41,10 @@ if(BUILD_SHARED_LIBS)
 else()
   set(cellkit_export_component static-libraries)
 endif()
-install(TARGETS cellkit_console cellkit_window cellkit_entry EXPORT cellkitTargets
+install(TARGETS cellkit_console cellkit_window cellkit_entry cellkit_dialogs EXPORT cellkitTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT static-libraries
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT libraries NAMELINK_COMPONENT development)
-install(DIRECTORY console/include/ window/include/ entry/include/
+install(DIRECTORY console/include/ window/include/ entry/include/ dialogs/include/
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
 install(EXPORT cellkitTargets NAMESPACE cellkit:: FILE cellkit-${cellkit_kind}-targets.cmake
   DESTINATION ${cellkit_cmake_dir} COMPONENT ${cellkit_export_component})

@@ -36,7 +36,7 @@ set(CPACK_COMPONENT_DEBIAN-RUNTIME-DOC_GROUP runtime)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME libcellkit0)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_RUNTIME_DESCRIPTION
-  "pop-up windows and masked forms on an 80x25 text screen (libraries)\n${cellkit_deb_about}\n.\nThis package holds the shared libraries: libcellkit-console (the screen,\nthe keyboard and the terminal), libcellkit-window (windows, keys, pop-ups,\ntext windows) and libcellkit-entry (forms).")
+  "pop-up windows and masked forms on an 80x25 text screen (libraries)\n${cellkit_deb_about}\n.\nThis package holds the shared libraries: libcellkit-console (the screen,\nthe keyboard and the terminal), libcellkit-window (windows, keys, pop-ups,\ntext windows), libcellkit-entry (forms) and libcellkit-dialogs (message\nboxes, menus, lists, gauges, the text viewer, typed fields).")
 # libc6, libgcc-s1 and libstdc++6 at the versions the libraries need, read
 # from the libraries themselves; the shlibs file and the ldconfig trigger.
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS ON)

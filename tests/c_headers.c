@@ -1,5 +1,6 @@
 /* The public headers compile as C: old C applications are among the users. */
 #include <cellkit/console.h>
+#include <cellkit/dialogs.h>
 #include <cellkit/entry.h>
 #include <cellkit/window.h>
 
@@ -16,6 +17,8 @@ int cellkit_c_headers_compile(void) {
     int (*install)(const FIELD_CHECK*) = field_checks;
     int (*get)(const FIELD*, char*, size_t) = field_get;
     char value[4];
+    DIALOG_OPTIONS o = {0};
+    int (*yesno)(const DIALOG_OPTIONS*, const char*) = dialog_yesno;
     FIELD_CHECK_USER ku[2] = {{0, "99", 0, 0, 0}, {0, 0, 0, 0, 0}};
     int (*install_user)(const FIELD_CHECK_USER*) = field_checks_user;
     int (*choose)(int, int, int, int (*)(int, int, void*), void*, struct selection*) = select_list;
@@ -30,5 +33,6 @@ int cellkit_c_headers_compile(void) {
            (install != 0) + field_set(&f, "ab") + get(&f, value, sizeof value) +
            (last_field() == 0) + field_guards(0) + FRAME_VERTICAL + SECOND_SHIFT_TAB +
            WRITELINE_MAX + SCREEN_COLS + (install_user != 0) + (ku[0].user == 0) + (choose != 0) +
-           (hook != 0) + (hooked != 0) + (open_status != 0) + chosen.how + WINDOW_NO_MEMORY;
+           (hook != 0) + (hooked != 0) + (open_status != 0) + chosen.how + WINDOW_NO_MEMORY +
+           o.width + (yesno != 0) + DIALOG_ESC;
 }

@@ -2,9 +2,16 @@
  * a form. The list: Enter edits the person under the bar, Ins adds one, Del
  * deletes one after asking, F1 helps, Esc quits. The form: F10 saves, Esc
  * cancels. When the database refuses a write, a message says why and the
- * form comes back with everything that was typed in it. The database holds
- * UTF-8; the screen shows its code page, and a column the user did not
- * change is never written back, so what the screen cannot show is kept. */
+ * form comes back with everything that was typed in it.
+ *
+ * The database holds UTF-8 of any length; a field shows its code page and
+ * as many characters as it has positions. A value the field cannot show
+ * whole (longer than the field, with characters the code page lacks, shown
+ * as '?', or a birthday not written YYYY-MM-DD) is marked so under the
+ * fields, and is never written back behind the user's back: a field the
+ * user did not change is not written at all, and one that was changed is
+ * written only once the user, asked, chooses to store what it shows in
+ * place of the stored value. */
 #include <cellkit/entry.h>
 #include <cellkit/window.h>
 #include <sqlite3.h>
@@ -22,7 +29,12 @@ struct person {
     char phone[PHONE_LEN + 1];
     char birthday[11]; /* YYYY-MM-DD, or empty */
     char line[80];     /* the person's line in the list */
+    /* For each column (name, phone, birthday), why the text above is not
+     * the whole stored value: 0 when it is. */
+    unsigned char partial[3];
 };
+
+enum { CUT = 1, UNSHOWN = 2, OTHER_FORM = 4 }; /* why a value is partial */
 
 static sqlite3* db;
 static struct person* people; /* in the list's order */
@@ -43,6 +55,17 @@ static const char* column(sqlite3_stmt* st, int col) {
     const unsigned char* text = sqlite3_column_text(st, col);
     return text != NULL ? (const char*)text : "";
 }
+
+/* Converts the stored text of a column into the screen's code page, as much
+ * as out holds; returns why out is not the whole of it (0: it is). */
+static unsigned char from_stored(char* out, size_t size, const char* utf8) {
+    size_t unshown = 0;
+    const size_t n = console_from_utf8(out, size, utf8, &unshown);
+    return (unsigned char)((n >= size ? CUT : 0) | (unshown > 0 ? UNSHOWN : 0));
+}
+
+/* Whether d is a birthday as the program stores it: YYYY-MM-DD. */
+static int stored_day(const char* d) { return strlen(d) == 10 && d[4] == '-' && d[7] == '-'; }
 
 /* Reads every person, sorted by name, into people and lines. On a failure
  * the list keeps what was read. Returns the SQLite result. */
@@ -69,10 +92,11 @@ static int load(void) {
         }
         p = &people[count++];
         p->id = sqlite3_column_int64(st, 0);
-        /* Too long a text is cut to what the form can show. */
-        console_from_utf8(p->name, sizeof p->name, column(st, 1), NULL);
-        console_from_utf8(p->phone, sizeof p->phone, column(st, 2), NULL);
-        console_from_utf8(p->birthday, sizeof p->birthday, column(st, 3), NULL);
+        /* Too long a text is cut to what the form can show, and marked. */
+        p->partial[0] = from_stored(p->name, sizeof p->name, column(st, 1));
+        p->partial[1] = from_stored(p->phone, sizeof p->phone, column(st, 2));
+        p->partial[2] = from_stored(p->birthday, sizeof p->birthday, column(st, 3));
+        if (p->birthday[0] != '\0' && !stored_day(p->birthday)) p->partial[2] |= OTHER_FORM;
         snprintf(p->line, sizeof p->line, " %-30s  %-15s  %s", p->name, p->phone, p->birthday);
     }
     sqlite3_finalize(st);
@@ -102,18 +126,18 @@ static int write_row(const char* sql, const char** texts, sqlite3_int64 id, cons
     return rc == SQLITE_DONE;
 }
 
-/* Stores p, which was `was` when the form opened: in its row only what
- * changed, or as a new row, also when its row has gone (another program
- * deleted it meanwhile), so that nothing typed is lost. */
-static int save(struct person* p, const struct person* was) {
+/* Stores p: in its row only the columns the user changed (changed[i]), or
+ * as a new row, also when its row has gone (another program deleted it
+ * meanwhile), so that nothing typed is lost. */
+static int save(struct person* p, const int* changed) {
     const char* all[3] = {p->name, p->phone, p->birthday};
     if (p->id != 0) {
-        const char* changed[3] = {strcmp(p->name, was->name) != 0 ? p->name : NULL,
-                                  strcmp(p->phone, was->phone) != 0 ? p->phone : NULL,
-                                  strcmp(p->birthday, was->birthday) != 0 ? p->birthday : NULL};
+        const char* texts[3];
+        int i;
+        for (i = 0; i < 3; ++i) texts[i] = changed[i] ? all[i] : NULL;
         if (!write_row("UPDATE people SET name = coalesce(?1, name), phone = coalesce(?2, phone),"
                        " birthday = coalesce(?3, birthday) WHERE rowid = ?4",
-                       changed, p->id, "Not saved"))
+                       texts, p->id, "Not saved"))
             return 0;
         if (sqlite3_changes(db) > 0) return 1;
     }
@@ -141,7 +165,18 @@ static FIELD form[] = {
     {0, 0, 0, NULL, NULL, NULL, 0},
 };
 
+/* What each field showed when the form opened, as field_get gives it: a
+ * field that still shows it was left alone by the user. */
+static char shown[3][NAME_LEN + 1];
+
 static int blank(const char* s) { return s[strspn(s, " ")] == '\0'; }
+
+/* Whether the user has changed field i since the form opened. */
+static int changed(int i) {
+    char now[NAME_LEN + 1];
+    field_get(&form[i], now, sizeof now);
+    return strcmp(now, shown[i]) != 0;
+}
 
 /* Whether eight digits DDMMYYYY name a day of the calendar. */
 static int day_exists(const char* d) {
@@ -155,9 +190,10 @@ static int day_exists(const char* d) {
     return month != 2 || day < 29 || (year % 4 == 0 && (year % 100 != 0 || year % 400 == 0));
 }
 
-/* The birthday cannot be left (but by Esc) while it names no day. */
+/* The birthday cannot be left (but by Esc) while it names no day, unless
+ * it is the stored one, left as it was. */
 static int day_leave(FIELD* f, int key) {
-    return key != KEY_ESC && !blank(f->fbuff) && !day_exists(f->fbuff);
+    return key != KEY_ESC && changed(2) && !blank(f->fbuff) && !day_exists(f->fbuff);
 }
 
 static FIELD_CHECK checks[] = {
@@ -166,9 +202,59 @@ static FIELD_CHECK checks[] = {
     {NULL, NULL, NULL, NULL},
 };
 
+/* Asks a yes/no question of one or two lines (second may be null): y
+ * says yes, n or Esc no; other keys ring. */
+static int ask(const char* first, const char* second) {
+    const int16_t before = curr_wnd;
+    int key;
+    establish_window(10, 10, 70, second != NULL ? 14 : 13, 15, 4, 1);
+    if (curr_wnd == before) return 0;
+    writeline(3, 2, first);
+    if (second != NULL) writeline(3, 3, second);
+    hidecursor();
+    for (;;) {
+        key = getkey();
+        if (key == 'y' || key == 'Y') break;
+        if (key == 'n' || key == 'N' || (key == KEY_ESC && key_origin() == KEY_ORIGIN_KEY)) break;
+        putch(7);
+    }
+    delete_window();
+    return key == 'y' || key == 'Y';
+}
+
+static const char* const labels[] = {"Name", "Phone", "Birthday"};
+
+/* Whether field i, changed by the user, may be written over its stored
+ * value: at once when the field showed that value whole, else only when
+ * the user says so. */
+static int may_replace(const struct person* was, int i) {
+    static const char* const columns[] = {"name", "phone", "birthday"};
+    char first[60];
+    const unsigned char why = was->partial[i];
+    const char* what = why & OTHER_FORM ? "not written YYYY-MM-DD"
+                       : why & CUT      ? "longer than its field"
+                                        : "partly shown as ?";
+    if (why == 0) return 1;
+    snprintf(first, sizeof first, "The stored %s is %s.", columns[i], what);
+    return ask(first, "Store what the field shows? (y/n)");
+}
+
+/* Under the fields: which of them do not show their stored value whole. */
+static void mark_partial(const struct person* p) {
+    char note[64] = "";
+    int i;
+    for (i = 0; i < 3; ++i) {
+        if (p->partial[i] == 0) continue;
+        if (note[0] != '\0') strcat(note, ", ");
+        strcat(note, labels[i]);
+    }
+    if (note[0] == '\0') return;
+    strcat(note, ": not shown whole");
+    writeline(3, 7, note);
+}
+
 /* Edits p in the form until F10 stores it (1) or Esc cancels (0). */
 static int edit(struct person* p) {
-    static const char* const labels[] = {"Name:", "Phone:", "Birthday:"};
     const struct person was = *p;
     const int16_t before = curr_wnd;
     int first = 1, saved = 0, i;
@@ -178,38 +264,55 @@ static int edit(struct person* p) {
     if (curr_wnd == before) return 0; /* no memory for the screen beneath */
     window_title(p->id != 0 ? " Edit person " : " New person ");
     writeline(3, 8, " F10 saves  Esc cancels  F1 help ");
-    for (i = 0; i < 3; ++i) writeline(3, (int16_t)(3 + i), labels[i]);
+    for (i = 0; i < 3; ++i) {
+        char label[12];
+        snprintf(label, sizeof label, "%s:", labels[i]);
+        writeline(3, (int16_t)(3 + i), label);
+    }
+    mark_partial(p);
     /* The database holds YYYY-MM-DD, the field DDMMYYYY; anything else
      * stands as it is, for the user to see and mend. */
-    if (strlen(p->birthday) == 10 && p->birthday[4] == '-' && p->birthday[7] == '-')
+    if (stored_day(p->birthday))
         snprintf(day, sizeof day, "%.2s%.2s%.4s", p->birthday + 8, p->birthday + 5, p->birthday);
     else
         snprintf(day, sizeof day, "%.8s", p->birthday);
     field_set(&form[0], p->name);
     field_set(&form[1], p->phone);
     field_set(&form[2], day);
+    for (i = 0; i < 3; ++i) field_get(&form[i], shown[i], sizeof shown[i]);
 
     field_checks(checks);
     for (;;) {
         const int key = data_entry(form, 0, first);
+        int changes[3], refused = 0;
         if (key == KEY_ESC) break;
         if (last_field() != NULL) first = (int)(last_field() - form) + 1; /* where it ended */
         if (key != KEY_F10) continue; /* PgUp, PgDn and the like: go on */
+        for (i = 0; i < 3; ++i) changes[i] = changed(i);
         if (field_get(&form[0], p->name, sizeof p->name) == 0) {
             error_message("A person needs a name.");
             first = 1;
             continue;
         }
+        if (changes[2] && !blank(day_buf) && !day_exists(day_buf)) {
+            error_message("The birthday is not a day of the calendar.");
+            first = 3;
+            continue;
+        }
+        for (i = 0; i < 3 && !refused; ++i) {
+            refused = changes[i] && !may_replace(&was, i);
+            if (refused) first = i + 1;
+        }
+        if (refused) continue; /* back to the form as edited */
         field_get(&form[1], p->phone, sizeof p->phone);
-        if (blank(day_buf))
+        if (!changes[2])
+            strcpy(p->birthday, was.birthday);
+        else if (blank(day_buf))
             p->birthday[0] = '\0';
         else
             snprintf(p->birthday, sizeof p->birthday, "%.4s-%.2s-%.2s", day_buf + 4, day_buf + 2,
                      day_buf);
-        if (!blank(day_buf) && !day_exists(day_buf)) {
-            error_message("The birthday is not a day of the calendar.");
-            first = 3;
-        } else if (save(p, &was)) {
+        if (save(p, changes)) {
             saved = 1;
             break;
         }
@@ -223,24 +326,11 @@ static int edit(struct person* p) {
 
 /* ---- Questions and help ------------------------------------------------------ */
 
-/* Asks whether to delete p: y deletes, n or Esc keeps; other keys ring. */
+/* Asks whether to delete p. */
 static int confirm_delete(const struct person* p) {
     char question[60];
-    const int16_t before = curr_wnd;
-    int key;
     snprintf(question, sizeof question, "Delete %s? (y/n)", p->name);
-    establish_window(10, 10, 70, 13, 15, 4, 1);
-    if (curr_wnd == before) return 0;
-    writeline(3, 2, question);
-    hidecursor();
-    for (;;) {
-        key = getkey();
-        if (key == 'y' || key == 'Y') break;
-        if (key == 'n' || key == 'N' || (key == KEY_ESC && key_origin() == KEY_ORIGIN_KEY)) break;
-        putch(7);
-    }
-    delete_window();
-    return key == 'y' || key == 'Y';
+    return ask(question, NULL);
 }
 
 /* F1: the help of the field being edited, or of the list. */

@@ -236,6 +236,99 @@ TEST(Addressbook, ColumnsLeftAloneKeepTheirStoredText) {
     EXPECT_EQ(sqlite(db, "SELECT name, phone, birthday IS NULL FROM people"), name + "|421|1\n");
 }
 
+// A stored value the form's field cannot show whole (longer than the
+// field, or with letters outside the screen's code page) is marked as such
+// in the form, and what the field shows goes back into the database only
+// when the user, asked, chooses it: No keeps the form as edited (and Esc
+// then leaves the stored value as it was), Yes stores the edit.
+struct Partial {
+    const char* name;
+    std::string stored;  // the name in the database
+    std::string shown;   // the 30 characters of the field, in UTF-8
+    const char* why;     // what the question says of it
+};
+
+void PrintTo(const Partial& c, std::ostream* os) { *os << c.name; }
+
+const Partial partial_values[] = {
+    {"longer_than_the_field", "Bartholomew Ignatius Fitzwilliam-Wellesley Jr",
+     "Bartholomew Ignatius Fitzwilli", "longer than its field"},
+    {"outside_the_code_page", "Ōtomo no Yakamochi", "?tomo no Yakamochi", "shown as ?"},
+    {"both", "Ōtomo no Yakamochi, poet of the Nara court", "?tomo no Yakamochi, poet of th",
+     "longer than its field"},
+};
+
+class PartialValue : public ::testing::TestWithParam<Partial> {};
+
+TEST_P(PartialValue, IsMarkedAndWrittenBackOnlyWhenTheUserChooses) {
+    const Partial& c = GetParam();
+    TempDir dir;
+    const std::string db = dir.file("people.db");
+    ASSERT_EQ(sqlite(db,
+                     "CREATE TABLE people(name TEXT, phone TEXT, birthday TEXT);"
+                     " INSERT INTO people VALUES('" +
+                         c.stored + "', '1', NULL);"),
+              "");
+    PtyProgram p(program, with_args({db}));
+    expect_line(p, 1, line(c.shown, "1", ""));
+    for (const char* answer : {"n", "y"}) {
+        open_form(p, keys::enter, " Edit person ");
+        EXPECT_TRUE(p.wait_for_text_anywhere("Name: not shown whole")) << p.screen_text();
+        p.send(keys::del);  // the first letter
+        p.send(keys::f[10]);
+        EXPECT_TRUE(p.wait_for_text_anywhere(c.why)) << p.screen_text();
+        EXPECT_TRUE(p.wait_for_text_anywhere("Store what the field shows? (y/n)"))
+            << p.screen_text();
+        p.send(answer);
+        std::string edited = c.shown.substr(1);
+        edited.resize(29, ' ');
+        if (std::string(answer) == "n") {
+            // Back in the form as edited; Esc cancels it.
+            EXPECT_TRUE(p.wait_for([&] {
+                return p.screen_text().find("(y/n)") == std::string::npos &&
+                       text_at(p, field_col, name_row, 29) == edited;
+            })) << p.screen_text();
+            p.send(keys::esc);
+            EXPECT_TRUE(p.wait_for([&] {
+                return p.row_text(6).find("Edit person") == std::string::npos;
+            })) << p.screen_text();
+            EXPECT_EQ(sqlite(db, "SELECT name FROM people"), c.stored + "\n");
+        } else {
+            expect_line(p, 1, line(c.shown.substr(1), "1", ""));
+            EXPECT_EQ(sqlite(db, "SELECT name FROM people"), c.shown.substr(1) + "\n");
+        }
+    }
+    p.send(keys::esc);
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Addressbook, PartialValue, ::testing::ValuesIn(partial_values),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// A birthday stored in another form than the program's (YYYY-MM-DD) is
+// marked, and kept when only another column changes (the list shows its
+// first ten characters).
+TEST(Addressbook, ABirthdayInAnotherFormIsKeptWhenLeftAlone) {
+    TempDir dir;
+    const std::string db = dir.file("people.db");
+    ASSERT_EQ(sqlite(db,
+                     "CREATE TABLE people(name TEXT, phone TEXT, birthday TEXT);"
+                     " INSERT INTO people VALUES('Ada', '1', 'December 1815');"),
+              "");
+    PtyProgram p(program, with_args({db}));
+    expect_line(p, 1, line("Ada", "1", "December 1"));
+    open_form(p, keys::enter, " Edit person ");
+    EXPECT_TRUE(p.wait_for_text_anywhere("Birthday: not shown whole")) << p.screen_text();
+    p.send(keys::tab);
+    p.send("2");
+    p.send(keys::tab);  // through the birthday as it stands
+    p.send(keys::f[10]);
+    expect_line(p, 1, line("Ada", "21", "December 1"));
+    p.send(keys::esc);
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+    EXPECT_EQ(sqlite(db, "SELECT name, phone, birthday FROM people"), "Ada|21|December 1815\n");
+}
+
 // A database the user may not write: the message says so, and after Esc
 // the form is back with what was typed; nothing is stored.
 TEST(Addressbook, AReadOnlyDatabaseShowsTheErrorAndKeepsTheForm) {

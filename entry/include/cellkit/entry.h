@@ -173,7 +173,14 @@ int16_t data_entry(FIELD* fldin, int init, int firstfld);
  * every template's buffer has: the length plus one). A null text gives all
  * blanks. Draws nothing: field_tally, or data_entry with init 0, shows the
  * value. Returns how many characters of text did not fit (0 when all of it
- * is in the field); -1, changing nothing, for a null f or a null buffer. */
+ * is in the field); -1, changing nothing, for a null f or a null buffer.
+ * A result above 0 means the field does not hold the whole value, and
+ * field_get gives it back cut: a program keeps the value it gave, tells
+ * the user the field does not show it whole, and writes the field back only
+ * when the user changed it (field_get differs from what it gave right after
+ * field_set) and chose to store what it shows in place of the value. The
+ * same holds for a '?' that console_from_utf8 put for a character the code
+ * page lacks. */
 int field_set(FIELD* f, const char* text);
 
 /* Copies the value of field f into out: the characters of its buffer (at
