@@ -20,6 +20,7 @@ for my $header (@ARGV) {
     $text =~ s{^[ \t]*#(?:[^\n]*\\\n)*[^\n]*}{}mg;
     $text =~ s{extern\s+"C"\s*\{}{}g;
     $text =~ s{__attribute__\s*\(\(.*?\)\)}{}gs;
+    $text =~ s{\bCELLKIT_LINK\s*\(\s*\w+\s*\)}{}g;    # the link name, after a declaration
     1 while $text =~ s{\{[^{}]*\}}{ }g;
     $text =~ s{\}}{}g;
     for my $statement (split /;/, $text) {

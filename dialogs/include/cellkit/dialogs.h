@@ -120,14 +120,15 @@ typedef struct dialog_options {
  * stand centred on the box's last interior row. Returns the number of the
  * button chosen (0 the leftmost), DIALOG_ESC or DIALOG_ERROR (also for a
  * `buttons` that is none of the sets). A null text is an empty one. */
-int dialog_message(const DIALOG_OPTIONS* options, const char* text, int buttons);
+int dialog_message(const DIALOG_OPTIONS* options, const char* text, int buttons)
+    CELLKIT_LINK(dialog_message);
 
 /* dialog_message with an OK button: DIALOG_OK, DIALOG_ESC or DIALOG_ERROR. */
-int dialog_msgbox(const DIALOG_OPTIONS* options, const char* text);
+int dialog_msgbox(const DIALOG_OPTIONS* options, const char* text) CELLKIT_LINK(dialog_msgbox);
 
 /* dialog_message with Yes and No: DIALOG_YES, DIALOG_NO, DIALOG_ESC or
  * DIALOG_ERROR. */
-int dialog_yesno(const DIALOG_OPTIONS* options, const char* text);
+int dialog_yesno(const DIALOG_OPTIONS* options, const char* text) CELLKIT_LINK(dialog_yesno);
 
 #ifdef __cplusplus
 }
