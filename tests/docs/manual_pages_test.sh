@@ -13,7 +13,8 @@ cd "$root"
 command -v man > /dev/null || { echo "man (man-db) is not installed"; exit 1; }
 
 headers=("$src/console/include/cellkit/console.h" "$src/window/include/cellkit/window.h"
-         "$src/entry/include/cellkit/entry.h" "$src/dialogs/include/cellkit/dialogs.h")
+         "$src/entry/include/cellkit/entry.h" "$src/dialogs/include/cellkit/dialogs.h"
+         "$src/prefixed/include/cellkit/cellkit.h")
 declared=$(perl "$src/tests/docs/declared_names.pl" "${headers[@]}")
 [ -n "$declared" ] || { echo "no declarations found in ${headers[*]}"; exit 1; }
 
