@@ -30,7 +30,7 @@ endif()
 # wherever the prefix is: a program needs a run path (or ldconfig) for the
 # library it links itself, not for the ones below it.
 if(BUILD_SHARED_LIBS)
-  set_target_properties(cellkit_window cellkit_entry cellkit_dialogs PROPERTIES INSTALL_RPATH "$ORIGIN")
+  set_target_properties(cellkit_window cellkit_entry cellkit_dialogs cellkit_cpp PROPERTIES INSTALL_RPATH "$ORIGIN")
 endif()
 
 # A static build's archives and targets file are a component of their own,
@@ -41,11 +41,11 @@ if(BUILD_SHARED_LIBS)
 else()
   set(cellkit_export_component static-libraries)
 endif()
-install(TARGETS cellkit_console cellkit_window cellkit_entry cellkit_dialogs cellkit_prefixed
+install(TARGETS cellkit_console cellkit_window cellkit_entry cellkit_dialogs cellkit_cpp cellkit_prefixed
   EXPORT cellkitTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT static-libraries
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT libraries NAMELINK_COMPONENT development)
-install(DIRECTORY console/include/ window/include/ entry/include/ dialogs/include/ prefixed/include/
+install(DIRECTORY console/include/ window/include/ entry/include/ dialogs/include/ cpp/include/ prefixed/include/
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
 install(EXPORT cellkitTargets NAMESPACE cellkit:: FILE cellkit-${cellkit_kind}-targets.cmake
   DESTINATION ${cellkit_cmake_dir} COMPONENT ${cellkit_export_component})
@@ -76,8 +76,11 @@ else()
   set(cellkit_pc_libs " -lstdc++")
   set(cellkit_pc_libs_private "")
 endif()
+# cellkit is the C API's (and the C headers' from C++); cellkit-cpp the C++
+# API's, on top of it, so that a C program does not link the C++ face.
 configure_file(${CMAKE_CURRENT_LIST_DIR}/cellkit.pc.in ${CMAKE_CURRENT_BINARY_DIR}/cellkit.pc @ONLY)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/cellkit.pc
+configure_file(${CMAKE_CURRENT_LIST_DIR}/cellkit-cpp.pc.in ${CMAKE_CURRENT_BINARY_DIR}/cellkit-cpp.pc @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/cellkit.pc ${CMAKE_CURRENT_BINARY_DIR}/cellkit-cpp.pc
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)
 
 # The licence, beside what it covers.

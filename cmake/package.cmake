@@ -36,7 +36,7 @@ set(CPACK_COMPONENT_DEBIAN-RUNTIME-DOC_GROUP runtime)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME libcellkit0)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_RUNTIME_DESCRIPTION
-  "pop-up windows and masked forms on an 80x25 text screen (libraries)\n${cellkit_deb_about}\n.\nThis package holds the shared libraries: libcellkit-console (the screen,\nthe keyboard and the terminal), libcellkit-window (windows, keys, pop-ups,\ntext windows), libcellkit-entry (forms) and libcellkit-dialogs (message\nboxes, menus, lists, gauges, the text viewer, typed fields).")
+  "pop-up windows and masked forms on an 80x25 text screen (libraries)\n${cellkit_deb_about}\n.\nThis package holds the shared libraries: libcellkit-console (the screen,\nthe keyboard and the terminal), libcellkit-window (windows, keys, pop-ups,\ntext windows), libcellkit-entry (forms), libcellkit-dialogs (message\nboxes, menus, lists, gauges, the text viewer, typed fields) and\nlibcellkit-cpp (the C++ API).")
 # libc6, libgcc-s1 and libstdc++6 at the versions the libraries need, read
 # from the libraries themselves; the shlibs file and the ldconfig trigger.
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS ON)
@@ -58,7 +58,7 @@ else()
   set(cellkit_deb_static "")
 endif()
 set(CPACK_DEBIAN_DEV_DESCRIPTION
-  "pop-up windows and masked forms on an 80x25 text screen (development)\n${cellkit_deb_about}\n.\nThis package holds what programs are built with: the C headers,${cellkit_deb_static} the pkg-config file, the CMake package,\nthe manual pages (section 3cellkit) and the examples' sources.")
+  "pop-up windows and masked forms on an 80x25 text screen (development)\n${cellkit_deb_about}\n.\nThis package holds what programs are built with: the C and C++ headers,${cellkit_deb_static} the pkg-config file, the CMake package,\nthe manual pages (section 3cellkit) and the examples' sources.")
 
 # Debian's copyright file and changelog for each package, packaging only.
 include(${CMAKE_CURRENT_LIST_DIR}/debian/copyright.cmake)

@@ -20,8 +20,9 @@ struct State {
     int pending_second = -1;  // second code of a two-code key, handed out by the next getch
     KeyOrigin origin = KeyOrigin::key;  // of the key read last: its pending second keeps it
     bool fail_next_allocation = false;  // the next console_malloc returns null
-    unsigned paste = 0;   // last_key_paste: 0, or the number of the paste the last key came in
-    unsigned pastes = 0;  // runs of pasted keys read so far
+    unsigned paste = 0;       // last_key_paste: 0, or the number of the paste the last key came in
+    unsigned pastes = 0;      // runs of pasted keys read so far
+    bool cancelling = false;  // cancel_key_reads: every key read gives Esc at once
 };
 
 // Blocks taken with console_malloc and not yet released. Not part of State:

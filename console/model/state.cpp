@@ -29,8 +29,10 @@ State start_state() {
 
 }  // namespace
 
+// Never destroyed: a signal handler may call exit(), and the exit handlers
+// it runs then must not free the screen under the interrupted call.
 State& state() {
-    static State s = start_state();
+    static State& s = *new State(start_state());
     return s;
 }
 

@@ -27,7 +27,7 @@ extern bool guarded;
 
 // Puts the library back to its state at program start: no current field
 // (fld, buff, mask null), no template started or ended, no click read, insert mode
-// on, no field checks or guards in force. The window manager and the console are left
+// on, no field checks, styles or guards in force. The window manager and the console are left
 // alone.
 void reset();
 

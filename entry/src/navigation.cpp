@@ -2,12 +2,15 @@
 // highlight colours, and the choice of the next field from the key that
 // ended its editing.
 #include "fields.hpp"
+#include "styles.hpp"
 
 using namespace cellkit::entry;
 
 namespace {
 
 enum : int { highlight_fg = 0, highlight_bg = 15, normal_fg = 15, normal_bg = 0 };
+// The same as attributes, for a field with a style of its own.
+constexpr int16_t highlight = 0x70, normal = 0x0F;
 
 // The ending record of template t: one past its last field.
 FIELD* ending_of(FIELD* t) {
@@ -26,16 +29,51 @@ FIELD* start_field(int firstfld) {
 }
 
 // One visit of fld: drawn in the highlight while the editor edits it (with
-// first_key, when not 0, as its first key), then in the normal colours.
-// Returns the key that ended the editing.
+// first_key, when not 0, as its first key), then in the normal colours; a
+// field with a style in its own colours and insert mode, with its enter
+// and leave routines around the editing. Returns the key that ended the
+// editing.
 int16_t visit(int first_key) {
-    textcolor(highlight_fg);
-    textbackground(highlight_bg);
-    data_value(fld);  // also puts the cursor on the field and fx at 1
+    const FIELD_STYLE* const style = style_of(fld);
+    if (style == nullptr) {
+        textcolor(highlight_fg);
+        textbackground(highlight_bg);
+        data_value(fld);  // also puts the cursor on the field and fx at 1
+        const int16_t key = read_field(first_key);
+        textcolor(normal_fg);
+        textbackground(normal_bg);
+        data_value(fld);
+        return key;
+    }
+    FIELD* const f = fld;
+    const auto editing =
+        static_cast<unsigned char>(style->editing != 0 ? style->editing : highlight);
+    const auto after = static_cast<unsigned char>(style->after != 0 ? style->after : normal);
+    const int16_t mode = inserting;
+    if (style->insert != FIELD_INSERT_GLOBAL) {
+        inserting = style->insert == FIELD_INSERT_ON ? 1 : 0;
+        insert_line();
+    }
+    _video.attribute = editing;
+    data_value(f);
+    if (style->enter != nullptr) {
+        style->enter(f, style->user);
+        fld = f;
+        _video.attribute = editing;
+        insert_line();
+        data_value(f);  // the routine may have changed the value
+    }
     const int16_t key = read_field(first_key);
-    textcolor(normal_fg);
-    textbackground(normal_bg);
-    data_value(fld);
+    if (style->leave != nullptr) {
+        style->leave(f, style->user);
+        fld = f;
+    }
+    if (style->insert != FIELD_INSERT_GLOBAL) {
+        inserting = mode;
+        insert_line();
+    }
+    _video.attribute = after;
+    data_value(f);
     return key;
 }
 

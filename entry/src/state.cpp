@@ -1,5 +1,6 @@
 // Every piece of the data-entry library's state, and the reset to the start state.
 #include "fields.hpp"
+#include "styles.hpp"
 #include "validation.hpp"
 
 FIELD* fld = nullptr;
@@ -12,6 +13,7 @@ namespace cellkit::entry {
 FIELD* fhead = nullptr;
 FIELD* ftail = nullptr;
 Checks checks;
+const FIELD_STYLE* styles = nullptr;
 bool guarded = false;
 FIELD* last_edited = nullptr;
 mouse_event click{};
@@ -24,6 +26,7 @@ void reset() {
     fhead = nullptr;
     ftail = nullptr;
     checks = Checks{};
+    styles = nullptr;
     guarded = false;
     last_edited = nullptr;
     click = mouse_event{};

@@ -197,8 +197,10 @@ TEST_F(CodePageCalls, FromUtf8IntoEachPage) {
         {437, "a\tb\r\n\x1b\x7f", 16, "a\tb\r\n\x1b\x7f", 7, 0},
         {437, "☺─€😀", 16, "\x01\xC4??", 4, 2},
         {437, "", 16, "", 0, 0},
-        // Invalid UTF-8: each stray byte, a sequence cut short (by the end or
-        // by a byte that cannot go on), an overlong form, a surrogate.
+        // Invalid UTF-8, one '?' a maximal subpart: each stray byte, a
+        // sequence cut short (by the end or by a byte that cannot go on, a
+        // lead byte included), and each byte of an overlong form, a
+        // surrogate, a code point past U+10FFFF or the old 5-byte form.
         {437,
          "a\xFF"
          "b\x80"
@@ -212,6 +214,10 @@ TEST_F(CodePageCalls, FromUtf8IntoEachPage) {
         {437, "\xED\xA0\x80", 16, "???", 3, 3},
         {437, "\xF4\x90\x80\x80", 16, "????", 4, 4},
         {437, "\xF0\x9F\x98", 16, "?", 1, 1},
+        {437, "\xF0\x9F\x98x", 16, "?x", 2, 1},
+        {437, "\xC3\xC3\x89", 16, "?\x90", 2, 1},
+        {437, "\xE0\x9F\x80", 16, "???", 3, 3},
+        {437, "\xF8\x88\x80\x80\x80", 16, "?????", 5, 5},
         // A short out: the first codes and a 0, the whole length returned.
         {437, "Émile", 3, "\x90m", 5, 0},
         {437, "Émile", 1, "", 5, 0},

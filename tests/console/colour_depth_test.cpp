@@ -9,7 +9,7 @@ namespace {
 struct Case {
     const char* name;
     const char* colorterm;
-    const char* cellkit_colours;
+    std::optional<Colours> cellkit_colours;  // what CELLKIT_COLOURS names
     bool screen, linux_console;
     Colours expected;
 };
@@ -18,17 +18,15 @@ constexpr auto ansi16 = Colours::ansi16, rgb = Colours::rgb;
 
 // clang-format off
 const Case cases[] = {
-    {"nothing said", nullptr, nullptr, false, false, ansi16},
-    {"COLORTERM truecolor", "truecolor", nullptr, false, false, rgb},
-    {"COLORTERM 24bit", "24bit", nullptr, false, false, rgb},
-    {"another COLORTERM", "yes", nullptr, false, false, ansi16},
-    {"truecolor inherited inside GNU screen", "truecolor", nullptr, true, false, ansi16},
-    {"truecolor inherited on the Linux console", "24bit", nullptr, false, true, ansi16},
-    {"the user asks for 24-bit inside screen", "truecolor", "24bit", true, false, rgb},
-    {"the user asks for 24-bit on the Linux console", nullptr, "24bit", false, true, rgb},
-    {"the user asks for 16 under truecolor", "truecolor", "16", false, false, ansi16},
-    {"an unknown request is no request", "truecolor", "256", false, false, rgb},
-    {"an unknown request inside screen", "truecolor", "256", true, false, ansi16},
+    {"nothing said", nullptr, std::nullopt, false, false, ansi16},
+    {"COLORTERM truecolor", "truecolor", std::nullopt, false, false, rgb},
+    {"COLORTERM 24bit", "24bit", std::nullopt, false, false, rgb},
+    {"another COLORTERM", "yes", std::nullopt, false, false, ansi16},
+    {"truecolor inherited inside GNU screen", "truecolor", std::nullopt, true, false, ansi16},
+    {"truecolor inherited on the Linux console", "24bit", std::nullopt, false, true, ansi16},
+    {"the user asks for 24-bit inside screen", "truecolor", rgb, true, false, rgb},
+    {"the user asks for 24-bit on the Linux console", nullptr, rgb, false, true, rgb},
+    {"the user asks for 16 under truecolor", "truecolor", ansi16, false, false, ansi16},
 };
 // clang-format on
 

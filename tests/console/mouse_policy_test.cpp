@@ -8,21 +8,19 @@ namespace {
 
 struct Case {
     const char* name;
-    const char* cellkit_mouse;
+    std::optional<int> cellkit_mouse;  // the switch CELLKIT_MOUSE spells
     bool screen;
     bool expected;
 };
 
 // clang-format off
 const Case cases[] = {
-    {"nothing said", nullptr, false, true},
-    {"nothing said, inside GNU screen", nullptr, true, false},
-    {"the user says off", "off", false, false},
-    {"the user says off inside screen", "off", true, false},
-    {"the user says on inside screen", "on", true, true},
-    {"the user says on elsewhere", "on", false, true},
-    {"an unknown word is no word", "yes", false, true},
-    {"an unknown word inside screen", "yes", true, false},
+    {"nothing said", std::nullopt, false, true},
+    {"nothing said, inside GNU screen", std::nullopt, true, false},
+    {"the user says off", 0, false, false},
+    {"the user says off inside screen", 0, true, false},
+    {"the user says on inside screen", 1, true, true},
+    {"the user says on elsewhere", 1, false, true},
 };
 // clang-format on
 

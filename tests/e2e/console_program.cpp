@@ -147,6 +147,9 @@ bool suspend_or_stderr_key(int k) {
         case 'E':  // a line on standard error while the screen is up
             std::fprintf(stderr, "STDERR LINE %d\n", ++stderr_lines);
             return true;
+        case 'V':  // standard error as CELLKIT_E2E_STDERR_TEXT says (escape sequences and all)
+            if (const char* text = std::getenv("CELLKIT_E2E_STDERR_TEXT")) std::fputs(text, stderr);
+            return true;
         case 'G':  // a great deal on standard error
             flood_stderr();
             return true;

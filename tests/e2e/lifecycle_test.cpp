@@ -313,8 +313,10 @@ TEST(Lifecycle, MouseReportsArriveOnlyWhileAskedForAndOnlyFromTheScreen) {
     EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
 }
 
-TEST(Lifecycle, MouseOffInTheEnvironmentNeverReportsIt) {
-    PtyProgram p(program, options({"CELLKIT_MOUSE=off"}));
+class MouseOff : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(MouseOff, InTheEnvironmentNeverReportsIt) {
+    PtyProgram p(program, options({std::string("CELLKIT_MOUSE=") + GetParam()}));
     ready(p);
     p.send("m");
     EXPECT_TRUE(p.wait_for_text(1, "KEY 109 0 COUNT 1")) << p.screen_text();
@@ -329,6 +331,10 @@ TEST(Lifecycle, MouseOffInTheEnvironmentNeverReportsIt) {
     p.send("q");
     EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
 }
+
+// Every way users spell a switch off.
+INSTANTIATE_TEST_SUITE_P(Lifecycle, MouseOff,
+                         ::testing::Values("off", "OFF", "0", "no", "false", "No"));
 
 TEST(Lifecycle, StopSignalFromOutsideSuspendsTooAndResumeRepaints) {
     PtyProgram p(program, options());
@@ -416,8 +422,11 @@ TEST(Lifecycle, ParkedCursorIsHidden) {
     EXPECT_TRUE(p.cursor().visible);
 }
 
-TEST(Lifecycle, NormalTextInTheTerminalsColoursOnRequest) {
-    PtyProgram p(program, options({"CELLKIT_NORMAL_TEXT=terminal", "COLORTERM=truecolor"}));
+class NormalText : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(NormalText, InTheTerminalsColoursOnRequest) {
+    PtyProgram p(program, options({std::string("CELLKIT_NORMAL_TEXT=") + GetParam(),
+                                   "COLORTERM=truecolor"}));
     ready(p);
     EXPECT_EQ(p.cell(0, 3).fg.kind, cellkit::e2e::Colour::Kind::terminal_default);
     EXPECT_EQ(p.cell(0, 3).bg.kind, cellkit::e2e::Colour::Kind::terminal_default);
@@ -426,6 +435,76 @@ TEST(Lifecycle, NormalTextInTheTerminalsColoursOnRequest) {
     EXPECT_EQ(brown.pc(), 6);
     p.send("q");
     EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lifecycle, NormalText, ::testing::Values("terminal", "Terminal", "on"));
+
+// CELLKIT_COLOURS in the words terminals are known by, over what COLORTERM
+// says: the brown of attribute 6 as the exact VGA brown (24-bit) or as the
+// terminal's own colour 3.
+struct Colours {
+    const char* name;
+    const char* cellkit_colours;
+    const char* colorterm;  // null: not set
+    bool rgb;
+};
+
+void PrintTo(const Colours& c, std::ostream* os) { *os << c.name; }
+
+const Colours colour_cases[] = {
+    {"truecolor", "truecolor", nullptr, true}, {"TrueColor", "TrueColor", nullptr, true},
+    {"bits24", "24BIT", nullptr, true},        {"colours256", "256", "truecolor", false},
+    {"colours16", "16", "truecolor", false},
+};
+
+class ColoursChosen : public ::testing::TestWithParam<Colours> {};
+
+TEST_P(ColoursChosen, OverWhatTheTerminalSays) {
+    const Colours& c = GetParam();
+    std::vector<std::string> env = {std::string("CELLKIT_COLOURS=") + c.cellkit_colours};
+    env.push_back(c.colorterm != nullptr ? std::string("COLORTERM=") + c.colorterm : "COLORTERM");
+    PtyProgram p(program, options(env));
+    ready(p);
+    const auto brown = p.cell(6, 2).fg;
+    EXPECT_EQ(brown.kind,
+              c.rgb ? cellkit::e2e::Colour::Kind::rgb : cellkit::e2e::Colour::Kind::indexed);
+    EXPECT_EQ(brown.pc(), 6);
+    EXPECT_EQ(p.output().find("cellkit: CELLKIT_COLOURS"), std::string::npos);
+    p.send("q");
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lifecycle, ColoursChosen, ::testing::ValuesIn(colour_cases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// A value a variable does not know is said in one line before the screen
+// comes up, so that it stays on the screen given back; the program runs as
+// if the variable were not set.
+TEST(Lifecycle, AnUnknownValueOfEveryVariableIsSaidInOneLine) {
+    const struct {
+        const char* variable;
+        const char* value;
+    } cases[] = {
+        {"CELLKIT_MOUSE", "sometimes"},
+        {"CELLKIT_COLOURS", "millions"},
+        {"CELLKIT_NORMAL_TEXT", "theme"},
+        {"CELLKIT_CODEPAGE", "1252"},
+        {"ESCDELAY", "soon"},
+    };
+    for (const auto& c : cases) {
+        const std::string setting = std::string(c.variable) + "=" + c.value;
+        PtyProgram p(program, options({setting}));
+        ready(p);
+        const std::string line = "cellkit: " + setting + " is not ";
+        const auto said = p.output().find(line);
+        ASSERT_NE(said, std::string::npos) << setting;
+        EXPECT_EQ(p.output().find(line, said + 1), std::string::npos) << setting << ": said once";
+        EXPECT_LT(said, p.output().find("\x1b[?1049h")) << setting << ": before the screen";
+        p.send("q");
+        EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0})) << setting;
+        EXPECT_NE(p.screen_text().find(line), std::string::npos) << setting << "\n"
+                                                                 << p.screen_text();
+    }
 }
 
 TEST(Lifecycle, WithoutATerminalOneLineOnStandardErrorAndStatusOne) {

@@ -369,6 +369,70 @@ TEST(Stderr, AGreatDealNeverBlocksAndKeepsItsEnds) {
     EXPECT_NE(out.find("LINE 63 0000001\r\n", note), std::string::npos) << "the last 192 KiB";
 }
 
+// Standard error that switches the terminal's modes (a program's own
+// escape sequences, a library's colours) is written out as it was kept,
+// and the modes it left on are off again after it: the shell gets the
+// main screen, a cursor, no mouse reports, no bracketed paste, the normal
+// keypad and keyboard, the usual character set. Modes it switched off
+// again itself are left as they are: nothing more is written (a second
+// return from the alternate screen would move the cursor back).
+struct ModesInStderr {
+    const char* name;
+    const char* text;
+    bool undone;  // a mode was left on, and is switched off after the text
+};
+
+void PrintTo(const ModesInStderr& m, std::ostream* os) { *os << m.name; }
+
+const ModesInStderr modes_in_stderr[] = {
+    {"alternate_screen", "KEPT LINE\n\x1b[?1049hON THE ALTERNATE SCREEN\n", true},
+    {"older_alternate_screen", "KEPT LINE\n\x1b[?47h", true},
+    {"hidden_cursor", "KEPT LINE\n\x1b[?25l", true},
+    {"mouse", "KEPT LINE\n\x1b[?1000;1006h\x1b[?1003h", true},
+    {"paste_and_keypad", "KEPT LINE\n\x1b[?2004h\x1b=\x1b[?1h", true},
+    {"keyboards", "KEPT LINE\n\x1b[>1u\x1b[>4;2m", true},
+    {"line_drawing", "KEPT LINE\n\x1b(0\x0e", true},
+    {"cut_short", "KEPT LINE\n\x1b[?1049h\x1b[?10", true},
+    {"switched_off_again", "\x1b[?25l\x1b[1;31mKEPT LINE\x1b[0m\n\x1b[?25h\x1b[?1049h\x1b[?1049l",
+     false},
+};
+
+class StderrModes : public ::testing::TestWithParam<ModesInStderr> {};
+
+TEST_P(StderrModes, AreOffAgainAfterTheReplay) {
+    const ModesInStderr& m = GetParam();
+    PtyProgram p(program, options({std::string("CELLKIT_E2E_STDERR_TEXT=") + m.text}));
+    p.screen().feed("user$ ./program\r\n");
+    ASSERT_TRUE(cellkit::e2e::console_program_ready(p));
+    p.send("V");
+    ASSERT_TRUE(p.wait_for_text(1, "KEY 86 0 COUNT 1")) << p.screen_text();
+    p.send("q");
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+    p.settle();
+    expect_given_back(p);
+    const auto& s = p.screen();
+    EXPECT_FALSE(s.application_keypad());
+    EXPECT_FALSE(s.application_cursor_keys());
+    EXPECT_FALSE(s.sgr_mouse());
+    const int kept = row_of(p, "KEPT LINE");
+    EXPECT_EQ(kept, 1) << "on the main screen, below the user's line\n" << p.screen_text();
+    EXPECT_EQ(p.cursor().row, 2) << "after the kept text, not moved back\n" << p.screen_text();
+    p.screen().feed("lqk\r\n");  // the shell's next output, in the usual characters
+    EXPECT_EQ(p.row_text(2).substr(0, 3), "lqk") << p.screen_text();
+    // The kept text as the terminal's settings write it (newlines as CR LF),
+    // and what follows it.
+    std::string written;
+    for (const char* c = m.text; *c != '\0'; ++c)
+        written += *c == '\n' ? "\r\n" : std::string(1, *c);
+    const auto at = p.output().rfind(written);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(p.output().size() > at + written.size(), m.undone)
+        << "after the kept text: " << p.output().substr(at + written.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Stderr, StderrModes, ::testing::ValuesIn(modes_in_stderr),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 // console_end: what the program prints after its last screen call is on
 // the main screen at once, and the exit has nothing left to give back.
 TEST(Stderr, AfterConsoleEndOutputGoesToTheMainScreen) {

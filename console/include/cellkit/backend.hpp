@@ -162,6 +162,16 @@ Key next_key(bool mouse);
 // characters treat a paste as one act.
 unsigned last_key_paste();
 
+// While on, every key read (getch, next_key and all that read through
+// them) returns Esc at once, as a key, without showing the frame or asking
+// the backend; a second code still owed waits until reads are no longer
+// cancelled. Every loop of the toolkit ends on Esc, so a face that must get
+// out of one that is running (a C++ callback threw inside a form, and the
+// exception must not cross the C calls) switches this on, lets the loop end
+// and switches it off. Returns the setting before the call; off at start
+// and after reset().
+bool cancel_key_reads(bool on);
+
 // Puts the whole console back to its state at program start: screen blank
 // light grey on black, viewport the whole screen, cursor at the top-left in
 // the underline shape, attribute 7, snow 0, no pending second key code, no

@@ -272,10 +272,15 @@ int console_codepage(void) CELLKIT_LINK(console_codepage);
  * terminating 0 (nothing when size is 0: out may then be null). Every
  * character becomes one code, so a short out holds the first characters.
  * ASCII stays as it is, control characters included. A character the code
- * page lacks becomes '?', and so does each invalid UTF-8 sequence (each
- * stray byte, a cut or overlong sequence, a surrogate; a sequence cut by
- * the end or by an invalid byte is one '?'). When unconverted is not null
- * it receives the number of those '?'s. A null utf8 converts as "".
+ * page lacks becomes '?'. Invalid UTF-8 becomes one '?' for each maximal
+ * subpart, as Unicode recommends: a character cut short (by the end or by
+ * a byte that cannot go on) is one '?' for the bytes it has ("\xE2\x82x"
+ * is "?x"); a byte that can start no character, or whose next byte is out
+ * of its range, is one '?' by itself, so that a stray continuation byte is
+ * one and an overlong form, a surrogate or a code point past U+10FFFF one
+ * per byte ("\xC0\xAF" is "??", "\xE0\x80\x80" is "???"). When unconverted
+ * is not null it receives the number of those '?'s. A null utf8 converts
+ * as "".
  * Returns the number of codes of the whole result, without the 0: a
  * result of size or more means out was too short (call with that plus
  * one). Changes nothing else. */

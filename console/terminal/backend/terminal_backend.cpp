@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include "terminal/backend/environment.hpp"
 #include "terminal/backend/presenter.hpp"
 #include "terminal/input/key_queue.hpp"
 #include "terminal/input/keys.hpp"
@@ -34,18 +35,33 @@ int64_t now_ms() {
     return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
-int esc_delay_from_environment() {
-    const char* s = std::getenv("ESCDELAY");
-    if (s == nullptr || *s == '\0') return 50;
-    char* end = nullptr;
-    const long v = std::strtol(s, &end, 10);
-    if (*end != '\0' || v < 0) return 50;
-    return static_cast<int>(std::min(v, 10000L));
+// Every variable below is read once, as the backend is made, before the
+// terminal is taken: a value one does not know is said on standard error
+// (environment.hpp) and the line stays on the screen the program gives back.
+
+// Milliseconds, up to 10 s (a longer one is 10 s).
+std::optional<int> milliseconds(std::string_view s) {
+    if (s.empty() || s.size() > 9 || s.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    return std::min(std::atoi(std::string(s).c_str()), 10000);
 }
 
-bool env_is(const char* name, const char* value) {
-    const char* s = std::getenv(name);
-    return s != nullptr && std::strcmp(s, value) == 0;
+int esc_delay_from_environment() {
+    return environment::read_with("ESCDELAY", milliseconds, "a number of milliseconds", "50")
+        .value_or(50);
+}
+
+std::optional<Colours> colours_from_environment() {
+    const auto v = environment::read("CELLKIT_COLOURS", environment::colour_words, {},
+                                     "what the terminal says of itself");
+    if (!v) return std::nullopt;
+    return *v == 24 ? Colours::rgb : Colours::ansi16;
+}
+
+bool normal_text_in_terminal_colours() {
+    return environment::read("CELLKIT_NORMAL_TEXT", environment::normal_text_words,
+                             environment::on_off, "exact")
+               .value_or(0) != 0;
 }
 
 // st (TERM st, st-256color, and stterm-256color as Debian names it)
@@ -61,9 +77,9 @@ KeyModes modes_from_environment() {
 
 RenderOptions options_from_environment() {
     RenderOptions o;
-    o.colours = colours_for(std::getenv("COLORTERM"), std::getenv("CELLKIT_COLOURS"),
+    o.colours = colours_for(std::getenv("COLORTERM"), colours_from_environment(),
                             std::getenv("STY") != nullptr, tty::linux_console());
-    o.normal_in_terminal_colours = env_is("CELLKIT_NORMAL_TEXT", "terminal");
+    o.normal_in_terminal_colours = normal_text_in_terminal_colours();
     o.cursor_shape = !tty::linux_console();
     // GNU screen sets STY; it erases in the pen's background only with `bce
     // on`, which is off by default (tmux, which sets TMUX, always does).
@@ -71,16 +87,13 @@ RenderOptions options_from_environment() {
     return o;
 }
 
-// A CELLKIT_CODEPAGE that names no code page the screen can show is
-// refused out loud (the console uses 437), before the terminal is taken:
-// the line stays on the screen the program gives back.
+// CELLKIT_CODEPAGE is the console's to read (console_codepage): here only
+// a value that names no code page the screen can show is said out loud.
 void refuse_unknown_codepage() {
-    const char* s = std::getenv("CELLKIT_CODEPAGE");
-    if (s == nullptr || *s == '\0' || codepage::parse(s)) return;
-    std::fprintf(stderr,
-                 "cellkit: CELLKIT_CODEPAGE=%s is no code page it can show (437, 850, 852, "
-                 "866); using 437\n",
-                 s);
+    environment::read_with(
+        "CELLKIT_CODEPAGE",
+        [](std::string_view s) { return codepage::parse(std::string(s).c_str()); },
+        "one of 437, 850, 852, 866", "437");
 }
 
 class TerminalBackend final : public Backend {
@@ -88,8 +101,9 @@ public:
     TerminalBackend()
         : decoder_(esc_delay_from_environment(), modes_from_environment()),
           options_(options_from_environment()),
-          mouse_allowed_(
-              mouse_allowed(std::getenv("CELLKIT_MOUSE"), std::getenv("STY") != nullptr)),
+          mouse_allowed_(mouse_allowed(
+              environment::read("CELLKIT_MOUSE", environment::on_off, {}, "the default"),
+              std::getenv("STY") != nullptr)),
           presenter_([this](const Turn& turn) { presenter_turn(turn); }) {
         tty::require_terminal();
         refuse_unknown_codepage();

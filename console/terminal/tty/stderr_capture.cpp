@@ -13,6 +13,8 @@
 #include <atomic>
 #include <string_view>
 
+#include "terminal/tty/replay_modes.hpp"
+
 namespace cellkit::console::terminal::stderr_capture {
 namespace {
 
@@ -29,6 +31,7 @@ static_assert(std::atomic<int>::is_always_lock_free);
 std::atomic<off_t> freed_to = 0;
 
 std::array<char, 4096> buffer;  // for end, which may not allocate
+tty::ReplayModes modes;         // what the bytes end writes switch on
 
 bool is_terminal_fd(int fd, dev_t& device) {
     struct stat st {};
@@ -50,6 +53,7 @@ bool copy(off_t from, off_t to, bool (*out)(const char*, std::size_t)) {
         const ssize_t r = pread(store, buffer.data(), want, from);
         if (r < 0 && errno == EINTR) continue;
         if (r <= 0) return true;  // shorter than it said: nothing more to write
+        modes.feed(buffer.data(), static_cast<std::size_t>(r));
         if (!out(buffer.data(), static_cast<std::size_t>(r))) return false;
         from += r;
     }
@@ -125,11 +129,18 @@ void end(bool (*out)(const char*, std::size_t)) {
     if (fstat(store, &st) == 0 && st.st_size > 0) {
         const off_t size = st.st_size;
         const auto kept = static_cast<off_t>(head + tail);
+        modes = tty::ReplayModes{};
+        bool whole = false;
         if (size <= kept) {
-            copy(0, size, out);
+            whole = copy(0, size, out);
         } else if (copy(0, static_cast<off_t>(head), out) && note_left_out(size - kept, out)) {
-            copy(size - static_cast<off_t>(tail), size, out);
+            whole = copy(size - static_cast<off_t>(tail), size, out);
         }
+        // The text is the program's; the modes it switched on are not left
+        // to the shell.
+        std::size_t n = 0;
+        const char* undo = modes.undo(&n);
+        if (whole && n > 0) out(undo, n);
     }
     int r;
     do {

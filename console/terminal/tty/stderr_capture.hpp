@@ -28,8 +28,11 @@ void begin();
 
 // The terminal has been given back: standard error goes to the terminal
 // again (unless the program pointed it elsewhere itself), then what the
-// store holds is written with `out` and the store is emptied. Does
-// nothing when begin did not capture. Async-signal-safe.
+// store holds is written with `out`, then what switches off the terminal
+// modes it left on (alternate screen, hidden cursor, mouse, paste,
+// keypad, keyboards, character set, colours: see ReplayModes), and the
+// store is emptied. Does nothing when begin did not capture.
+// Async-signal-safe.
 void end(bool (*out)(const char* bytes, std::size_t n));
 
 // Frees the memory of what end would leave out, so that a program that

@@ -22,7 +22,8 @@
  * message box (from 0, left to right: DIALOG_YES 0 and DIALOG_NO 1 in a
  * yes/no question), DIALOG_ESC (255) for Esc, and DIALOG_ERROR (-1), with
  * nothing drawn and no key read, when the box cannot be had (ten windows
- * already open, no memory, a screen too small for it, an argument refused).
+ * already open, no memory, a text that leaves the screen no room for the
+ * rest of the box, an argument refused).
  * These are the exit statuses a shell script expects of a dialog command.
  *
  * The boxes are not re-entrant in themselves: a help routine may open a box
@@ -70,8 +71,11 @@ enum {
  *                 fits the box to what it shows (at most the screen less a
  *                 margin of 2 columns each side and 1 row above and below),
  *                 a negative size takes that whole room; a size larger than
- *                 the screen is cut to it. Text too long for the box's rows
- *                 scrolls (Up, Down, PgUp, PgDn, the wheel);
+ *                 the screen is cut to it, one too small for what the box
+ *                 must show (a row of text, a list's row, the buttons) is
+ *                 raised to the least that shows it. Text too long for a
+ *                 message box's rows scrolls (Up, Down, PgUp, PgDn, the
+ *                 wheel);
  *   ok_label, cancel_label, yes_label, no_label:
  *                 the buttons' labels in place of "OK", "Cancel", "Yes",
  *                 "No" (a message box of DIALOG_BUTTONS_YES_NO_CANCEL takes
@@ -129,6 +133,55 @@ int dialog_msgbox(const DIALOG_OPTIONS* options, const char* text) CELLKIT_LINK(
 /* dialog_message with Yes and No: DIALOG_YES, DIALOG_NO, DIALOG_ESC or
  * DIALOG_ERROR. */
 int dialog_yesno(const DIALOG_OPTIONS* options, const char* text) CELLKIT_LINK(dialog_yesno);
+
+/* ---- Menus and lists ----------------------------------------------------
+ * A text (wrapped as in a message box, possibly empty) above a framed list
+ * of items, each shown as its tag, two blanks and its text, the tags in one
+ * column; the column_header option above them; OK and Cancel below (OK
+ * alone with no_cancel). The list scrolls within list_height rows (0: as
+ * many rows as the items need and the screen allows), with an arrow on its
+ * frame where more items lie above or below.
+ * Keys: Up, Down, PgUp, PgDn, Home, End (and Ctrl+Home, Ctrl+End) move the
+ * selection bar; the wheel moves it three items (stopping at the ends);
+ * Tab, Shift+Tab, Left and Right move among the buttons; Enter presses the
+ * selected button; Esc leaves. A typed character (other than a blank)
+ * searches: the bar jumps to the first item whose tag starts with what has
+ * been typed since the last other key, either case (an item without a tag
+ * is searched by its text); when nothing starts so, the search starts again
+ * from the character just typed, and the same letter typed again goes on
+ * to the next item that starts with it, round to the first; the bell rings
+ * when no item starts with it. A left click on an item selects it; a second
+ * click on the same item within 500 ms presses OK in a menu. */
+
+/* One item of a menu or a list. */
+typedef struct dialog_item {
+    const char* tag;  /* the first column, searched by typing; null: none */
+    const char* text; /* beside it; null: none */
+    int on;           /* check and radio lists: chosen (read, and written on OK) */
+} DIALOG_ITEM;
+
+/* One choice from count items: on DIALOG_OK stores the number of the item
+ * chosen (from 0) in *chosen; otherwise *chosen is left as it was. Starts
+ * on the item whose tag is default_item (or the first). Returns DIALOG_OK,
+ * DIALOG_CANCEL, DIALOG_ESC, or DIALOG_ERROR for a box that cannot open, a
+ * null items or chosen, or a count below 1. */
+int dialog_menu(const DIALOG_OPTIONS* options, const char* text, const DIALOG_ITEM* items,
+                int count, int* chosen) CELLKIT_LINK(dialog_menu);
+
+/* Any number of choices: each item shows "[X]" when on, "[ ]" when off,
+ * and Space (or a click on the item) turns the selected one on or off. On
+ * DIALOG_OK every item's `on` is set to 1 or 0 as the list showed it; on
+ * Cancel or Esc no item changes. Returns as dialog_menu. */
+int dialog_checklist(const DIALOG_OPTIONS* options, const char* text, DIALOG_ITEM* items, int count)
+    CELLKIT_LINK(dialog_checklist);
+
+/* One choice shown as "(*)" among "( )": Space (or a click) makes the
+ * selected item the one on. At the start the first item whose `on` is
+ * non-zero is on (none, when none is). On DIALOG_OK the item on gets 1 and
+ * every other 0 (all 0 when the user turned none on); on Cancel or Esc no
+ * item changes. Returns as dialog_menu. */
+int dialog_radiolist(const DIALOG_OPTIONS* options, const char* text, DIALOG_ITEM* items, int count)
+    CELLKIT_LINK(dialog_radiolist);
 
 #ifdef __cplusplus
 }

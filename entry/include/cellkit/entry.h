@@ -306,6 +306,62 @@ typedef struct field_check_user {
  * array the other put in force (null takes all checks away). */
 int field_checks_user(const FIELD_CHECK_USER* checks) CELLKIT_LINK(field_checks_user);
 
+/* ---- Per-field styles ----------------------------------------------------
+ * A field may be given its own colours, its own insert mode and routines
+ * that run as it is entered and left, in FIELD_STYLE records that the
+ * application owns, beside the FIELD records (which stay as they are). A
+ * field without a record is shown and edited exactly as described above. */
+
+/* The insert mode of a field with a style. */
+enum {
+    FIELD_INSERT_GLOBAL = 0, /* the program-wide `inserting`, as without a style */
+    FIELD_INSERT_ON = 1,     /* always starts inserting */
+    FIELD_INSERT_OFF = 2     /* always starts overwriting */
+};
+
+/* The style of one field.
+ *   field:   the FIELD record it belongs to; null ends an array of styles.
+ *   editing: the attribute of the field while it is edited (foreground in
+ *            bits 0-3, background in bits 4-6); 0 keeps 0x70.
+ *   after:   its attribute once it has been left; 0 keeps 0x0F.
+ *   insert:  FIELD_INSERT_GLOBAL, FIELD_INSERT_ON or FIELD_INSERT_OFF. With
+ *            ON or OFF, `inserting` is set so as the field is entered (Ins
+ *            still flips it inside the field) and put back to what it was
+ *            as the field is left, so the mode of the other fields holds.
+ *   enter:   null, or called with the field and user each time the field is
+ *            entered, after it is drawn in its editing colours and before
+ *            its first key is read (fld is the field). It may read and
+ *            change the buffer (the field is drawn again afterwards), show
+ *            text elsewhere, open and close windows; it must not run a
+ *            template.
+ *   leave:   null, or called with the field and user each time the field
+ *            is left, once the key that leaves it has passed the field's
+ *            leave check, before the field is drawn in its after colours.
+ *            The same freedom as enter: a routine that tidies the value
+ *            (pads a number, writes a date out whole) changes the buffer
+ *            here and the field shows the result.
+ *   user:    handed to enter and leave as it is; anything, null included. */
+typedef struct field_style {
+    FIELD* field;
+    int16_t editing;
+    int16_t after;
+    int16_t insert;
+    void (*enter)(FIELD* field, void* user);
+    void (*leave)(FIELD* field, void* user);
+    void* user;
+} FIELD_STYLE;
+
+/* Puts the array of styles in force, up to its record whose field is null,
+ * for the fields it names in whatever template runs; null takes all styles
+ * away. The array belongs to the application and is only read; it must stay
+ * in place while it is in force. A field named twice takes its first
+ * record. With styles in force, the current attribute after data_entry is
+ * the after colour of the field edited last (0x0F for a field without
+ * one). Returns 0, or -1 (changing nothing) for an insert mode that is none
+ * of the three. Independent of field_checks: either may be in force
+ * without the other. */
+int field_styles(const FIELD_STYLE* styles) CELLKIT_LINK(field_styles);
+
 #ifdef __cplusplus
 }
 #endif

@@ -276,6 +276,19 @@ typedef struct ck_field_check_user {
 } CK_FIELD_CHECK_USER;
 int ck_field_checks_user(const CK_FIELD_CHECK_USER* checks);
 
+/* Per-field styles. */
+enum { CK_FIELD_INSERT_GLOBAL = 0, CK_FIELD_INSERT_ON = 1, CK_FIELD_INSERT_OFF = 2 };
+typedef struct ck_field_style {
+    CK_FIELD* field;
+    int16_t editing;
+    int16_t after;
+    int16_t insert;
+    void (*enter)(CK_FIELD* field, void* user);
+    void (*leave)(CK_FIELD* field, void* user);
+    void* user;
+} CK_FIELD_STYLE;
+int ck_field_styles(const CK_FIELD_STYLE* styles);
+
 /* ==== The dialogs (dialogs.h) ========================================== */
 
 enum {
@@ -311,6 +324,19 @@ typedef struct ck_dialog_options {
 int ck_dialog_message(const CK_DIALOG_OPTIONS* options, const char* text, int button_set);
 int ck_dialog_msgbox(const CK_DIALOG_OPTIONS* options, const char* text);
 int ck_dialog_yesno(const CK_DIALOG_OPTIONS* options, const char* text);
+
+/* Menus and lists. */
+typedef struct ck_dialog_item {
+    const char* tag;
+    const char* text;
+    int on;
+} CK_DIALOG_ITEM;
+int ck_dialog_menu(const CK_DIALOG_OPTIONS* options, const char* text, const CK_DIALOG_ITEM* items,
+                   int count, int* chosen);
+int ck_dialog_checklist(const CK_DIALOG_OPTIONS* options, const char* text, CK_DIALOG_ITEM* items,
+                        int count);
+int ck_dialog_radiolist(const CK_DIALOG_OPTIONS* options, const char* text, CK_DIALOG_ITEM* items,
+                        int count);
 
 #ifdef __cplusplus
 }
