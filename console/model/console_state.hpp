@@ -23,6 +23,8 @@ struct State {
     unsigned paste = 0;       // last_key_paste: 0, or the number of the paste the last key came in
     unsigned pastes = 0;      // runs of pasted keys read so far
     bool cancelling = false;  // cancel_key_reads: every key read gives Esc at once
+    bool fit_terminal = false;  // console_fit_terminal: the screen follows the terminal's size
+    Size fit_least{SCREEN_ROWS_MIN, SCREEN_COLS_MIN};  // and is never smaller than this
 };
 
 // Blocks taken with console_malloc and not yet released. Not part of State:
@@ -43,6 +45,17 @@ inline bool on_screen(int left, int top, int right, int bottom) {
 inline uint16_t& cell(int col, int row) {  // absolute, 1-based, on the screen
     return state().frame.at(col - 1, row - 1);
 }
+
+// Gives the screen another size (within the limits of console.h), as
+// console_set_size describes, under the backend's change_screen.
+void resize_screen(Size size);
+
+// Whether console_set_size takes columns x rows.
+bool within_limits(int columns, int rows);
+
+// The screen to the terminal's size, as far as the limits of console.h and
+// the least size console_fit_terminal was given go.
+void fit_screen(Size terminal);
 
 // Moves the rectangle's rows by n (positive up, negative down), blanking the
 // freed rows with attr. The rectangle lies on the screen.

@@ -40,6 +40,13 @@ void Headless::paste(std::string_view text) {
     }
 }
 
+void Headless::resize(Size s) {
+    terminal_ = s;
+    Key k;
+    k.origin = KeyOrigin::resize;
+    queue_.push_back(k);
+}
+
 void Headless::mouse(const Mouse& m) {
     Key k;
     k.origin = KeyOrigin::mouse;

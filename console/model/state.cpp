@@ -86,8 +86,17 @@ void set_backend(Backend* b) { detail::installed = b; }
 
 const Frame& current_frame() { return detail::state().frame; }
 
+void set_focus(int left, int top, int right, int bottom) {
+    detail::state().frame.focus = {left - 1, top - 1, right - 1, bottom - 1};
+}
+
 void reset() {
-    detail::state() = detail::start_state();
+    // New video memory: the presenter, which may be copying the old, waits.
+    const auto start = [] { detail::state() = detail::start_state(); };
+    if (Backend* b = detail::backend_in_use())
+        b->change_screen(start);
+    else
+        start();
     _video.attribute = ATTR_NORMAL;
     _video.snow = 0;
     console_resume();  // a terminal given back is taken again, showing the new start

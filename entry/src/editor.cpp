@@ -125,6 +125,7 @@ bool shift_tab(int c, int origin) {
 // the editing nor took the cursor past the end, or the field's leave check
 // kept the cursor in the field.
 bool goes_on(Edit& e, bool done, int c) {
+    if (c == KEY_RESIZE) return false;  // the program lays its form out again
     if (!done && !past_end(e)) return true;
     return !leave_allowed(e, c);
 }
@@ -184,6 +185,8 @@ bool act_on(Edit& e, int& c, int origin) {
     switch (c) {
         case KEY_MOUSE:
             return clicked(e);
+        case KEY_RESIZE:
+            return true;
         case KEY_CTRL_D:
             if (deletion_allowed(e, 0, word_length(e))) delete_word(e);
             return false;

@@ -112,6 +112,8 @@ bool next_field(int16_t key, int& first_key) {
             }
             return false;
         }
+        case KEY_RESIZE:
+            return true;
         default:
             return endstroke(key) != 0;
     }

@@ -351,13 +351,14 @@ static void help(void) {
 
 /* ---- The list ------------------------------------------------------------------ */
 
-enum { ADD = -2, DELETE = -3 }; /* what the list's own keys ask for */
+enum { ADD = -2, DELETE = -3, RESIZE = -4 }; /* what the list's own keys ask for */
 static int bar_line = 1;        /* the line under the bar when they were pressed */
 
 /* Keys of the list beyond the bar's: Ins and Del end the selection with
  * what they ask for; other keys ring. */
 static int list_keys(int key, int line) {
     bar_line = line;
+    if (key == KEY_RESIZE) return RESIZE;
     if (key_origin() != KEY_ORIGIN_EXTENDED) return -1;
     if (key == KEY_INS) return ADD;
     if (key == KEY_DEL && count > 0) return DELETE;
@@ -380,9 +381,29 @@ static void show_list(int top) {
     textbackground(1);
     clear_window();
     window_title(" Address book ");
-    writeline(3, 24, " Enter edit  Ins add  Del delete  F1 help  Esc quit ");
+    writeline(3, (int16_t)(wkw.ht + 2), " Enter edit  Ins add  Del delete  F1 help  Esc quit ");
     text_window(count > 0 ? lines : empty_list, top);
     if (read != SQLITE_OK) report("Not all people read");
+}
+
+/* The list fills the screen but its last row, and the screen follows the
+ * terminal, never smaller than the 80x25 the forms are laid out for. */
+static int list_cols, list_rows; /* the screen the list window was opened on */
+
+static void open_list(void) {
+    console_size(&list_cols, &list_rows);
+    establish_window(1, 1, (int16_t)list_cols, (int16_t)(list_rows - 1), 15, 1, 1);
+}
+
+/* The list window laid out again when the screen has taken another size
+ * since it opened (a resize, in the list or in a form over it). */
+static void lay_out_list(int top) {
+    int cols, rows;
+    console_size(&cols, &rows);
+    if (cols == list_cols && rows == list_rows) return;
+    delete_window();
+    open_list();
+    if (curr_wnd > 0) show_list(top);
 }
 
 int main(int argc, char** argv) {
@@ -403,7 +424,8 @@ int main(int argc, char** argv) {
     }
     sqlite3_busy_timeout(db, 2000); /* another program's write may hold it a moment */
 
-    establish_window(1, 1, 80, 24, 15, 1, 1);
+    console_fit_terminal(CONSOLE_FIT_AT_LEAST_80X25); /* without a terminal: 80x25 */
+    open_list();
     if (curr_wnd == 0) {
         fputs("addressbook: no memory to save the screen\n", stderr);
         return 1;
@@ -413,10 +435,16 @@ int main(int argc, char** argv) {
     helpkey = KEY_F1;
     show_list(1);
     for (;;) {
-        const int chosen = select_window(line, 0, 7, list_keys);
-        const int top = wkw.wtop;
+        int chosen, top;
         struct person p = {0};
-        if (chosen == 0) break; /* Esc */
+        lay_out_list(wkw.wtop);
+        chosen = select_window(line, 0, 7, list_keys);
+        top = wkw.wtop;
+        if (chosen == 0) break; /* Esc, or no window left to show the list in */
+        if (chosen == RESIZE) {
+            line = bar_line;
+            continue;
+        }
         if (chosen == DELETE) {
             p = people[bar_line - 1];
             if (confirm_delete(&p) &&

@@ -3,7 +3,9 @@
  * each key and the code that getkey folds it into. Written in C, as the
  * programs it helps port were. Run as `console-tour 852` it shows code
  * page 852 (or 850, 866; 437 without a number, or what CELLKIT_CODEPAGE
- * says). Esc twice, or q, quits. */
+ * says); as `console-tour 132x43` (or 80x43, 80x50: the old text modes'
+ * sizes) it runs on a screen of that size, with a framed box in its far
+ * corner. Esc twice, or q, quits. */
 #include <cellkit/console.h>
 #include <cellkit/constants.h>
 #include <stdio.h>
@@ -53,8 +55,28 @@ static void put_cell(int x, int y, int ch, int attr) {
     *_VPTR(x, y) = (uint16_t)((ch & 0xFF) | ((attr & 0xFF) << 8));
 }
 
+static int cols = SCREEN_COLS, rows = SCREEN_ROWS; /* the screen's size */
+
 static void say(int x, int y, int attr, const char* s) {
-    for (; *s != '\0' && x <= SCREEN_COLS; ++s, ++x) put_cell(x, y, (unsigned char)*s, attr);
+    for (; *s != '\0' && x <= cols; ++s, ++x) put_cell(x, y, (unsigned char)*s, attr);
+}
+
+/* A box framed in single lines from column left, row top to the screen's
+ * bottom-right corner, its size written in it. */
+static void draw_corner_box(int left, int top) {
+    char size[16];
+    for (int y = top; y <= rows; ++y)
+        for (int x = left; x <= cols; ++x) {
+            const int edge_x = x == left || x == cols, edge_y = y == top || y == rows;
+            const int ch = edge_x && edge_y
+                               ? (y == top ? (x == left ? 0xDA : 0xBF) : (x == left ? 0xC0 : 0xD9))
+                           : edge_y ? 0xC4
+                           : edge_x ? 0xB3
+                                    : ' ';
+            put_cell(x, y, ch, 0x4F);
+        }
+    snprintf(size, sizeof size, "%dx%d", cols, rows);
+    say(left + 2, top + 1, 0x4F, size);
 }
 
 static void draw_colours(void) {
@@ -129,18 +151,26 @@ static void show_key(int first, int second) {
             snprintf(line + n, sizeof line - n, "'%c'", first);
         }
     }
-    for (int x = 2; x < SCREEN_COLS; ++x) put_cell(x, 23, ' ', 0x0E);
+    for (int x = 2; x < cols; ++x) put_cell(x, 23, ' ', 0x0E);
     say(2, 23, 0x0E, line);
 }
 
 int main(int argc, char** argv) {
-    if (argc > 1 && !console_set_codepage(atoi(argv[1]))) {
-        fprintf(stderr, "console-tour: no code page %s (437, 850, 852 and 866 are)\n", argv[1]);
-        return 2;
+    for (int i = 1; i < argc; ++i) {
+        if (strchr(argv[i], 'x') != NULL) {
+            if (sscanf(argv[i], "%dx%d", &cols, &rows) != 2 || !console_set_size(cols, rows)) {
+                fprintf(stderr, "console-tour: no screen of %s (80x43, 80x50, 132x43 ...)\n",
+                        argv[i]);
+                return 2;
+            }
+        } else if (!console_set_codepage(atoi(argv[i]))) {
+            fprintf(stderr, "console-tour: no code page %s (437, 850, 852 and 866 are)\n", argv[i]);
+            return 2;
+        }
     }
     textbackground(1);
     textcolor(15);
-    for (int x = 1; x <= SCREEN_COLS; ++x) put_cell(x, 1, ' ', 0x1F);
+    for (int x = 1; x <= cols; ++x) put_cell(x, 1, ' ', 0x1F);
     say(3, 1, 0x1F, "cellkit console tour");
     draw_names();
     draw_colours();
@@ -148,7 +178,8 @@ int main(int argc, char** argv) {
     say(2, 22, 0x0F, "Keys: press any key to see its codes. Esc twice or q quits.");
     textcolor(7);
     textbackground(0);
-    gotoxy(2, SCREEN_ROWS - 1);
+    if (cols >= 120 && rows >= 40) draw_corner_box(120, 40);
+    gotoxy(2, rows - 1);
     cputs("Ready.");
 
     int last = -1;
@@ -159,6 +190,6 @@ int main(int argc, char** argv) {
         if (first == 'q' || (first == 27 && last == 27)) break;
         last = first;
     }
-    window(1, 1, SCREEN_COLS, SCREEN_ROWS);
+    window(1, 1, cols, rows);
     return 0;
 }

@@ -40,7 +40,7 @@ synopsis() { text "$1" | sed -n '/^\.SH SYNOPSIS$/,/^\.SH /p'; }
 for name in $declared; do
   page=$(find_page "$name")
   if [ -z "$page" ]; then
-    fail "$name: declared in a header, no manual page man3/$name.3cellkit"
+    fail "$name: declared in a header, no manual page man3/$name.3cellkit (name it on the NAME line and in the SYNOPSIS of its family's page in docs/man, or give it a page)"
     continue
   fi
   target=$page

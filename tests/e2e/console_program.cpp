@@ -85,6 +85,21 @@ void tight_loop() {
     show(7, "FINISHED");
 }
 
+// Rewrites every cell of rows 3 to 25 as fast as it can for a second, a
+// letter and colours (both of them, other ones in the next cell) that
+// change each round, so that each frame the presenter sends is some
+// sixteen kilobytes long.
+void redraw_loop() {
+    const int64_t end = now_ms() + 1000;
+    for (unsigned n = 0; now_ms() < end; ++n)
+        for (int row = 3; row <= 25; ++row)
+            for (int col = 1; col <= 80; ++col) {
+                const unsigned k = n + static_cast<unsigned>(row + col);
+                const unsigned attr = (k % 7 + 1) | ((k + 3) % 7 + 1) << 4;
+                *_VPTR(col, row) = static_cast<uint16_t>(attr << 8 | ('A' + k % 26));
+            }
+}
+
 // A crash reporter of the program's own, installed before the console
 // takes the terminal, as programs (and sanitizers) have them.
 void report_crash(int) {
@@ -302,6 +317,18 @@ int main() {
         signal(SIGSEGV, report_crash);
         signal(SIGABRT, report_crash);
     }
+    // CELLKIT_E2E_RECORD=FILE records the session (with input too when
+    // CELLKIT_E2E_RECORD_INPUT is set, over an existing FILE when
+    // CELLKIT_E2E_RECORD_REPLACE is); row 11 says whether it does.
+    char recording[64] = "";
+    if (const char* file = std::getenv("CELLKIT_E2E_RECORD")) {
+        const int replace =
+            std::getenv("CELLKIT_E2E_RECORD_REPLACE") != nullptr ? CONSOLE_RECORD_REPLACE : 0;
+        const int ok = console_record(file, replace);
+        std::snprintf(recording, sizeof recording, "RECORDING %d %s", ok,
+                      ok ? "" : std::strerror(errno));
+        if (std::getenv("CELLKIT_E2E_RECORD_INPUT") != nullptr) console_record_input(1);
+    }
     // Given back before anything took the terminal: the screen below is
     // drawn into video memory only, and the first key read takes it.
     if (std::getenv("CELLKIT_E2E_SUSPEND_FIRST") != nullptr) {
@@ -322,6 +349,7 @@ int main() {
     gotoxy(1, 4);
     for (int c = 0xB0; c <= 0xDF; ++c) putch(c);
     show(25, "BOTTOM ROW");
+    show(11, recording);
     gotoxy(5, 10);
 
     const bool suspend_keys = std::getenv("CELLKIT_E2E_SUSPEND_KEYS") != nullptr;
@@ -403,6 +431,9 @@ int main() {
                 break;
             case 't':  // write in a tight loop for a second
                 tight_loop();
+                break;
+            case 'D':  // redraw much of the screen in a loop for a second
+                redraw_loop();
                 break;
             case 'R':  // ring the bell until the program is ended from outside
                 for (;;) putch(7);

@@ -203,13 +203,20 @@ TEST_P(DemoAtSize, ShowsTheFormTakesTheFieldsAndGivesTheTerminalBack) {
     EXPECT_EQ(p.cursor().shape, 1) << "insert mode: the block cursor";
 
     // Outside the window the console's blank screen, and beyond the 80x25
-    // console nothing at all.
+    // console nothing at all. A terminal of fewer rows says that rows lie
+    // below, in its last cell.
+    const int last_row = p.screen().rows() - 1;
+    const bool rows_hidden = p.screen().rows() < 25;
     for (int r = 0; r < p.screen().rows(); ++r) {
         for (int c = 0; c < p.screen().cols(); ++c) {
+            const char32_t want = rows_hidden && r == last_row && c == 79 ? U'▼' : U' ';
             if (r < win_top || r > win_bottom || c < win_left || c > win_right) {
-                ASSERT_EQ(p.cell(c, r).ch, U' ') << c << "," << r << "\n" << p.screen_text();
+                ASSERT_EQ(p.cell(c, r).ch, want) << c << "," << r << "\n" << p.screen_text();
             }
         }
+    }
+    if (rows_hidden) {
+        EXPECT_TRUE(colours_are(p.cell(79, last_row), black, light_grey));
     }
 
     // Through the four fields.
@@ -252,7 +259,8 @@ TEST_P(DemoAtSize, ShowsTheFormTakesTheFieldsAndGivesTheTerminalBack) {
 
 INSTANTIATE_TEST_SUITE_P(Demo, DemoAtSize,
                          ::testing::Values(Size{25, 80, "none"}, Size{24, 80, "none"},
-                                           Size{43, 132, "none"}, Size{25, 80, "truecolor"}),
+                                           Size{23, 80, "none"}, Size{43, 132, "none"},
+                                           Size{25, 80, "truecolor"}),
                          [](const auto& param_info) {
                              return std::to_string(param_info.param.cols) + "x" +
                                     std::to_string(param_info.param.rows) + "_" +
@@ -398,9 +406,18 @@ TEST(Demo, SurvivesResizes) {
         // Wiped on the emulator's side only: what shows next is the repaint.
         p.screen().feed("\x1b[H\x1b[2J");
         p.resize(rows, cols);
+        // On a smaller terminal the part shown follows the cursor: the field
+        // edited shows wherever the view stands, and the edge says that the
+        // screen goes on.
+        const bool smaller = rows < 25 || cols < 80;
         EXPECT_TRUE(p.wait_for([&] {
-            return text_at(p, label_col, first_field_row, 5) == "Name:" &&
-                   (cols < 80 || text_at(p, title_col, win_top, 15) == title);
+            if (!smaller)
+                return text_at(p, label_col, first_field_row, 5) == "Name:" &&
+                       text_at(p, title_col, win_top, 15) == title;
+            const std::string text = p.screen_text();
+            return text.find("Name:      before") != std::string::npos && p.cursor().visible &&
+                   (rows >= 25 || text.find("▼") != std::string::npos) &&
+                   (cols >= 80 || text.find("►") != std::string::npos);
         })) << cols
             << "x" << rows << "\n"
             << p.screen_text();

@@ -8,8 +8,10 @@
 #include <signal.h>
 #include <termios.h>
 
+#include <chrono>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "pty_checks.hpp"
 #include "pty_program.hpp"
@@ -225,6 +227,33 @@ TEST(Presenter, EndedWhileWritingInATightLoopGivesTheTerminalBack) {
         p.signal(sig);
         EXPECT_EQ(p.exit_status(), (ExitStatus{false, -1, true, sig})) << sig;
         expect_given_back(p);
+    }
+}
+
+// A terminating signal while the terminal's reader has stalled in the
+// middle of a frame from the presenter: once the terminal is given back
+// (the alternate screen left), not a byte of that frame follows, however
+// long the reader stalls before it reads again.
+TEST(Presenter, NoFrameByteFollowsTheRestoreAfterAStall) {
+    for (const int stall_ms : {300, 500}) {
+        for (int run = 0; run < 3; ++run) {
+            PtyProgram p(program);
+            p.screen().feed("user$ ls -l ");
+            ready(p);
+            p.send("D");  // a long frame each period
+            p.pump(100);
+            p.stall_output();  // in the middle of one
+            p.signal(SIGTERM);
+            std::this_thread::sleep_for(std::chrono::milliseconds(stall_ms));
+            EXPECT_EQ(p.exit_status(), (ExitStatus{false, -1, true, SIGTERM})) << stall_ms;
+            const std::string& out = p.output();
+            const auto restore = out.rfind("\x1b[?1049l");
+            ASSERT_NE(restore, std::string::npos) << stall_ms;
+            std::string after = out.substr(restore + 8);
+            std::erase(after, '\0');  // the stall's filling
+            EXPECT_EQ(after, "") << "stalled " << stall_ms << " ms, run " << run;
+            expect_given_back(p);
+        }
     }
 }
 

@@ -8,11 +8,10 @@
 namespace cellkit::test {
 
 uint8_t ch(const console::Frame& f, int col, int row) {
-    return static_cast<uint8_t>(f.cells[static_cast<size_t>((row - 1) * SCREEN_COLS + col - 1)]);
+    return static_cast<uint8_t>(f.at(col - 1, row - 1));
 }
 uint8_t attr(const console::Frame& f, int col, int row) {
-    return static_cast<uint8_t>(f.cells[static_cast<size_t>((row - 1) * SCREEN_COLS + col - 1)] >>
-                                8);
+    return static_cast<uint8_t>(f.at(col - 1, row - 1) >> 8);
 }
 uint8_t ch(int col, int row) { return ch(console::current_frame(), col, row); }
 uint8_t attr(int col, int row) { return attr(console::current_frame(), col, row); }
@@ -56,8 +55,10 @@ std::vector<uint16_t> vram() {
 }
 
 void fill_pattern() {
-    for (int r = 1; r <= SCREEN_ROWS; ++r)
-        for (int c = 1; c <= SCREEN_COLS; ++c)
+    int cols = 0, rows = 0;
+    console_size(&cols, &rows);
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 1; c <= cols; ++c)
             *_VPTR(c, r) = console::make_cell((r * SCREEN_COLS + c) % 223 + 32, (r * 7 + c) % 127);
 }
 

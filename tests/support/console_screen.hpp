@@ -36,8 +36,8 @@ std::vector<std::string> attributes(int left, int top, int right, int bottom);
 // The whole of video memory, for byte-for-byte comparisons.
 std::vector<uint16_t> vram();
 
-// Fills the screen with a recognisable pattern: every cell a different
-// character and attribute.
+// Fills the screen, whatever its size, with a recognisable pattern: every
+// cell of a row a different character and attribute.
 void fill_pattern();
 
 // The console back to its start state through its reset, and a fresh

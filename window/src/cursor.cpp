@@ -11,7 +11,7 @@ void hidecursor(void) {
     union REGS& rg = registers();
     rg.h.ah = 2;
     rg.h.bh = 0;
-    rg.x.dx = SCREEN_ROWS << 8;  // the row just below the screen, counted from 0
+    rg.x.dx = static_cast<uint16_t>(cellkit::window::screen().rows << 8);  // just below, from 0
     int86(0x10, &rg, &rg);
 }
 
@@ -24,12 +24,13 @@ void set_cursor_type(uint16_t t) {
 }
 
 void clear_screen(void) {
-    window(1, 1, SCREEN_COLS, SCREEN_ROWS);  // the cursor too: 09h writes from it
+    const auto s = cellkit::window::screen();
+    window(1, 1, s.cols, s.rows);  // the cursor too: 09h writes from it
     union REGS& rg = registers();
     rg.h.al = ' ';
     rg.h.ah = 9;
     rg.x.bx = 7;
-    rg.x.cx = SCREEN_COLS * SCREEN_ROWS;  // every cell of the screen with one call
+    rg.x.cx = static_cast<uint16_t>(s.cols * s.rows);  // every cell of the screen with one call
     int86(0x10, &rg, &rg);
 }
 

@@ -2,7 +2,10 @@
 #include <cellkit/constants.h>
 #include <cellkit/window.h>
 
+#include <algorithm>
 #include <cstring>
+
+#include "window_state.hpp"
 
 namespace {
 
@@ -42,8 +45,12 @@ void wait_for_esc() {
 }  // namespace
 
 extern "C" void error_message(const char* ermsg) {
+    // Centred on the screen as it is now: on a narrower one than 80
+    // columns the message is cut to five less than its width.
+    const auto s = cellkit::window::screen();
     char msg[message_max + 1];
-    const size_t len = ermsg == nullptr ? 0 : strnlen(ermsg, message_max);
+    const size_t shown = std::min(message_max, static_cast<size_t>(s.cols - 5));
+    const size_t len = ermsg == nullptr ? 0 : strnlen(ermsg, shown);
     for (size_t i = 0; i < len; ++i) {
         const auto c = static_cast<unsigned char>(ermsg[i]);
         msg[i] = moves_cursor(c) ? ' ' : ermsg[i];
@@ -51,11 +58,14 @@ extern "C" void error_message(const char* ermsg) {
     msg[len] = '\0';
 
     const int n = static_cast<int>(len);
-    const int lf = (SCREEN_COLS - n + 2) / 2;
-    const int rt = lf + (n + 2 > 15 ? n + 2 : 15);
+    const int width = n + 2 > 15 ? n + 2 : 15;
+    const int lf = std::min((s.cols - n + 2) / 2, s.cols - width);
+    const int rt = lf + width;
+    const int tp = (s.rows - 4) / 2 + 1;  // rows 11..14 of 25
 
     const int16_t before = curr_wnd;
-    establish_window(static_cast<int16_t>(lf), 11, static_cast<int16_t>(rt), 14, 0, 15, 1);
+    establish_window(static_cast<int16_t>(lf), static_cast<int16_t>(tp), static_cast<int16_t>(rt),
+                     static_cast<int16_t>(tp + 3), 0, 15, 1);
     if (curr_wnd == before) {
         // No window of our own: writing or closing now would land in the
         // caller's window. The user still has to acknowledge the error.

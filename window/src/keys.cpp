@@ -65,6 +65,10 @@ int getkey_mouse(struct mouse_event* ev) {
             last_key_origin() = KEY_ORIGIN_MOUSE;
             return KEY_MOUSE;
         }
+        if (k.origin == KeyOrigin::resize) {
+            last_key_origin() = KEY_ORIGIN_KEY;
+            return KEY_RESIZE;
+        }
         int c = k.code;
         int origin = k.origin == KeyOrigin::text ? KEY_ORIGIN_TEXT : KEY_ORIGIN_KEY;
         if (c == 0) {

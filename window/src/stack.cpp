@@ -3,14 +3,31 @@
 #include <cellkit/window.h>
 
 #include <algorithm>
+#include <cellkit/backend.hpp>
 #include <cerrno>
 #include <cstring>
 
+#include "window_state.hpp"
+
 namespace {
 
-constexpr int line_max = WRITELINE_MAX;
+using cellkit::window::screen;
+
+// The longest row of any screen: the line buffers' length.
+constexpr int row_max = SCREEN_COLS_MAX;
 
 bool window_open() { return curr_wnd > 0; }
+
+// Puts back the part of the saved screen that lies on the screen, row by
+// row: a window opened before the screen shrank may reach beyond it.
+void put_back(const wn& w) {
+    const auto s = screen();
+    if (puttext(w.lf, w.tp, w.rt, w.bt, w.wsave) != 0) return;
+    const int right = std::min<int>(w.rt, s.cols), bottom = std::min<int>(w.bt, s.rows);
+    const auto row_bytes = static_cast<size_t>(w.wd) * 2;
+    for (int r = w.tp; r <= bottom; ++r)
+        puttext(w.lf, r, right, r, w.wsave + static_cast<size_t>(r - w.tp) * row_bytes);
+}
 
 }  // namespace
 
@@ -21,8 +38,8 @@ int establish_window_status(int left, int top, int right, int bottom, int foreg,
     if (curr_wnd >= WINDOWS_MAX) return WINDOW_STACK_FULL;
     // A window must be wholly on the screen and have at least its two frame
     // rows; anything else would be drawn and saved outside video memory.
-    if (left < 1 || right > SCREEN_COLS || left > right || top < 1 || bottom > SCREEN_ROWS ||
-        top >= bottom) {
+    const auto s = screen();
+    if (left < 1 || right > s.cols || left > right || top < 1 || bottom > s.rows || top >= bottom) {
         errno = EINVAL;
         return WINDOW_OFF_SCREEN;
     }
@@ -64,6 +81,7 @@ void establish_window(int16_t left, int16_t top, int16_t right, int16_t bottom, 
 
 void current_window(void) {
     window(wkw.lf, wkw.tp, wkw.rt, wkw.bt);
+    cellkit::console::set_focus(wkw.lf, wkw.tp, wkw.rt, wkw.bt);
     hidecursor();
     if (wkw.fg != 0 || wkw.bg != 0) {
         textcolor(wkw.fg);
@@ -73,8 +91,8 @@ void current_window(void) {
 
 void window_title(const char* ttl) {
     if (!window_open() || ttl == nullptr) return;
-    char line[line_max + 1];
-    const auto room = static_cast<size_t>(std::clamp(wkw.wd - 2, 0, line_max));
+    char line[row_max + 1];
+    const auto room = static_cast<size_t>(std::clamp(wkw.wd - 2, 0, screen().cols));
     const size_t len = strnlen(ttl, room);
     std::memcpy(line, ttl, len);
     line[len] = '\0';
@@ -84,7 +102,7 @@ void window_title(const char* ttl) {
 void delete_window(void) {
     if (!window_open()) return;
     if (wkw.wsave != nullptr) {
-        puttext(wkw.lf, wkw.tp, wkw.rt, wkw.bt, wkw.wsave);
+        put_back(wkw);
         console_free(wkw.wsave);
         wkw.wsave = nullptr;
     }
@@ -93,17 +111,20 @@ void delete_window(void) {
     if (window_open()) {
         wkw = wdo[curr_wnd - 1];
         current_window();
+    } else {
+        cellkit::console::set_focus(1, 1, 0, 0);
     }
 }
 
 void clear_window(void) {
     if (!window_open()) return;
-    // The line buffers hold a screen's width, whatever the working record
-    // says (it is public and an application may have written it).
-    const int width = std::clamp<int>(wkw.wd, 1, line_max),
-              height = std::clamp<int>(wkw.ht, 0, SCREEN_ROWS - 2);
-    char frame[line_max + 1];
-    char side[line_max + 1];
+    // The lines hold a screen's width, whatever the working record says (it
+    // is public and an application may have written it).
+    const auto s = screen();
+    const int width = std::clamp<int>(wkw.wd, 1, s.cols),
+              height = std::clamp<int>(wkw.ht, 0, s.rows - 2);
+    char frame[row_max + 1];
+    char side[row_max + 1];
     std::memset(frame, FRAME_HORIZONTAL, static_cast<size_t>(width));
     std::memset(side, ' ', static_cast<size_t>(width));
     frame[0] = static_cast<char>(FRAME_TOP_LEFT);
@@ -112,21 +133,25 @@ void clear_window(void) {
     side[0] = static_cast<char>(FRAME_VERTICAL);
     side[width - 1] = static_cast<char>(FRAME_VERTICAL);
     frame[width] = side[width] = '\0';
+    // A window the screen has shrunk under is cut at the screen's right
+    // edge, not wrapped onto the next row.
+    const int shown = wkw.lf + width - 1 > s.cols ? std::max(s.cols - wkw.lf + 1, 0) : width;
+    frame[shown] = side[shown] = '\0';
     writeline(1, 1, frame);
     for (int y = 2; y <= height + 1; ++y) writeline(1, static_cast<int16_t>(y), side);
     frame[0] = static_cast<char>(FRAME_BOTTOM_LEFT);
-    frame[width - 1] = static_cast<char>(FRAME_BOTTOM_RIGHT);
+    if (shown == width) frame[width - 1] = static_cast<char>(FRAME_BOTTOM_RIGHT);
     writeline(1, static_cast<int16_t>(height + 2), frame);
 }
 
 void writeline(int16_t x, int16_t y, const char* str) {
     if (wkw.wd == 0 || str == nullptr) return;  // no window has ever been open
     const int col = x + wkw.lf - 1, row = y + wkw.tp - 1;
-    if (col < 1 || col > SCREEN_COLS || row < 1 || row > SCREEN_ROWS) return;
-    // Cells from (col, row) to the end of the screen, and at most a line.
-    const int room =
-        std::min(line_max, (SCREEN_ROWS - row) * SCREEN_COLS + (SCREEN_COLS + 1 - col));
-    uint16_t cells[line_max];
+    const auto s = screen();
+    if (col < 1 || col > s.cols || row < 1 || row > s.rows) return;
+    // Cells from (col, row) to the end of the screen, and at most a row.
+    const int room = std::min(s.cols, (s.rows - row) * s.cols + (s.cols + 1 - col));
+    uint16_t cells[row_max];
     int n = 0;
     for (; n < room && str[n] != '\0'; ++n)
         cells[n] =

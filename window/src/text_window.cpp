@@ -17,7 +17,10 @@ namespace {
 constexpr int lines_max = 32767;
 
 // At most the columns inside a screen-wide window, whatever wkw holds.
-int interior_width() { return std::clamp(wkw.wd - 2, 0, static_cast<int>(INTERIOR_COLS_MAX)); }
+int interior_width() { return std::clamp(wkw.wd - 2, 0, cellkit::window::screen().cols - 2); }
+
+// The longest interior of any screen: the line buffer's length.
+constexpr int interior_max = SCREEN_COLS_MAX - 2;
 
 bool has_list() { return curr_wnd > 0 && wkw.wtext != nullptr && wkw.wlines > 0 && wkw.ht > 0; }
 
@@ -45,13 +48,12 @@ void dline(int ln, int foreg, int backg) {
     if (!has_list() || ln < 1 || ln > wkw.wlines || row < 0 || row >= wkw.ht || width < 1) return;
     const char* src = wkw.wtext[ln - 1];
     const auto len = static_cast<int>(strnlen(src, static_cast<size_t>(width)));
-    char line[INTERIOR_COLS_MAX + 1];
+    char line[interior_max + 1];
     std::memcpy(line, src, static_cast<size_t>(len));
-    line[len] = '\0';
-    const auto y = static_cast<int16_t>(row + 2);
-    writeline(2, y, line);
-    if (len < width)
-        writeline(static_cast<int16_t>(len + 2), y, spaces + FIELD_LINE_MAX - (width - len));
+    // Blank to the right frame, in one write.
+    std::memset(line + len, ' ', static_cast<size_t>(width - len));
+    line[width] = '\0';
+    writeline(2, static_cast<int16_t>(row + 2), line);
 }
 
 void draw_page() {

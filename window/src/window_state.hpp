@@ -11,6 +11,16 @@ namespace cellkit::window {
 // zero at program start. Internal: an application's own `rg` is its own.
 union REGS& registers();
 
+// The screen's size now (80x25 unless the program chose another).
+struct ScreenSize {
+    int cols = SCREEN_COLS, rows = SCREEN_ROWS;
+};
+inline ScreenSize screen() {
+    ScreenSize s;
+    console_size(&s.cols, &s.rows);
+    return s;
+}
+
 // Where the key that getkey returned last came from (KEY_ORIGIN_KEY at start).
 int& last_key_origin();
 

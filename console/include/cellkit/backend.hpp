@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // The shared libraries export what is declared here and nothing else.
@@ -22,8 +23,15 @@ struct Size {
 };
 
 // The largest screen a frame may have, in each direction.
-inline constexpr int max_cols = 255;
-inline constexpr int max_rows = 255;
+inline constexpr int max_cols = SCREEN_COLS_MAX;
+inline constexpr int max_rows = SCREEN_ROWS_MAX;
+
+// A rectangle of cells, 0-based, edges included; empty when right < left.
+struct Area {
+    int left = 0, top = 0, right = -1, bottom = -1;
+    bool empty() const { return right < left || bottom < top; }
+    friend bool operator==(const Area&, const Area&) = default;
+};
 
 // What the terminal should show: every cell of a screen of `size`, and the
 // cursor. A default frame is 80x25, every cell 0.
@@ -38,6 +46,10 @@ struct Frame {
     int cursor_row = 0;                        // 0-based, absolute; size.rows and beyond: parked
     uint16_t cursor_shape = CURSOR_UNDERLINE;  // high byte first scan line, low byte last
     uint16_t codepage = 437;  // whose glyphs the characters show (see codepage.hpp)
+    // The part of the screen the program works in (the window on top),
+    // which a terminal smaller than the screen keeps in view as far as it
+    // can, after the cursor; empty: the cursor alone.
+    Area focus;
 
     // The cell at 0-based column c, row r, which must lie on the screen.
     uint16_t& at(int c, int r) { return cells[index(c, r)]; }
@@ -69,8 +81,11 @@ constexpr uint16_t make_cell(int ch, int attr) {
 //          screen's code page (437 unless the program or the user chose
 //          another): the glyph of that code, never the control or key that
 //          shares it;
-//   mouse: a mouse report: only `mouse` means anything then.
-enum class KeyOrigin : uint8_t { key, text, mouse };
+//   mouse: a mouse report: only `mouse` means anything then;
+//   resize: the terminal's size changed (Backend::terminal_size says to
+//           what); the console hands it on only to a program that follows
+//           the terminal's size (console_fit_terminal).
+enum class KeyOrigin : uint8_t { key, text, mouse, resize };
 
 // The mouse buttons a report names; every step of the wheel is a press.
 enum class MouseButton : uint8_t { left, middle, right, wheel_up, wheel_down };
@@ -134,6 +149,17 @@ public:
     // Take the terminal again after suspend or end and show the whole frame,
     // whatever the terminal showed meanwhile. This default presents it.
     virtual void resume(const Frame& frame) { present(frame); }
+    // The terminal's size, or {0, 0} when there is none to follow. This
+    // default has none.
+    virtual Size terminal_size() { return {0, 0}; }
+    // Whether the reads from now on end with a resize report (origin
+    // resize) when the terminal's size changes. This default has no
+    // terminal to resize.
+    virtual void want_resize(bool on) { (void)on; }
+    // Runs `change`, which gives video memory another size, where nothing
+    // of the backend reads it meanwhile (the presenter copies it from its
+    // own thread). This default runs it.
+    virtual void change_screen(const std::function<void()>& change) { change(); }
 };
 
 // The backend in use. Until a program installs one, the first use of the
@@ -146,6 +172,12 @@ void set_backend(Backend* b);
 // The frame the console would present now.
 const Frame& current_frame();
 
+// Marks the absolute rectangle (1-based, edges included) as the part of
+// the screen the program works in, which a terminal smaller than the
+// screen keeps in view (Frame::focus); an inverted one marks none. The
+// window manager marks its top window.
+void set_focus(int left, int top, int right, int bottom);
+
 // Key reads beneath getch, for the layers above and for tests.
 
 // The next key as getch would hand it on, but whole: a second code that
@@ -153,7 +185,10 @@ const Frame& current_frame();
 // otherwise the frame is presented (unless a key is already waiting) and the
 // backend read. Mouse events come only when `mouse` is true; without it the
 // terminal does not report the mouse and any mouse event still arriving is
-// dropped. Changes what last_key_paste says.
+// dropped. A resize report (origin resize) comes only while the screen
+// follows the terminal (console_fit_terminal), once the screen has taken
+// the terminal's new size, and only when that changed the screen's size.
+// Changes what last_key_paste says.
 Key next_key(bool mouse);
 
 // 0 when the last key that getch or next_key took from the backend was not
@@ -172,7 +207,8 @@ unsigned last_key_paste();
 // and after reset().
 bool cancel_key_reads(bool on);
 
-// Puts the whole console back to its state at program start: screen blank
+// Puts the whole console back to its state at program start: the 80x25
+// screen, not following the terminal, blank
 // light grey on black, viewport the whole screen, cursor at the top-left in
 // the underline shape, attribute 7, snow 0, no pending second key code, no
 // paste (last_key_paste 0), no allocation set to fail, the code page that

@@ -1,8 +1,10 @@
-/* The console: an 80x25 PC text screen of character/attribute cells, its
+/* The console: a PC text screen of character/attribute cells (80x25 unless
+ * the program asks for another size, see console_set_size), its
  * viewport and cursor, output at the cursor, rectangle copies, direct cell
  * writes, key reads and the PC video services. Usable from C and C++.
  *
- * Coordinates are 1-based: columns 1..80, rows 1..25. A cell is a 16-bit
+ * Coordinates are 1-based: columns 1..80, rows 1..25 on the 80x25 screen
+ * (1..columns and 1..rows on another, see console_size). A cell is a 16-bit
  * value with the code page 437 character in the low byte and the attribute
  * in the high byte (so in memory: character, then attribute). Attribute:
  * foreground in bits 0-3, background in bits 4-6, blink in bit 7.
@@ -85,8 +87,12 @@
 /* The shared libraries export what is declared here and nothing else. */
 #pragma GCC visibility push(default)
 
-/* The screen, in cells. */
+/* The screen, in cells: its size unless the program asks for another with
+ * console_set_size or console_fit_terminal. */
 enum { SCREEN_COLS = 80, SCREEN_ROWS = 25 };
+
+/* The smallest and the largest screen console_set_size takes. */
+enum { SCREEN_COLS_MIN = 20, SCREEN_ROWS_MIN = 5, SCREEN_COLS_MAX = 255, SCREEN_ROWS_MAX = 255 };
 
 #ifdef __cplusplus
 extern "C" {
@@ -237,6 +243,92 @@ void console_resume(void) CELLKIT_LINK(console_resume);
  * the exit gives it back again. After console_suspend it does nothing. */
 void console_end(void) CELLKIT_LINK(console_end);
 
+/* Screen sizes. The screen is 80x25 until the program asks for another
+ * size; then every call here works on the new one (columns 1..columns,
+ * rows 1..rows). When the terminal is smaller than the screen, the part it
+ * shows follows the cursor and the window on top (see window.h), moving
+ * as little as it can, and a marker at the terminal's edge says that rows
+ * or columns lie beyond it: ▲ in the top row's last cell (rows above), ▼ in
+ * the bottom row's last cell (rows below), ◄ and ► at the ends of the
+ * bottom row (columns to the left, to the right), black on light grey.
+ * Mouse events name the screen cell shown under the pointer. On a larger
+ * terminal the screen stands at its top-left corner. */
+
+/* Makes the screen columns x rows, for example 80x43, 80x50 or 132x43, the
+ * sizes of the old text modes: the cells that the old and the new screen
+ * share keep what they hold, the others are blank light grey on black; a
+ * viewport that was the whole screen is the whole new screen, any other is
+ * cut to the new screen (the whole screen when nothing of it is left); a
+ * cursor that falls outside is parked out of sight (row rows + 1). It ends
+ * following the terminal (console_fit_terminal). Addresses from _VPTR and
+ * copies of the screen taken before the call are no longer valid for the
+ * cells beyond the smaller of the two sizes: take them again. Windows open
+ * at the time (window.h) keep their rectangles: what they would write
+ * outside the screen is dropped, and closing one puts back the part of its
+ * saved screen that still lies on the screen. Returns 1, or 0 with nothing
+ * changed when columns is outside SCREEN_COLS_MIN..SCREEN_COLS_MAX or rows
+ * outside SCREEN_ROWS_MIN..SCREEN_ROWS_MAX. Before or after the first
+ * frame; the next frame shows the whole screen again. */
+int console_set_size(int columns, int rows) CELLKIT_LINK(console_set_size);
+
+/* How console_fit_terminal follows the terminal: to any size within the
+ * limits, or never below the 80x25 that a program written for it lays out
+ * its windows on (more room where the terminal has it, and on a smaller
+ * terminal the 80x25 screen shown in part, as above). */
+enum { CONSOLE_FIT = 1, CONSOLE_FIT_AT_LEAST_80X25 = 2 };
+
+/* With on CONSOLE_FIT or CONSOLE_FIT_AT_LEAST_80X25, makes the screen
+ * follow the terminal's size from now on: it takes the terminal's size at
+ * once (as console_set_size does; at most SCREEN_COLS_MAX x
+ * SCREEN_ROWS_MAX and at least SCREEN_COLS_MIN x SCREEN_ROWS_MIN, or 80x25
+ * with CONSOLE_FIT_AT_LEAST_80X25; a terminal outside those shows the
+ * screen as above), and again
+ * whenever the terminal is resized, which getkey and getkey_mouse
+ * (window.h) then report as KEY_RESIZE so that the program can lay its
+ * windows out again; getch never returns it. With on 0 the screen keeps
+ * its size and follows no more. Returns 1, or 0 with nothing changed when
+ * on is neither 0 nor one of the two, or there is no terminal to follow
+ * (standard input or output is not one, or the backend installed has no
+ * size). A program that
+ * never calls it gets no KEY_RESIZE, ever. */
+int console_fit_terminal(int on) CELLKIT_LINK(console_fit_terminal);
+
+/* Stores the screen's size in *columns and *rows (either may be null). */
+void console_size(int* columns, int* rows) CELLKIT_LINK(console_size);
+
+/* Recording the session. Everything the toolkit sends to the terminal,
+ * from the first mode it sets to the restore on the way out (a signal or
+ * a crash included) and the standard error written out then, goes into an
+ * asciicast (version 2) file as it is sent: a header with the terminal's
+ * size, the start time and TERM, then one output event per write with the
+ * exact bytes the terminal took, and a resize event per change of size.
+ * Each event is written when its bytes are, so a program that crashes
+ * leaves a file readable up to the crash. Bytes that are not UTF-8 go in
+ * as the lone surrogates U+DC80..U+DCFF, one a byte (see docs/recording.md).
+ * Setting CELLKIT_RECORD=FILE in the environment records any program the
+ * same way, into a new FILE only: a FILE that exists or is a symbolic link
+ * is refused with one line on standard error, and the program runs
+ * unrecorded. A program's own console_record comes first.
+ *
+ * console_record starts recording into the file at path, created
+ * owner-only (mode 0600) and never through a symbolic link (the file
+ * itself; the folders on the way are the caller's to trust). A file that
+ * exists is refused unless flags holds CONSOLE_RECORD_REPLACE; then only a
+ * regular file is written over (emptied, made 0600). Must come before the
+ * first call that takes the terminal, so that the recording holds the
+ * whole session. Returns 1; or 0 with errno set and nothing recorded:
+ * EEXIST (the file exists), ELOOP (a symbolic link), EINVAL (path null or
+ * empty, unknown flags, not a regular file), EBUSY (a recording runs
+ * already, or the terminal was taken), or what open(2) said. The
+ * recording ends with the process. */
+enum { CONSOLE_RECORD_REPLACE = 1 };
+int console_record(const char* path, int flags) CELLKIT_LINK(console_record);
+/* Typed input (what the keyboard sends, as input events) goes into the
+ * recording too while on is non-zero; off unless a program turns it on,
+ * since it carries everything the user types, passwords included. Takes
+ * effect at once, for a recording running now or started later. Returns
+ * the previous setting (0 or 1). */
+int console_record_input(int on) CELLKIT_LINK(console_record_input);
 /* The heap of the toolkit: n bytes or null, and their release. The window
  * manager takes its save buffers here. */
 void* console_malloc(size_t n) CELLKIT_LINK(console_malloc);

@@ -39,6 +39,16 @@ public:
     void bell() override;
     void suspend() override { ++suspends_; }
     void resume(const Frame& frame) override;
+    Size terminal_size() override { return terminal_; }
+    void want_resize(bool on) override { resize_wanted_ = on; }
+
+    // The size of the terminal it stands for (80x25 until set; {0, 0}:
+    // none to follow). resize() sets it and queues the resize report a
+    // terminal's resize makes, which the console hands on or passes over.
+    void terminal(Size s) { terminal_ = s; }
+    void resize(Size s);
+    // Whether the reads want resize reports now (as want_resize last said).
+    bool resize_wanted() const { return resize_wanted_; }
 
     // Queue a character key, a two-code key ({0, second}), or several.
     void key(int code);
@@ -74,6 +84,8 @@ private:
     int resumes_ = 0;
     bool mouse_wanted_ = false;
     std::vector<bool> mouse_at_reads_;
+    Size terminal_;
+    bool resize_wanted_ = false;
 };
 
 }  // namespace cellkit::console

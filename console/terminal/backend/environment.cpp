@@ -37,17 +37,22 @@ std::string one_of(std::span<const Word> words, std::span<const Word> also) {
     return s;
 }
 
+std::string shown(std::string_view value, std::size_t limit) {
+    std::string s;
+    for (std::size_t i = 0; i < value.size() && i < limit; ++i) {
+        const auto c = static_cast<unsigned char>(value[i]);
+        s += c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?';
+    }
+    if (value.size() > limit) s += "...";
+    return s;
+}
+
 std::string unknown_value_line(std::string_view name, std::string_view value,
                                std::string_view known, std::string_view fallback) {
-    constexpr std::size_t shown = 40;
     std::string line = "cellkit: ";
     line += name;
     line += '=';
-    for (std::size_t i = 0; i < value.size() && i < shown; ++i) {
-        const auto c = static_cast<unsigned char>(value[i]);
-        line += c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?';
-    }
-    if (value.size() > shown) line += "...";
+    line += shown(value);
     line += " is not ";
     line += known;
     line += "; using ";

@@ -39,6 +39,11 @@ std::optional<int> spelled(std::string_view text, std::span<const Word> words,
 // "one of w1, w2, ...": the words, then also, for the line below.
 std::string one_of(std::span<const Word> words, std::span<const Word> also = {});
 
+// The value as far as its first `limit` bytes ("..." after them), each
+// byte outside printable ASCII as '?', so that nothing in it acts on the
+// terminal when it is shown.
+std::string shown(std::string_view value, std::size_t limit = 40);
+
 // The line that says a variable's value is not one it knows:
 // "cellkit: NAME=VALUE is not KNOWN; using FALLBACK\n". The value is
 // shown as far as its first 40 bytes ("..." after them), each byte outside

@@ -194,6 +194,12 @@ __attribute__((no_sanitize("thread"))) void copy_video(const Turn& /*turn*/, Fra
     to.cursor_row = *static_cast<const volatile int*>(&video.cursor_row);
     to.cursor_shape = *static_cast<const volatile uint16_t*>(&video.cursor_shape);
     to.codepage = codepage_of(video);
+    // The window on top: an area torn by a window opening meanwhile only
+    // steers the view of a smaller terminal for a period.
+    to.focus.left = *static_cast<const volatile int*>(&video.focus.left);
+    to.focus.top = *static_cast<const volatile int*>(&video.focus.top);
+    to.focus.right = *static_cast<const volatile int*>(&video.focus.right);
+    to.focus.bottom = *static_cast<const volatile int*>(&video.focus.bottom);
 }
 
 __attribute__((no_sanitize("thread"))) uint16_t codepage_of(const Frame& video) {

@@ -4,6 +4,7 @@
 
 #include <signal.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -21,6 +22,8 @@
 #include "terminal/input/type_back.hpp"
 #include "terminal/output/colour_depth.hpp"
 #include "terminal/output/render.hpp"
+#include "terminal/output/view.hpp"
+#include "terminal/record/recorder.hpp"
 #include "terminal/tty/stderr_capture.hpp"
 #include "terminal/tty/tty.hpp"
 
@@ -96,6 +99,21 @@ void refuse_unknown_codepage() {
         "one of 437, 850, 852, 866", "437");
 }
 
+// CELLKIT_RECORD=FILE: the session recorded into FILE, before the
+// terminal is taken, unless the program records already (its own choice
+// comes first). A FILE that start refuses (it exists, it is a symbolic
+// link, it cannot be created) is said in one line on standard error, and
+// the program runs unrecorded.
+void record_from_environment() {
+    const char* path = std::getenv("CELLKIT_RECORD");
+    if (path == nullptr || *path == '\0' || recorder::recording()) return;
+    if (const int error = recorder::start(path, false)) {
+        const std::string line = "cellkit: CELLKIT_RECORD=" + environment::shown(path, 4096) +
+                                 ": " + recorder::why(error) + "; the program runs unrecorded\n";
+        [[maybe_unused]] const ssize_t w = ::write(STDERR_FILENO, line.data(), line.size());
+    }
+}
+
 class TerminalBackend final : public Backend {
 public:
     TerminalBackend()
@@ -107,12 +125,13 @@ public:
           presenter_([this](const Turn& turn) { presenter_turn(turn); }) {
         tty::require_terminal();
         refuse_unknown_codepage();
+        record_from_environment();
         tty::take();
         the_backend = this;
         tty::type_back_at_exit([](const Owner& exit, std::string& out, char erase) {
             the_backend->unread(exit, out, erase);
         });
-        size_ = tty::size();  // from here on asked again only after a resize or resume
+        ask_size();  // from here on asked again only after a resize or resume
         if (options_.cursor_shape) tty::cursor_shape_changed();  // every first frame sets it
         presenter_.start();
     }
@@ -168,6 +187,26 @@ public:
     // program has computed for a while (see mouse_rest_ms).
     void want_mouse(bool on) override { mouse_wanted_ = on; }
 
+    // A program that follows the terminal's size hears of a resize as a
+    // report from its key read (see resize_report); others never do.
+    void want_resize(bool on) override { resize_wanted_ = on; }
+
+    Size terminal_size() override {
+        if (tty::forked_child()) return size_;
+        const tty::SignalsHeld held;
+        const TerminalLock lock(presenter_);
+        take_events(lock.owner());
+        return size_;
+    }
+
+    // The presenter copies video memory in its turn, under the lock.
+    void change_screen(const std::function<void()>& change) override {
+        if (tty::forked_child()) return change();
+        const tty::SignalsHeld held;
+        const TerminalLock lock(presenter_);
+        change();
+    }
+
     // The presenter stops first, then the keys typed so far are taken in
     // (a signal key among them acts now, as in a key read), the answers
     // to the start-up queries still on their way included, so that none of
@@ -211,7 +250,7 @@ public:
             const Owner& owner = lock.owner();
             tty::take_back(owner);
             take_events(owner);
-            size_ = tty::size();
+            ask_size();
             shown_(owner).invalidate();
             show(owner, frame);
         }
@@ -251,7 +290,7 @@ private:
         last_ = frame;
         take_events(owner);
         out_.clear();
-        render(shown_(owner), frame, size_, options_, out_);
+        render(shown_(owner), view_(owner).of(frame, size_), size_, options_, out_);
         // A frame cut short leaves the terminal showing part of it: what it
         // shows is unknown, and the whole frame goes again (see read_key).
         unshown_ = !out_.empty() && !tty::write_all(owner, out_);
@@ -340,6 +379,8 @@ private:
                 const Owner& owner = lock.owner();
                 presenter_.computing(owner);
                 wanted_mouse(owner);
+                take_events(owner);
+                if (auto key = resize_report()) return key;
                 if (auto key = queued_(owner).pop()) return key;
                 // As in wait_key: held bytes are decided by time only after
                 // a look, and the terminal is looked at once.
@@ -431,6 +472,7 @@ private:
         // the look, and held bytes may be decided without another.
         bool looked = false;
         for (;;) {
+            if (const auto key = resize_report()) return *key;
             // Queued by the presenter after key_waiting looked, before this
             // turn, or while a handler had the terminal.
             if (const auto key = queued_(reader).pop()) return *key;
@@ -492,6 +534,8 @@ private:
                 if (in.key.origin == KeyOrigin::mouse) {
                     if (!mouse_allowed_) return {};
                     Key k = in.key;
+                    // The cell shown under the pointer; nothing beyond the screen.
+                    if (!view_(owner).to_screen(k.mouse)) return {};
                     k.mouse.ms = static_cast<uint32_t>(now_ms());
                     return {k};
                 }
@@ -554,8 +598,26 @@ private:
     bool take_events(const Owner& owner) {
         if (!tty::take_events()) return false;
         shown_(owner).invalidate();
-        size_ = tty::size();
+        const Size was = size_;
+        ask_size();
+        resized_ = resized_ || size_ != was;
         return true;
+    }
+
+    // The terminal's size, asked now, and recorded when it changed.
+    void ask_size() {
+        size_ = tty::size();
+        recorder::size_now(size_);
+    }
+
+    // The report of a resize since the last, for a program that wants them.
+    // Under the lock or in the key reader's turn, as take_events.
+    std::optional<Key> resize_report() {
+        if (!resize_wanted_ || !resized_) return std::nullopt;
+        resized_ = false;
+        Key k;
+        k.origin = KeyOrigin::resize;
+        return k;
     }
 
     // What the terminal has sent and shows: only its owner reaches them
@@ -565,6 +627,7 @@ private:
     RenderOptions options_;
     Size size_;
     Owned<Shown> shown_;
+    Owned<View> view_;  // the part of the screen a smaller terminal shows
     Frame last_;
     Owned<Frame, Turn> snapshot_;  // the presenter's copy of video memory
     // Keys decoded before the program asked for them.
@@ -572,9 +635,11 @@ private:
     bool dropping_ = false;  // keys were dropped, the queue full, and the bell rang
     std::string out_, in_;
     bool protocol_decided_ = false;
-    bool mouse_allowed_;         // mouse_allowed(): else never reported, never acted on
-    bool mouse_wanted_ = false;  // by the reads, as want_mouse last said (program's thread)
-    bool unshown_ = false;       // the last frame did not reach the terminal whole
+    bool mouse_allowed_;          // mouse_allowed(): else never reported, never acted on
+    bool mouse_wanted_ = false;   // by the reads, as want_mouse last said (program's thread)
+    bool resize_wanted_ = false;  // by the reads, as want_resize last said (program's thread)
+    bool resized_ = false;        // the terminal's size changed since the last resize report
+    bool unshown_ = false;        // the last frame did not reach the terminal whole
     // How often a frame that did not go out is tried again while no key comes.
     static constexpr int retry_ms = 200;
     // How many reads of the terminal a presenter's turn makes at most: a

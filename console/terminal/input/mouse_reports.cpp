@@ -9,7 +9,9 @@
 namespace cellkit::console::terminal {
 
 std::optional<Key> sgr_mouse_report(uint32_t b, uint32_t x, uint32_t y, bool release) {
-    if (x < 1 || x > SCREEN_COLS || y < 1 || y > SCREEN_ROWS) return std::nullopt;
+    // Any cell a report can name: which screen cell it is, if any, is the
+    // view's to say (see output/view.hpp).
+    if (x < 1 || x > max_cols || y < 1 || y > max_rows) return std::nullopt;
     const uint32_t code = b & ~keytab::mouse_modifier_bits;
     const auto* e = std::find_if(std::begin(keytab::mouse_buttons), std::end(keytab::mouse_buttons),
                                  [code](const keytab::MouseCode& m) { return m.code == code; });

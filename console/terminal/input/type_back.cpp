@@ -36,6 +36,7 @@ constexpr std::array<Sent, 10> editing_keys = {{
 void append_typed(std::string& out, const Key& k, int page, char erase) {
     switch (k.origin) {
         case KeyOrigin::mouse:
+        case KeyOrigin::resize:
             return;
         case KeyOrigin::text:
             codepage::append_utf8(out, codepage::to_unicode(page)[k.code]);

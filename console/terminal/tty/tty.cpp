@@ -13,6 +13,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdio>
@@ -57,6 +58,7 @@ termios raw_mode{};  // ours
 std::atomic<int> taken = 0;               // raw mode and our modes are on now
 std::atomic<int> leaving = 0;             // on the way out: a late SIGCONT must not take it again
 std::atomic<int> background_writing = 0;  // the presenter's thread is writing a frame
+std::atomic<pthread_t> background_thread{};  // which thread that is (begin_background_write)
 // The program gave the terminal back (give_back) and has not taken it
 // again: a SIGCONT takes nothing, Ctrl+Z rings no bell.
 std::atomic<int> held_back = 0;
@@ -95,6 +97,9 @@ constexpr int exit_budget_ms = 1000;
 constexpr int exit_limit_ms = 10000;
 // How long a frame may wait on a non-blocking terminal that takes nothing.
 constexpr int stall_ms = 1000;
+// How often the presenter's thread, waiting on such a terminal, looks
+// whether the terminal is still the program's.
+constexpr int background_look_ms = 5;
 // How long giving the terminal back waits for the answers to the start-up
 // queries when the program has not read them yet. A terminal that has not
 // answered by the end of one such wait is taken for one that never will
@@ -180,8 +185,17 @@ void open_own_output() {
 // non-blocking for the exit's writes (and put back after, since the shell
 // shares it), and while the program runs a blocking terminal blocks as for
 // any program.
+//
+// The presenter's thread, inside its background-write bracket, gives up
+// the rest of its bytes as soon as the terminal is no longer the
+// program's (taken cleared, or leaving set): giving it back waits for the
+// bracket to end, and then no byte of a frame begun before follows the
+// restore, however long the terminal stalled.
 bool write_raw(const char* p, std::size_t n) {
     const bool bounded = leaving != 0;
+    const bool background =
+        background_writing && pthread_equal(background_thread.load(), pthread_self());
+    int64_t stall_end = 0;  // for the presenter's thread: when it gives up on a stalled terminal
     int flags = -1;
     if (bounded) {
         if (!exit_deadline_set) {
@@ -197,6 +211,10 @@ bool write_raw(const char* p, std::size_t n) {
     }
     bool whole = true;
     while (n > 0) {
+        if (background && (!taken || leaving)) {
+            whole = false;  // the terminal is changing hands: the frame is given up
+            break;
+        }
         const ssize_t w = byte_seam::write(out_fd, p, n);
         if (w < 0) {
             if (errno == EINTR) continue;
@@ -205,11 +223,18 @@ bool write_raw(const char* p, std::size_t n) {
                 const int64_t left = exit_deadline_ms - monotonic_ms();
                 wait = left > 0 ? static_cast<int>(left) : 0;
             }
+            if (background) {
+                const int64_t now = monotonic_ms();
+                if (stall_end == 0) stall_end = now + stall_ms;
+                const int64_t left = stall_end - now;
+                wait = left > 0 ? static_cast<int>(std::min<int64_t>(left, background_look_ms)) : 0;
+            }
             pollfd out{out_fd, POLLOUT, 0};
-            if (errno == EAGAIN && wait > 0 && poll(&out, 1, wait) > 0) continue;
+            if (errno == EAGAIN && wait > 0 && (poll(&out, 1, wait) > 0 || background)) continue;
             whole = false;  // stalled past the wait, or the terminal is gone
             break;
         }
+        stall_end = 0;
         p += w;
         n -= static_cast<std::size_t>(w);
         if (bounded && w > 0) {
@@ -694,6 +719,8 @@ void take() {
     write_raw(probe.data(), probe.size());
 }
 
+bool taken_once() { return ever_taken; }
+
 bool write_all(const Owner& /*owner*/, std::string_view bytes) {
     return write_raw(bytes.data(), bytes.size());
 }
@@ -824,6 +851,7 @@ void take_back(const Owner& /*owner*/) {
 }
 
 bool begin_background_write() {
+    background_thread = pthread_self();
     // Paired with release(): it clears `taken` (after `leaving`, on the way
     // out), then waits for this flag; here the flag is set, then both read.
     // All sequentially consistent, so at least one side sees the other.

@@ -33,6 +33,8 @@ bool is_terminal();
 // handles or ignores are left alone; a crash handler already installed runs after the terminal is
 // given back.
 void take();
+// Whether take has been called in this program.
+bool taken_once();
 
 // Writes all of bytes to the terminal (one write unless the kernel takes
 // less). Returns false when part of them was lost: the terminal is gone,

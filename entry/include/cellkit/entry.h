@@ -140,7 +140,10 @@ int field_guards(int on) CELLKIT_LINK(field_guards);
  * Ctrl+Home to the first, Ctrl+End to the last. Filling the last input
  * position goes to the next field. The form ends on Ctrl+Enter, Esc, F1..F10, PgUp, PgDn, and End
  * in a field whose last input position is filled; in a template of one field
- * the next-field keys end it too.
+ * the next-field keys end it too. KEY_RESIZE (window.h: only to a program
+ * that follows the terminal's size) ends it at once, whatever the field's
+ * checks say, the buffers as they are, so that the program can lay the
+ * form out again and run it again (last_field says where it was).
  * The mouse: a press of the left button on a cell that a field shows (its
  * mask's cells inside the top window) makes that field the one edited, left
  * and entered as a key move would leave and enter it, with the cursor on

@@ -51,6 +51,12 @@ extern "C" {
 /* ==== The console (console.h) ========================================= */
 
 enum { CK_SCREEN_COLS = 80, CK_SCREEN_ROWS = 25 };
+enum {
+    CK_SCREEN_COLS_MIN = 20,
+    CK_SCREEN_ROWS_MIN = 5,
+    CK_SCREEN_COLS_MAX = 255,
+    CK_SCREEN_ROWS_MAX = 255
+};
 
 struct ck_video_state {
     unsigned char attribute;
@@ -85,6 +91,16 @@ void ck__VRAM(uint16_t* dst, const uint16_t* src, int n);
 void ck_console_suspend(void);
 void ck_console_resume(void);
 void ck_console_end(void);
+/* The screen's size (the parameters are not called columns: <term.h> has
+ * a macro of that name). */
+int ck_console_set_size(int cols, int rows);
+enum { CK_CONSOLE_FIT = 1, CK_CONSOLE_FIT_AT_LEAST_80X25 = 2 };
+int ck_console_fit_terminal(int on);
+void ck_console_size(int* cols, int* rows);
+/* Recording the session. */
+enum { CK_CONSOLE_RECORD_REPLACE = 1 };
+int ck_console_record(const char* path, int flags);
+int ck_console_record_input(int on);
 void* ck_console_malloc(size_t n);
 void ck_console_free(void* p);
 int ck_console_set_codepage(int codepage);
@@ -170,6 +186,7 @@ enum {
     CK_KEY_CTRL_END = 245,
     CK_KEY_CTRL_HOME = 247
 };
+enum { CK_KEY_RESIZE = 257 };
 int ck_getkey(void);
 extern void (*ck_helpfunc)(void);
 extern int ck_helpkey;

@@ -170,7 +170,18 @@ enum {
     KEY_CTRL_HOME = 247
 };
 
-/* Waits for the next key and returns its key code (1..255, never 0). When
+/* What getkey and getkey_mouse return when the terminal's size has changed
+ * and the screen has taken the new size, to a program that follows the
+ * terminal's size (console_fit_terminal in console.h), so that it can lay
+ * its windows out again (console_size tells the new size); key_origin then
+ * says KEY_ORIGIN_KEY. No key code is this large, and a program that does
+ * not follow the terminal never gets it. The toolkit's own loops hand it
+ * on as a key they do not know: select_window to its routine, data_entry as
+ * other keys it does not handle. */
+enum { KEY_RESIZE = 257 };
+
+/* Waits for the next key and returns its key code (1..255, never 0; or
+ * KEY_RESIZE, see above). When
  * the code equals helpkey and helpfunc is set, calls helpfunc and reads on;
  * the help key is then never returned. Both are read afresh at every key.
  * A typed character calls helpfunc only when it is printable ASCII (a typed
