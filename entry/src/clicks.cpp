@@ -1,4 +1,5 @@
-// Clicks into a form: which field, and which place in its mask, a click lands on.
+// Clicks into a form: which field, and which place in its mask, a click
+// lands on, and the clicks beside the fields that end a form.
 #include <cstring>
 
 #include "fields.hpp"
@@ -21,4 +22,23 @@ FIELD* clicked_field(const mouse_event& ev, int* x) {
     return nullptr;
 }
 
+bool click_ends_form(const mouse_event& ev) {
+    if (!clicks_end || ev.released != 0 || ev.button != MOUSE_LEFT) return false;
+    int x = 0;
+    return clicked_field(ev, &x) == nullptr;
+}
+
 }  // namespace cellkit::entry
+
+extern "C" int field_clicks_end(int on) {
+    const int before = cellkit::entry::clicks_end ? 1 : 0;
+    cellkit::entry::clicks_end = on != 0;
+    return before;
+}
+
+extern "C" int field_last_click(struct mouse_event* ev) {
+    using cellkit::entry::click;
+    if (ev == nullptr || click.button == 0) return 0;  // every event has a button
+    *ev = click;
+    return 1;
+}

@@ -138,12 +138,13 @@ void toggle_insert() {
 
 // A click read last: into this field it moves the cursor where it landed;
 // into another field of the template it ends the editing (the form enters
-// the other). Says whether it ends the editing.
+// the other), and so does one beside every field under field_clicks_end.
+// Says whether it ends the editing.
 bool clicked(Edit& e) {
     int x = 0;
     const FIELD* const target = clicked_field(click, &x);
     if (target == e.f) cursor_to(e, x);
-    return target != nullptr && target != e.f;
+    return (target != nullptr && target != e.f) || click_ends_form(click);
 }
 
 // Backspace: the character before the cursor goes, the cursor with it.
@@ -233,12 +234,12 @@ int edit_keys(Edit& e, int handed_in) {
     return c;
 }
 
-// Whether the click read last lands on another field of the template: the
-// editing of this one ends, and the form goes there.
+// Whether the click read last lands on another field of the template (the
+// editing of this one ends, and the form goes there) or ends the form.
 bool clicked_elsewhere(const Edit& e) {
     int x = 0;
     const FIELD* const target = clicked_field(click, &x);
-    return target != nullptr && target != e.f;
+    return (target != nullptr && target != e.f) || click_ends_form(click);
 }
 
 // A field without an input position stores nothing and has nowhere to move:

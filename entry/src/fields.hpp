@@ -27,7 +27,8 @@ extern bool guarded;
 
 // Puts the library back to its state at program start: no current field
 // (fld, buff, mask null), no template started or ended, no click read, insert mode
-// on, no field checks, styles or guards in force. The window manager and the console are left
+// on, no field checks, styles or guards in force, clicks beside the fields
+// doing nothing. The window manager and the console are left
 // alone.
 void reset();
 
@@ -103,6 +104,13 @@ extern mouse_event click;
 // that cell in the field's mask (from 1); null for anything else. Fields
 // are looked at in template order.
 FIELD* clicked_field(const mouse_event& ev, int* x);
+
+// Whether field_clicks_end is in force; off at program start.
+extern bool clicks_end;
+
+// Whether ev ends the form: clicks_end is in force and ev is a press of the
+// left button on no field of the running template.
+bool click_ends_form(const mouse_event& ev);
 
 // Puts the cursor on the input position for mask position x: that position
 // when it is one, else the next one (the first one for a literal before it);

@@ -109,8 +109,9 @@ bool next_field(int16_t key, int& first_key) {
             if (FIELD* const target = clicked_field(click, &x)) {
                 fld = target;
                 first_key = KEY_MOUSE;
+                return false;
             }
-            return false;
+            return click_ends_form(click);
         }
         case KEY_RESIZE:
             return true;

@@ -17,6 +17,7 @@ const FIELD_STYLE* styles = nullptr;
 bool guarded = false;
 FIELD* last_edited = nullptr;
 mouse_event click{};
+bool clicks_end = false;
 
 void reset() {
     fld = nullptr;
@@ -30,6 +31,7 @@ void reset() {
     guarded = false;
     last_edited = nullptr;
     click = mouse_event{};
+    clicks_end = false;
 }
 
 }  // namespace cellkit::entry

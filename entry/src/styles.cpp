@@ -22,3 +22,5 @@ extern "C" int field_styles(const FIELD_STYLE* list) {
     styles = list;
     return 0;
 }
+
+extern "C" const FIELD_STYLE* field_styles_in_force(void) { return cellkit::entry::styles; }

@@ -1,7 +1,8 @@
 // The address book in a pseudo-terminal read by libvterm, on a real SQLite
 // database: people added, edited, deleted and found again by the program
 // and by the sqlite3 shell; a database that refuses writes keeps the form
-// with what was typed.
+// with what was typed. Every case runs both programs, the one in C and the
+// one written with the C++ API: they are to behave alike, key for key.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <tuple>
 
 #include "pty_program.hpp"
 
@@ -20,7 +22,14 @@ using cellkit::e2e::ExitStatus;
 using cellkit::e2e::PtyOptions;
 using cellkit::e2e::PtyProgram;
 
-const std::string program = CELLKIT_E2E_ADDRESSBOOK;
+// The two programs, by name.
+struct Program {
+    const char* name;
+    const char* path;
+};
+const Program programs[] = {{"c", CELLKIT_E2E_ADDRESSBOOK}, {"cpp", CELLKIT_E2E_ADDRESSBOOK_CPP}};
+void PrintTo(const Program& p, std::ostream* os) { *os << p.name; }
+
 const std::string shell = CELLKIT_SQLITE3_SHELL;
 
 namespace keys = cellkit::e2e::keys;
@@ -107,7 +116,12 @@ std::string line(const std::string& name, const std::string& phone, const std::s
 
 const std::string ada = line("Ada Lovelace", "5551234", "1815-12-10");
 
-TEST(Addressbook, AddsEditsDeletesAndKeepsThePeople) {
+class Addressbook : public ::testing::TestWithParam<Program> {
+protected:
+    const std::string program = GetParam().path;
+};
+
+TEST_P(Addressbook, AddsEditsDeletesAndKeepsThePeople) {
     TempDir dir;
     const std::string db = dir.file("people.db");
     {
@@ -215,7 +229,7 @@ TEST(Addressbook, AddsEditsDeletesAndKeepsThePeople) {
 // What the screen cannot show (a letter outside its code page, a name
 // longer than the form's field) stays in the database as it was when the
 // user changes only another column.
-TEST(Addressbook, ColumnsLeftAloneKeepTheirStoredText) {
+TEST_P(Addressbook, ColumnsLeftAloneKeepTheirStoredText) {
     TempDir dir;
     const std::string db = dir.file("people.db");
     const std::string name = "Ōtomo no Yakamochi, poet of the Nara court";
@@ -258,10 +272,11 @@ const Partial partial_values[] = {
      "longer than its field"},
 };
 
-class PartialValue : public ::testing::TestWithParam<Partial> {};
+class PartialValue : public ::testing::TestWithParam<std::tuple<Program, Partial>> {};
 
 TEST_P(PartialValue, IsMarkedAndWrittenBackOnlyWhenTheUserChooses) {
-    const Partial& c = GetParam();
+    const std::string program = std::get<0>(GetParam()).path;
+    const Partial& c = std::get<1>(GetParam());
     TempDir dir;
     const std::string db = dir.file("people.db");
     ASSERT_EQ(sqlite(db,
@@ -302,13 +317,18 @@ TEST_P(PartialValue, IsMarkedAndWrittenBackOnlyWhenTheUserChooses) {
     EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Addressbook, PartialValue, ::testing::ValuesIn(partial_values),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Addressbook, PartialValue,
+                         ::testing::Combine(::testing::ValuesIn(programs),
+                                            ::testing::ValuesIn(partial_values)),
+                         [](const auto& p) {
+                             return std::string(std::get<0>(p.param).name) + "_" +
+                                    std::get<1>(p.param).name;
+                         });
 
 // A birthday stored in another form than the program's (YYYY-MM-DD) is
 // marked, and kept when only another column changes (the list shows its
 // first ten characters).
-TEST(Addressbook, ABirthdayInAnotherFormIsKeptWhenLeftAlone) {
+TEST_P(Addressbook, ABirthdayInAnotherFormIsKeptWhenLeftAlone) {
     TempDir dir;
     const std::string db = dir.file("people.db");
     ASSERT_EQ(sqlite(db,
@@ -331,7 +351,7 @@ TEST(Addressbook, ABirthdayInAnotherFormIsKeptWhenLeftAlone) {
 
 // A database the user may not write: the message says so, and after Esc
 // the form is back with what was typed; nothing is stored.
-TEST(Addressbook, AReadOnlyDatabaseShowsTheErrorAndKeepsTheForm) {
+TEST_P(Addressbook, AReadOnlyDatabaseShowsTheErrorAndKeepsTheForm) {
     TempDir dir;
     const std::string db = dir.file("people.db");
     ASSERT_EQ(sqlite(db,
@@ -372,5 +392,8 @@ TEST(Addressbook, AReadOnlyDatabaseShowsTheErrorAndKeepsTheForm) {
     EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
     EXPECT_EQ(sqlite(db, "SELECT name FROM people"), "Ada Lovelace\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(Addressbook, Addressbook, ::testing::ValuesIn(programs),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

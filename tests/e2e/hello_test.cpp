@@ -22,4 +22,27 @@ TEST(Hello, ShowsItsWindowAndTheKeyAndEndsOnEsc) {
     EXPECT_TRUE(p.settings_restored());
 }
 
+// The same program in C++: a typed character is told as what was typed,
+// in UTF-8, a key by its code.
+TEST(Hello, InCppTellsTypedTextFromKeys) {
+    struct {
+        const char* send;
+        const char* shown;
+    } const cases[] = {
+        {"a", "You typed a. Esc ends."},
+        {"é", "You typed é. Esc ends."},
+        {"\x1bOP", "That was key 187. Esc ends."},  // F1
+    };
+    for (const auto& c : cases) {
+        PtyProgram p(CELLKIT_E2E_HELLO_CPP);
+        ASSERT_TRUE(p.wait_for_text(7, " Hello ")) << p.screen_text();
+        ASSERT_TRUE(p.wait_for_text(11, "Press a key.")) << p.screen_text();
+        p.send(c.send);
+        EXPECT_TRUE(p.wait_for_text(11, c.shown)) << p.screen_text();
+        p.send("\x1b");
+        EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+        EXPECT_TRUE(p.settings_restored());
+    }
+}
+
 }  // namespace

@@ -195,3 +195,58 @@ TEST_F(FormMouseTest, AFieldWithoutInputPositionsIsEnteredAndLeftByClicks) {
 }
 
 }  // namespace
+
+namespace {
+
+int leave_asked = 0;
+int refuse_mouse(FIELD*, int key) {
+    ++leave_asked;
+    return key == KEY_MOUSE && leave_asked == 1 ? -1 : 0;
+}
+
+// Clicks beside the fields: nothing by default; with field_clicks_end, a
+// left press on no field ends the form once the field lets it go.
+TEST_F(FormMouseTest, AClickBesideTheFieldsEndsTheFormOnlyWhenAsked) {
+    term->click(20, 6);  // the window's top row, no field there
+    press({KEY_ESC});
+    EXPECT_EQ(data_entry(t.data(), 1, 1), KEY_ESC);
+    mouse_event ev{};
+    ASSERT_EQ(field_last_click(&ev), 1);
+    EXPECT_EQ(ev.col, 20);
+
+    restart();
+    EXPECT_EQ(field_clicks_end(1), 0);
+    term->click(first_col, acct_row);  // into a field: entered as before
+    term->click(70, 20);               // outside the window
+    EXPECT_EQ(data_entry(t.data(), 1, 1), KEY_MOUSE);
+    EXPECT_EQ(last_field(), &t[1]);
+    ASSERT_EQ(field_last_click(&ev), 1);
+    EXPECT_EQ(ev.col, 70);
+    EXPECT_EQ(ev.row, 20);
+    EXPECT_EQ(ev.released, 0);
+    EXPECT_EQ(field_clicks_end(0), 1);
+
+    // The leave check is asked, and may keep the field.
+    restart();
+    field_clicks_end(1);
+    FIELD_CHECK checks[] = {{&t[0], nullptr, nullptr, refuse_mouse}, {}};
+    ASSERT_EQ(field_checks(checks), 0);
+    leave_asked = 0;
+    term->click(20, 6);
+    term->wheel(MouseButton::wheel_down, 20, 6);  // not a press of the left button
+    term->click(20, 6);
+    EXPECT_EQ(data_entry(t.data(), 1, 1), KEY_MOUSE);
+    EXPECT_EQ(leave_asked, 2);
+    EXPECT_EQ(term->pending(), 1U);  // the last release
+}
+
+TEST(FieldLastClick, NothingBeforeAnyClick) {
+    cellkit::entry::reset();
+    mouse_event ev{};
+    ev.col = 99;
+    EXPECT_EQ(field_last_click(&ev), 0);
+    EXPECT_EQ(ev.col, 99);
+    EXPECT_EQ(field_last_click(nullptr), 0);
+}
+
+}  // namespace

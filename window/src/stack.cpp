@@ -155,7 +155,7 @@ void writeline(int16_t x, int16_t y, const char* str) {
     int n = 0;
     for (; n < room && str[n] != '\0'; ++n)
         cells[n] =
-            static_cast<uint16_t>(static_cast<unsigned char>(str[n]) | (_video.attribute << 8));
+            cellkit::console::make_cell(static_cast<unsigned char>(str[n]), _video.attribute);
     if (n > 0) _VRAM(_VPTR(col, row), cells, n);
 }
 

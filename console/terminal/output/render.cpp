@@ -46,20 +46,10 @@ public:
     // src: what each terminal row shows; dirty: the rows whose cells differ
     // from the last frame's, or null when every row is to be compared.
     Painter(const Job& job, const RowSource& src, const Dirty* dirty)
-        : dirty_(dirty),
-          shown_(job.shown),
-          src_(src),
-          want_(job.want),
-          size_(job.size),
-          options_(job.options),
-          attrs_(job.pen.attrs),
-          place_(job.pen.place),
-          out_(job.out),
-          draw_rows_(job.draw_rows),
-          draw_cols_(job.draw_cols) {}
+        : job_(job), dirty_(dirty), src_(src) {}
 
     void cells() {
-        for (int r = 0; r < draw_rows_; ++r) {
+        for (int r = 0; r < job_.draw_rows; ++r) {
             if (dirty_ && src_.from[static_cast<std::size_t>(r)] == r &&
                 !(*dirty_)[static_cast<std::size_t>(r)])
                 continue;
@@ -69,17 +59,20 @@ public:
 
 private:
     uint16_t cell(int r, int c) const { return cells_[r * width_ + c]; }
-    bool same(int r, int c) const { return looks_same(src_, shown_, r, c, cell(r, c), options_); }
+    bool same(int r, int c) const {
+        return looks_same(src_, job_.shown, r, c, cell(r, c), job_.options);
+    }
 
     void put(int r, int c) {
         const uint16_t w = cell(r, c);
-        const Attrs need = seq::attrs_of(w, options_);
-        if (!seq::has(attrs_, need)) append(out_, seq::sgr(attrs_, need, options_));
+        const Attrs need = seq::attrs_of(w, job_.options);
+        if (!seq::has(job_.pen.attrs, need))
+            append(job_.out, seq::sgr(job_.pen.attrs, need, job_.options));
         const auto& g = glyphs_[w & 0xFF];
-        out_.append(g.bytes.data(), g.size);
-        if (++place_.col >= size_.cols) {
-            place_.col = size_.cols - 1;
-            place_.wrap = true;
+        job_.out.append(g.bytes.data(), g.size);
+        if (++job_.pen.place.col >= job_.size.cols) {
+            job_.pen.place.col = job_.size.cols - 1;
+            job_.pen.place.wrap = true;
         }
     }
 
@@ -87,35 +80,35 @@ private:
     // there: by the autowrap (only a glyph wraps), by rewriting the
     // unchanged cells between when that is no longer, or by a move.
     void reach(int r, int c, bool glyph) {
-        if (glyph && place_.wrap && place_.row == r - 1 && c == 0) {
-            place_ = {r, 0, false};
+        if (glyph && job_.pen.place.wrap && job_.pen.place.row == r - 1 && c == 0) {
+            job_.pen.place = {r, 0, false};
             return;
         }
-        if (place_.row == r && place_.col == c && !place_.wrap) return;
-        const seq::Place from = place_;
-        if (place_.row == r && !place_.wrap && place_.col >= 0 && place_.col < c &&
-            c - place_.col <= max_bridge) {
-            const Attrs attrs_before = attrs_;
-            const std::size_t mark = out_.size();
-            for (int x = place_.col; x < c; ++x) put(r, x);
+        if (job_.pen.place.row == r && job_.pen.place.col == c && !job_.pen.place.wrap) return;
+        const seq::Place from = job_.pen.place;
+        if (job_.pen.place.row == r && !job_.pen.place.wrap && job_.pen.place.col >= 0 &&
+            job_.pen.place.col < c && c - job_.pen.place.col <= max_bridge) {
+            const Attrs attrs_before = job_.pen.attrs;
+            const std::size_t mark = job_.out.size();
+            for (int x = job_.pen.place.col; x < c; ++x) put(r, x);
             // A move along the row is never under 3 bytes: a bridge that
             // short wins without pricing the move.
-            const std::size_t bridge = out_.size() - mark;
+            const std::size_t bridge = job_.out.size() - mark;
             if (bridge <= 3 || bridge <= seq::move(from, r, c).size) return;
-            out_.resize(mark);
-            attrs_ = attrs_before;
+            job_.out.resize(mark);
+            job_.pen.attrs = attrs_before;
         }
-        append(out_, seq::move(from, r, c));
-        place_ = {r, c, false};
+        append(job_.out, seq::move(from, r, c));
+        job_.pen.place = {r, c, false};
     }
 
     // A blank erased at (r, c) up to and including `last`, or to the end of
     // the row: whether that is shorter than writing the blanks.
     bool erase(int r, int c) {
-        const Attrs a = seq::attrs_of(cell(r, c), options_);
-        if (!erasable(a, options_)) return false;
+        const Attrs a = seq::attrs_of(cell(r, c), job_.options);
+        if (!erasable(a, job_.options)) return false;
         int end = c;
-        while (end < draw_cols_ && seq::looks_erased(cell(r, end), a.bg, options_)) ++end;
+        while (end < job_.draw_cols && seq::looks_erased(cell(r, end), a.bg, job_.options)) ++end;
         int last = c;
         for (int x = c; x < end; ++x)
             if (!same(r, x)) last = x;
@@ -125,38 +118,38 @@ private:
             std::min(seq::count_sequence(1), seq::erase_row_end.size()))
             return false;
         int next = end;  // the next cell to change after the run
-        while (next < draw_cols_ && same(r, next)) ++next;
-        const bool to_end =
-            next == draw_cols_ && end == draw_cols_ && erases_to_row_end(draw_cols_, size_, a.bg);
+        while (next < job_.draw_cols && same(r, next)) ++next;
+        const bool to_end = next == job_.draw_cols && end == job_.draw_cols &&
+                            erases_to_row_end(job_.draw_cols, job_.size, a.bg);
         const std::size_t erase_bytes = to_end ? seq::erase_row_end.size() : seq::count_sequence(n);
         // Either way the cursor then goes on to `next`: from c after an
         // erase, from behind the blanks after writing them.
         std::size_t after_erase = 0, after_blanks = 0;
-        if (next < draw_cols_) {
+        if (next < job_.draw_cols) {
             after_erase = seq::move({r, c, false}, r, next).size;
-            after_blanks = last + 1 >= size_.cols
-                               ? seq::move({r, size_.cols - 1, true}, r, next).size
+            after_blanks = last + 1 >= job_.size.cols
+                               ? seq::move({r, job_.size.cols - 1, true}, r, next).size
                                : seq::move({r, last + 1, false}, r, next).size;
         }
         if (erase_bytes + after_erase >= static_cast<std::size_t>(n) + after_blanks) return false;
         reach(r, c, false);
-        append(out_, seq::sgr(attrs_, {Colour::any, a.bg, Blink::off}, options_));
+        append(job_.out, seq::sgr(job_.pen.attrs, {Colour::any, a.bg, Blink::off}, job_.options));
         if (to_end) {
-            append(out_, seq::erase_row_end);
+            append(job_.out, seq::erase_row_end);
         } else {
-            append(out_, seq::counted(n, 'X'));
+            append(job_.out, seq::counted(n, 'X'));
         }
-        erased_to_ = to_end ? draw_cols_ : last + 1;
+        erased_to_ = to_end ? job_.draw_cols : last + 1;
         return true;
     }
 
     void row(int r) {
         const bool own_row = src_.from[static_cast<std::size_t>(r)] == r;
         // The last frame's row, when this row still shows it (the same size then).
-        const uint16_t* want = &want_.cells[want_.index(0, r)];
-        const uint16_t* was = own_row ? &shown_.cells[shown_.index(0, r)] : nullptr;
+        const uint16_t* want = &job_.want.cells[job_.want.index(0, r)];
+        const uint16_t* was = own_row ? &job_.shown.cells[job_.shown.index(0, r)] : nullptr;
         int c = 0;
-        while (c < draw_cols_) {
+        while (c < job_.draw_cols) {
             if ((was != nullptr && want[c] == was[c]) || same(r, c)) {
                 ++c;
                 continue;
@@ -171,20 +164,13 @@ private:
         }
     }
 
+    const Job& job_;
     const Dirty* dirty_;
-    const Frame& shown_;
     const RowSource& src_;
-    const Frame& want_;
-    Size size_;
-    const RenderOptions& options_;
-    Attrs& attrs_;
-    seq::Place& place_;
-    std::string& out_;
-    int draw_rows_, draw_cols_;
     int erased_to_ = 0;
-    const seq::Glyph* glyphs_ = &seq::glyph(0, want_.codepage);  // the table, by code
-    const uint16_t* cells_ = want_.cells.data();
-    int width_ = want_.size.cols;
+    const seq::Glyph* glyphs_ = &seq::glyph(0, job_.want.codepage);  // the table, by code
+    const uint16_t* cells_ = job_.want.cells.data();
+    int width_ = job_.want.size.cols;
 };
 
 // The background most blanks of the frame have: the screen is cleared in it.
@@ -282,11 +268,6 @@ void place_cursor(const Job& job, const CursorChange& cursor) {
 }
 
 }  // namespace
-
-bool draws_alike(const RenderOptions& a, const RenderOptions& b) {
-    return a.colours == b.colours && a.normal_in_terminal_colours == b.normal_in_terminal_colours &&
-           a.cursor_shape == b.cursor_shape && a.erase_in_background == b.erase_in_background;
-}
 
 int cursor_style(uint16_t shape) {
     const int first = (shape >> 8) & 0x1F;

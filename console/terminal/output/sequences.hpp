@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "terminal/output/pen.hpp"
-#include "terminal/output/render.hpp"
+#include "terminal/output/render_options.hpp"
 
 namespace cellkit::console::terminal::seq {
 

@@ -92,9 +92,8 @@ enum {
  *                 (as many as the box's rows allow);
  *   column_header: a line shown above a menu's or a list's items, in the
  *                 items' columns (their tags' column first), not selectable;
- *   insecure:     reserved for a password box that shows one '*' for each
- *                 character typed (a password box always does: see
- *                 dialog_password). */
+ *   insecure:     unused: a password box always shows one '*' for each
+ *                 character typed (see dialog_password). */
 typedef struct dialog_options {
     const char* title;
     const char* backtitle;
@@ -182,6 +181,44 @@ int dialog_checklist(const DIALOG_OPTIONS* options, const char* text, DIALOG_ITE
  * item changes. Returns as dialog_menu. */
 int dialog_radiolist(const DIALOG_OPTIONS* options, const char* text, DIALOG_ITEM* items, int count)
     CELLKIT_LINK(dialog_radiolist);
+
+/* ---- Input boxes --------------------------------------------------------
+ * A text above one field (the data-entry library's field editor: insert
+ * and overwrite, word moves and deletions, the mouse), OK and Cancel below
+ * (OK alone with no_cancel). Enter in the field presses the default button
+ * (OK, Cancel with defaultno); Tab and Down go from the field to the
+ * buttons (Shift+Tab and Up stay in it); among the buttons Tab,
+ * Shift+Tab, Left and Right move (Tab from the last button, Shift+Tab from
+ * the first, back into the field), Enter or Space or a typed first letter
+ * chooses; a click on a button chooses it, a click on the field goes back
+ * into it; Esc leaves. The field is edited under field_guards (Shift+Tab
+ * and keys like F11 type nothing; a full field refuses an insertion that
+ * would lose a character), whatever the program has set, which is put
+ * back afterwards. The field starts from
+ * value's text (cut to the field). The field is the library's own: it runs as the last template
+ * started, and once the box has closed no template is the last started
+ * (field_tally and clear_template do nothing until the next data_entry).
+ * A box cannot open while a template runs (from a form's help routine, say):
+ * DIALOG_ERROR. */
+
+/* An input box over one field of field_mask (its underscores the input
+ * positions, the rest literals shown as they stand, at most 79 characters);
+ * a null field_mask gives a plain field as wide as the box allows, of at most
+ * size - 1 characters. On DIALOG_OK value holds the field's characters (the
+ * typed ones, not the mask's literals) without the blanks at their end,
+ * zero-terminated; on any other result it is left as it was. Returns
+ * DIALOG_OK, DIALOG_CANCEL, DIALOG_ESC, or DIALOG_ERROR for a null value, a
+ * field_mask without an input position or with more than size - 1 of them, a
+ * mask wider than the screen's room, or a box that cannot open. */
+int dialog_input(const DIALOG_OPTIONS* options, const char* text, const char* field_mask,
+                 char* value, size_t size);
+
+/* An input box for a password: a plain field that shows a '*' for each
+ * character and never the character itself. The field's own buffer is
+ * wiped before the call returns, so nothing of what was typed stays in the
+ * library (value, the caller's, holds it on DIALOG_OK). Returns as
+ * dialog_input. */
+int dialog_password(const DIALOG_OPTIONS* options, const char* text, char* value, size_t size);
 
 #ifdef __cplusplus
 }

@@ -149,8 +149,9 @@ int field_guards(int on) CELLKIT_LINK(field_guards);
  * and entered as a key move would leave and enter it, with the cursor on
  * the input position clicked; on a literal, on the next input position;
  * on a literal behind the last one, on the last one. A click into the field
- * being edited moves its cursor so. Clicks anywhere else, releases, the
- * wheel and the other buttons do nothing. The first field in template
+ * being edited moves its cursor so. Clicks anywhere else (unless
+ * field_clicks_end says otherwise), releases, the wheel and the other
+ * buttons do nothing. The first field in template
  * order wins where fields overlap.
  * The help routine (helpfunc in cellkit/window.h), called by the key reader
  * while a field waits for a key, sees that field as fld and may open and
@@ -309,6 +310,21 @@ typedef struct field_check_user {
  * array the other put in force (null takes all checks away). */
 int field_checks_user(const FIELD_CHECK_USER* checks) CELLKIT_LINK(field_checks_user);
 
+/* Clicks outside the fields, for a program that shows buttons of its own
+ * beside a form: with on non-zero, a press of the left button on any cell
+ * that no field of the running template shows (inside the top window or
+ * not) ends the form with KEY_MOUSE, once the field being edited lets it
+ * go (its leave check is asked with KEY_MOUSE, as for a click into another
+ * field); field_last_click then gives the event. 0 puts back what the
+ * description of data_entry says (such clicks do nothing), the state at
+ * program start. Holds for every template until changed. Returns the
+ * setting before the call, 1 on or 0 off. */
+int field_clicks_end(int on);
+
+/* The mouse event that the field editor read last: stores it in *ev and
+ * returns 1; returns 0, storing nothing, before any (or for a null ev). */
+int field_last_click(struct mouse_event* ev);
+
 /* ---- Per-field styles ----------------------------------------------------
  * A field may be given its own colours, its own insert mode and routines
  * that run as it is entered and left, in FIELD_STYLE records that the
@@ -364,6 +380,10 @@ typedef struct field_style {
  * of the three. Independent of field_checks: either may be in force
  * without the other. */
 int field_styles(const FIELD_STYLE* styles) CELLKIT_LINK(field_styles);
+
+/* The array of styles in force (null for none), for a routine that puts
+ * its own in force for a while and then puts back what it found. */
+const FIELD_STYLE* field_styles_in_force(void);
 
 #ifdef __cplusplus
 }
