@@ -211,14 +211,15 @@ int dialog_radiolist(const DIALOG_OPTIONS* options, const char* text, DIALOG_ITE
  * field_mask without an input position or with more than size - 1 of them, a
  * mask wider than the screen's room, or a box that cannot open. */
 int dialog_input(const DIALOG_OPTIONS* options, const char* text, const char* field_mask,
-                 char* value, size_t size);
+                 char* value, size_t size) CELLKIT_LINK(dialog_input);
 
 /* An input box for a password: a plain field that shows a '*' for each
  * character and never the character itself. The field's own buffer is
  * wiped before the call returns, so nothing of what was typed stays in the
  * library (value, the caller's, holds it on DIALOG_OK). Returns as
  * dialog_input. */
-int dialog_password(const DIALOG_OPTIONS* options, const char* text, char* value, size_t size);
+int dialog_password(const DIALOG_OPTIONS* options, const char* text, char* value, size_t size)
+    CELLKIT_LINK(dialog_password);
 
 #ifdef __cplusplus
 }

@@ -319,11 +319,11 @@ int field_checks_user(const FIELD_CHECK_USER* checks) CELLKIT_LINK(field_checks_
  * description of data_entry says (such clicks do nothing), the state at
  * program start. Holds for every template until changed. Returns the
  * setting before the call, 1 on or 0 off. */
-int field_clicks_end(int on);
+int field_clicks_end(int on) CELLKIT_LINK(field_clicks_end);
 
 /* The mouse event that the field editor read last: stores it in *ev and
  * returns 1; returns 0, storing nothing, before any (or for a null ev). */
-int field_last_click(struct mouse_event* ev);
+int field_last_click(struct mouse_event* ev) CELLKIT_LINK(field_last_click);
 
 /* ---- Per-field styles ----------------------------------------------------
  * A field may be given its own colours, its own insert mode and routines
@@ -383,7 +383,7 @@ int field_styles(const FIELD_STYLE* styles) CELLKIT_LINK(field_styles);
 
 /* The array of styles in force (null for none), for a routine that puts
  * its own in force for a while and then puts back what it found. */
-const FIELD_STYLE* field_styles_in_force(void);
+const FIELD_STYLE* field_styles_in_force(void) CELLKIT_LINK(field_styles_in_force);
 
 #ifdef __cplusplus
 }

@@ -266,6 +266,8 @@ int16_t ck_data_entry(CK_FIELD* fldin, int init, int firstfld);
 int ck_field_set(CK_FIELD* f, const char* text);
 int ck_field_get(const CK_FIELD* f, char* out, size_t size);
 CK_FIELD* ck_last_field(void);
+int ck_field_clicks_end(int on);
+int ck_field_last_click(struct ck_mouse_event* ev);
 
 /* Field checks. */
 enum {
@@ -305,6 +307,7 @@ typedef struct ck_field_style {
     void* user;
 } CK_FIELD_STYLE;
 int ck_field_styles(const CK_FIELD_STYLE* styles);
+const CK_FIELD_STYLE* ck_field_styles_in_force(void);
 
 /* ==== The dialogs (dialogs.h) ========================================== */
 
@@ -354,6 +357,12 @@ int ck_dialog_checklist(const CK_DIALOG_OPTIONS* options, const char* text, CK_D
                         int count);
 int ck_dialog_radiolist(const CK_DIALOG_OPTIONS* options, const char* text, CK_DIALOG_ITEM* items,
                         int count);
+
+/* Input and password boxes. */
+int ck_dialog_input(const CK_DIALOG_OPTIONS* options, const char* text, const char* field_mask,
+                    char* value, size_t size);
+int ck_dialog_password(const CK_DIALOG_OPTIONS* options, const char* text, char* value,
+                       size_t size);
 
 #ifdef __cplusplus
 }
