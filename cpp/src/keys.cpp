@@ -37,6 +37,7 @@ static_assert(static_cast<int>(KeyCode::ctrl_right) == KEY_CTRL_RIGHT);
 static_assert(static_cast<int>(KeyCode::ctrl_end) == KEY_CTRL_END);
 static_assert(static_cast<int>(KeyCode::ctrl_home) == KEY_CTRL_HOME);
 static_assert(static_cast<int>(KeyCode::mouse) == KEY_MOUSE);
+static_assert(static_cast<int>(KeyCode::resize) == KEY_RESIZE);
 static_assert(static_cast<int>(MouseButton::left) == MOUSE_LEFT &&
               static_cast<int>(MouseButton::wheel_down) == MOUSE_WHEEL_DOWN);
 
@@ -72,7 +73,9 @@ Key key_read(int code) {
 Key key_handed(int code) {
     Key k;
     k.code = code;
-    k.origin = code == KEY_MOUSE ? Origin::mouse : code >= 128 ? Origin::extended : Origin::key;
+    k.origin = code == KEY_MOUSE                 ? Origin::mouse
+               : code >= 128 && code < KEY_MOUSE ? Origin::extended
+                                                 : Origin::key;
     return k;
 }
 

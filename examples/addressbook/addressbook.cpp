@@ -266,20 +266,44 @@ bool edit(Person& p) {
 
 // ---- The list ------------------------------------------------------------------
 
-// Reads the people again and shows them from line top in the list window,
-// drawn afresh (a shorter list would leave the old rows below it).
-void show_list(Window& w, std::optional<List>& list, std::size_t top) {
-    const int read = load();
-    w.clear();
-    w.title(" Address book ");
-    w.write(3, 24, " Enter edit  Ins add  Del delete  F1 help  Esc quit ");
-    std::vector<std::string> lines;
-    for (const Person& p : people) lines.push_back(list_line(p));
-    list.emplace(lines);
-    list->show(top);
-    if (people.empty()) w.write(2, 2, " No one yet: Ins adds a person.");
-    if (read != SQLITE_OK) report("Not all people read");
-}
+// The list window and what it shows. It fills the screen but its last row,
+// and the screen follows the terminal, never smaller than the 80x25 the
+// forms are laid out for.
+struct ListWindow {
+    std::optional<Window> window;
+    ScreenSize opened;  // the screen it was opened on
+    std::optional<List> list;
+
+    void open() {
+        window.reset();
+        opened = screen_size();
+        window.emplace(Rect{1, 1, opened.cols, opened.rows - 1}, Colour::white, Colour::blue);
+    }
+
+    // Reads the people again and shows them from line top, in the window
+    // drawn afresh (a shorter list would leave the old rows below it).
+    void show(std::size_t top) {
+        const int read = load();
+        window->clear();
+        window->title(" Address book ");
+        window->write(3, window->inner_rows() + 2,
+                      " Enter edit  Ins add  Del delete  F1 help  Esc quit ");
+        std::vector<std::string> lines;
+        for (const Person& p : people) lines.push_back(list_line(p));
+        list.emplace(lines);
+        list->show(top);
+        if (people.empty()) window->write(2, 2, " No one yet: Ins adds a person.");
+        if (read != SQLITE_OK) report("Not all people read");
+    }
+
+    // Laid out again when the screen has taken another size since it
+    // opened (a resize, in the list or in a form over it).
+    void lay_out(std::size_t top) {
+        if (screen_size() == opened) return;
+        open();
+        show(top);
+    }
+};
 
 // The list's line of the person with this id; 0 when not there.
 std::size_t line_of(sqlite3_int64 id) {
@@ -289,40 +313,38 @@ std::size_t line_of(sqlite3_int64 id) {
 }
 
 int run() {
-    std::optional<Window> main_window;
-    try {
-        main_window.emplace(Rect{1, 1, 80, 24}, Colour::white, Colour::blue);
-    } catch (const WindowRefused&) {
-        std::fputs("addressbook: no memory to save the screen\n", stderr);
-        return 1;
-    }
-    Window& w = *main_window;
+    ListWindow l;
+    fit_terminal(Fit::at_least_80x25);  // without a terminal: 80x25
+    l.open();
     guard_fields(true);  // Shift+Tab back a field; nothing typed pushed out of one
     const Help list_help_key(KeyCode::f1, [] { help(list_help, "Any key goes on."); });
-    std::optional<List> list;
-    show_list(w, list, 0);
+    l.show(0);
     std::size_t line = 0;
-    // Ins and Del end the selection; other keys ring (Enter on no one too).
+    // Ins, Del and a resize end the selection; other keys ring (Enter on no
+    // one too).
     const auto list_keys = [](const Key& k, std::size_t) {
-        if (k.is(KeyCode::ins) || (k.is(KeyCode::del) && !people.empty())) return Reply::finish;
+        if (k.is(KeyCode::ins) || k.is(KeyCode::resize) || (k.is(KeyCode::del) && !people.empty()))
+            return Reply::finish;
         return k.is(KeyCode::enter) ? Reply::go_on : Reply::bell;
     };
     for (;;) {
-        const Selected s = list->select(line, Colour::black, Colour::light_grey, list_keys);
-        const std::size_t top = list->top();
+        l.lay_out(l.list->top());
+        const Selected s = l.list->select(line, Colour::black, Colour::light_grey, list_keys);
+        const std::size_t top = l.list->top();
         if (!s.chosen && !s.key) break;  // Esc
         line = s.line;
+        if (s.key && s.key->is(KeyCode::resize)) continue;
         Person p;
         if (s.key && s.key->is(KeyCode::del)) {
             p = people[s.line];
             if (ask("Delete " + cut(p.columns[NAME], 30) + "? (y/n)") &&
                 write_row("DELETE FROM people WHERE rowid = ?4", {}, p.id, "Not deleted"))
-                show_list(w, list, top);
+                l.show(top);
             continue;  // the next person moves up to the line
         }
         if (s.chosen) p = people[*s.chosen];
         if (edit(p)) {
-            show_list(w, list, top);
+            l.show(top);
             line = line_of(p.id);
         }
     }
@@ -347,7 +369,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     sqlite3_busy_timeout(db, 2000);  // another program's write may hold it a moment
-    const int status = run();
+    int status = 1;
+    try {
+        status = run();
+    } catch (const WindowRefused&) {  // the list's, at the start or laid out again
+        std::fputs("addressbook: no memory to save the screen\n", stderr);
+    }
     sqlite3_close(db);
     return status;
 }

@@ -426,6 +426,20 @@ int main() {
                 compute_until_signalled();
                 console_end();
                 return 0;
+            case 'L':  // the same, the hold ended or suspended, and a while before the end
+            case 'U': {
+                compute_until_signalled();
+                if (k == 'L')
+                    console_end();
+                else
+                    console_suspend();
+                std::fputs("HANDED BACK\n", stdout);
+                std::fflush(stdout);
+                usr1_count = 0;
+                const timespec one_ms{0, 1000000};
+                while (usr1_count == 0) nanosleep(&one_ms, nullptr);
+                return 0;
+            }
             case 'w':  // compute, showing each SIGUSR1, then read keys again
                 compute_until_signalled();
                 break;

@@ -92,19 +92,18 @@ TEST(ScreenSizes, ASmallerTerminalShowsThePartAroundTheCursorWithMarkers) {
 }
 
 // The address book follows the terminal (never below 80x25): its list
-// window fills tmux's window, and is laid out again as it is resized.
-TEST(ScreenSizes, AProgramThatFollowsTheTerminalLaysItsWindowsOutAgainInTmux) {
-#ifndef CELLKIT_E2E_ADDRESSBOOK
-    GTEST_SKIP() << "the address book was not built (no SQLite)";
-#else
+// window fills tmux's window, and is laid out again as it is resized. Both
+// address books, the C one and the C++ one.
+class FollowingTheTerminal : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(FollowingTheTerminal, AProgramThatFollowsTheTerminalLaysItsWindowsOutAgainInTmux) {
     if (!TmuxSession::available()) GTEST_SKIP() << "tmux not installed";
     char dir[] = "/tmp/cellkit-sizes-XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     const std::string db = std::string(dir) + "/people.db";
     const TmuxSession tmux("sizes");
-    ASSERT_TRUE(tmux.start(TmuxSession::checked_run(std::string(CELLKIT_E2E_ADDRESSBOOK) + " " +
-                                                    TmuxSession::quoted(db)),
-                           80, 25));
+    ASSERT_TRUE(tmux.start(
+        TmuxSession::checked_run(std::string(GetParam()) + " " + TmuxSession::quoted(db)), 80, 25));
     ASSERT_TRUE(tmux.wait_for("Address book")) << tmux.pane();
     const auto lines = [&] {
         std::vector<std::string> out;
@@ -154,7 +153,14 @@ TEST(ScreenSizes, AProgramThatFollowsTheTerminalLaysItsWindowsOutAgainInTmux) {
     EXPECT_TRUE(tmux.wait_for("SAME")) << tmux.pane();
     EXPECT_TRUE(tmux.wait_for("EXIT=0")) << tmux.pane();
     std::system(("rm -rf " + TmuxSession::quoted(dir)).c_str());
-#endif
 }
+
+#ifdef CELLKIT_E2E_ADDRESSBOOK
+INSTANTIATE_TEST_SUITE_P(ScreenSizes, FollowingTheTerminal,
+                         ::testing::Values(CELLKIT_E2E_ADDRESSBOOK, CELLKIT_E2E_ADDRESSBOOK_CPP),
+                         [](const auto& p) { return std::string(p.index == 0 ? "c" : "cpp"); });
+#else
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(FollowingTheTerminal);  // no SQLite: not built
+#endif
 
 }  // namespace

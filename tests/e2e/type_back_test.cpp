@@ -100,6 +100,72 @@ TEST(TypeBack, AfterTheHoldIsEndedToo) {
     cellkit::e2e::expect_settings_restored(p);
 }
 
+// Keys typed while the toolkit held the terminal, then more typed after it
+// was handed back (console_end or console_suspend) and before the exit:
+// the shell reads them in the order they were typed, whether or not the
+// later ones end the line.
+struct Later {
+    const char* name;
+    const char* key;  // 'L': console_end, 'U': console_suspend
+    const char *before, *after;
+    const char* shell;
+};
+
+void PrintTo(const Later& l, std::ostream* os) { *os << l.name; }
+
+const Later later_cases[] = {
+    {"end_then_a_line", "L", "echo A1", "A2\r", "echo A1A2\n"},
+    {"suspend_then_a_line", "U", "echo A1", "A2\r", "echo A1A2\n"},
+    {"a_line_and_a_part_then_its_end", "L", "echo B1\recho", " B2\r", "echo B1\necho B2\n"},
+    {"a_line_each", "L", "echo C1\r", "echo C2\r", "echo C1\necho C2\n"},
+};
+
+class TypedAfterTheHandBack : public ::testing::TestWithParam<Later> {};
+
+TEST_P(TypedAfterTheHandBack, FollowsWhatWasTypedBefore) {
+    const Later& l = GetParam();
+    PtyProgram p(program);
+    ASSERT_TRUE(cellkit::e2e::console_program_ready(p));
+    p.send(l.key);
+    ASSERT_TRUE(p.wait_for_text(4, "WAITING 0")) << p.screen_text();
+    p.send(l.before);
+    p.pump(200);  // taken in by the program meanwhile
+    end_computing(p);
+    ASSERT_TRUE(p.wait_for([&] { return p.output().find("HANDED BACK") != std::string::npos; }))
+        << p.screen_text();
+    p.send(l.after);  // into the terminal's own queue: nobody reads it now
+    p.pump(200);
+    p.signal(SIGUSR1);
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+    EXPECT_EQ(p.left_for_shell(), l.shell);
+    cellkit::e2e::expect_settings_restored(p);
+}
+
+INSTANTIATE_TEST_SUITE_P(TypeBack, TypedAfterTheHandBack, ::testing::ValuesIn(later_cases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// Where the kernel refuses to put bytes back, what was typed after the
+// hand-back stays in the terminal's queue, untouched, for the shell.
+TEST(TypeBack, WhereTheKernelRefusesWhatWasTypedLaterStays) {
+    PtyOptions o;
+    o.refuse_tiocsti = true;
+    PtyProgram p(program, o);
+    ASSERT_TRUE(cellkit::e2e::console_program_ready(p));
+    p.send("L");
+    ASSERT_TRUE(p.wait_for_text(4, "WAITING 0")) << p.screen_text();
+    p.send("echo A1");
+    p.pump(200);
+    end_computing(p);
+    ASSERT_TRUE(p.wait_for([&] { return p.output().find("HANDED BACK") != std::string::npos; }))
+        << p.screen_text();
+    p.send("echo A2\r");
+    p.pump(200);
+    p.signal(SIGUSR1);
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+    EXPECT_EQ(p.left_for_shell(), "echo A2\n");
+    cellkit::e2e::expect_settings_restored(p);
+}
+
 // Keys the program read are its own: only what it never took goes back.
 TEST(TypeBack, OnlyWhatTheProgramNeverReadGoesBack) {
     PtyProgram p(program);

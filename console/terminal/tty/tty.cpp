@@ -540,14 +540,20 @@ void install_if_default(int sig, void (*handler)(int), int flags) {
 void (*unread_keys)(const Owner& exit, std::string& out, char erase) = nullptr;
 
 // Puts back into the terminal's input queue, for whatever reads the
-// terminal next (the shell), the keys the program never read, as if they
-// had been typed after it ended: TIOCSTI a byte at a time, in the user's
-// settings (given back by now), so that the line discipline takes them as
-// typing (CR to newline, echo, a line for a shell that reads lines). Only
-// what fits in the input queue (the line discipline keeps 4 KiB, past that
-// it drops them). Where the kernel refuses TIOCSTI (Linux 6.2 and later
-// with dev.tty.legacy_tiocsti = 0, for a process without CAP_SYS_ADMIN: EIO)
-// the keys are lost, as they would be without this.
+// terminal next (the shell), the keys the program never read, in front of
+// what was typed after the terminal was handed back (console_end,
+// console_suspend) and still waits in that queue, as they were typed:
+// TIOCSTI a byte at a time, the program's keys in the user's settings
+// (given back by now), so that the line discipline takes them as typing
+// (CR to newline, echo, a line for a shell that reads lines), then the
+// later typing again, as the line discipline had it already (no echo,
+// no second translation). Only what fits in the input queue (the line
+// discipline keeps 4 KiB, past that it drops them). Where the kernel
+// refuses TIOCSTI (Linux 6.2 and later with dev.tty.legacy_tiocsti = 0,
+// for a process without CAP_SYS_ADMIN: EIO) the keys are lost, as they
+// would be without this, and the later typing stays where it is: the
+// first byte is put back before anything is read out, so that a refusal
+// changes nothing.
 void put_back_unread() {
     // The presenter may be in a turn still (stuck on a stalled terminal):
     // then its keys cannot be read safely, and are lost.
@@ -559,13 +565,40 @@ void put_back_unread() {
     if (background_writing) return;
     std::string keys;
     unread_keys(Exit::owner(), keys, static_cast<char>(saved.c_cc[VERASE]));
+    if (keys.empty()) return;
+    // The queue read out whole, a line not yet ended included, byte for
+    // byte: no line editing, echo, translation or signal keys meanwhile.
+    termios as_is = saved;
+    as_is.c_lflag &= ~(ICANON | ECHO | ISIG | IEXTEN);
+    as_is.c_iflag &= ~(ICRNL | INLCR | IGNCR | ISTRIP | IXON);
+    as_is.c_cc[VMIN] = 0;
+    as_is.c_cc[VTIME] = 0;
+    if (tcsetattr(STDIN_FILENO, TCSANOW, &as_is) != 0) return;
+    if (ioctl(STDIN_FILENO, TIOCSTI, &keys[0]) != 0) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+        return;
+    }
     constexpr std::size_t input_queue = 4095;
-    int waiting = 0;
-    if (ioctl(STDIN_FILENO, FIONREAD, &waiting) != 0 || waiting < 0) waiting = 0;
-    const std::size_t room =
-        input_queue > static_cast<std::size_t>(waiting) ? input_queue - waiting : 0;
-    for (std::size_t i = 0; i < keys.size() && i < room; ++i)
-        if (ioctl(STDIN_FILENO, TIOCSTI, &keys[i]) != 0) return;
+    std::array<char, input_queue + 1> later{};
+    std::size_t n = 0;
+    for (ssize_t r = 1; r > 0 && n < later.size();) {
+        r = ::read(STDIN_FILENO, later.data() + n, later.size() - n);
+        if (r < 0 && errno == EINTR) r = 1;
+        if (r > 0) n += static_cast<std::size_t>(r);
+    }
+    if (n > 0) --n;  // the first key byte, at the end
+    tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    std::size_t room = input_queue;
+    for (std::size_t i = 0; i < keys.size() && room > 0; ++i, --room)
+        if (ioctl(STDIN_FILENO, TIOCSTI, &keys[i]) != 0) break;
+    termios typed_already = saved;
+    typed_already.c_lflag &= ~(ECHO | ISIG | IEXTEN);
+    typed_already.c_iflag &= ~(ICRNL | INLCR | IGNCR | ISTRIP | IUCLC);
+    if (n > 0 && tcsetattr(STDIN_FILENO, TCSANOW, &typed_already) == 0) {
+        for (std::size_t i = 0; i < n && room > 0; ++i, --room)
+            if (ioctl(STDIN_FILENO, TIOCSTI, &later[i]) != 0) break;
+        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    }
 }
 
 void at_exit() {

@@ -172,7 +172,9 @@ bool forked_child();
 // terminal was given back with give_back; not a signal, which ends it as
 // the terminal's driver would, dropping what was typed) the keys it never
 // read go back into the terminal's input queue, for whatever reads the
-// terminal next (the shell): `unread` appends them to out as a terminal
+// terminal next (the shell), in front of what was typed after the
+// terminal was given back and still waits there, so that the shell reads
+// everything in the order typed: `unread` appends them to out as a terminal
 // sends them (erase: the user's erase character). give_back itself keeps
 // them for the program. It runs on the exiting thread, after the terminal
 // is given back, once the presenter's turn has ended. Where the kernel

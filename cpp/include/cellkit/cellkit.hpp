@@ -2,7 +2,8 @@
 // close in the stack's order, keys that say what they are and where they came
 // from, forms of masked fields with std::string values and callables for
 // checks and help, selections over any range of strings, the error pop-up,
-// and the terminal lent to a child program. Text is UTF-8 throughout.
+// the terminal lent to a child program, and the screen's size. Text is
+// UTF-8 throughout.
 //
 // It is a face of the same library as the C headers, and includes none of
 // them: a program that includes this header gets no name of theirs (no
@@ -19,4 +20,5 @@
 #include <cellkit/cpp/form.hpp>
 #include <cellkit/cpp/keys.hpp>
 #include <cellkit/cpp/list.hpp>
+#include <cellkit/cpp/screen.hpp>
 #include <cellkit/cpp/window.hpp>

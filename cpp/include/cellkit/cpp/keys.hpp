@@ -47,7 +47,8 @@ enum class KeyCode : int {
     ctrl_right = 244,
     ctrl_end = 245,
     ctrl_home = 247,
-    mouse = 256,  // not a key: a mouse event (Key::mouse says which)
+    mouse = 256,   // not a key: a mouse event (Key::mouse says which)
+    resize = 257,  // not a key: the screen took the terminal's new size (see fit_terminal)
 };
 
 // Where a key came from. The same code can mean different things: 13 is
@@ -72,7 +73,7 @@ struct Mouse {
 
 // One key read.
 struct Key {
-    int code = 0;  // 1..255, or 256 (KeyCode::mouse) for a mouse event
+    int code = 0;  // 1..255; 256 (KeyCode::mouse) a mouse event, 257 (KeyCode::resize) a resize
     Origin origin = Origin::key;
     bool pasted = false;  // text that came inside a paste rather than typed
     Mouse mouse{};        // origin mouse only

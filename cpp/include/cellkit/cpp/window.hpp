@@ -32,7 +32,8 @@ enum class Colour : std::int16_t {
 };
 
 // A rectangle of the screen, absolute, from (1, 1) at the top left, both
-// corners included; for a window, its frame.
+// corners included; for a window, its frame. The default is the whole
+// 80x25 screen.
 struct Rect {
     int left = 1, top = 1, right = 80, bottom = 25;
 };
@@ -61,8 +62,9 @@ public:
     // it is empty; it becomes the top window, the viewport its rectangle,
     // the cursor hidden, its colours in force. Throws WindowRefused, with
     // nothing changed, when ten windows are open, when r is not a window on
-    // the screen (it needs 1 <= left <= right <= 80 and 1 <= top < bottom
-    // <= 25), or when there is no memory for the screen beneath.
+    // the screen (it needs 1 <= left <= right <= columns and 1 <= top <
+    // bottom <= rows of screen_size()), or when there is no memory for the
+    // screen beneath.
     Window(Rect r, Colour fg, Colour bg, std::string_view title = {}, bool save = true);
     Window(Window&& other) noexcept;
     Window& operator=(Window&& other) noexcept;
@@ -109,7 +111,7 @@ private:
 };
 
 // Pops up the message (UTF-8) with "(Press [Esc])" below it, black on light
-// grey, centred on rows 11 to 14, until Esc or a click; the screen beneath
+// grey, centred on the screen, until Esc or a click; the screen beneath
 // comes back. At most 75 characters are shown. The help key works in it.
 // Rethrows what a help routine threw.
 void show_error(std::string_view utf8);
