@@ -15,6 +15,7 @@
 
 #include "cost_model.hpp"
 #include "heap_count.hpp"
+#include "peer.hpp"
 #include "sessions.hpp"
 #include "terminal/output/render.hpp"
 
@@ -22,6 +23,8 @@ namespace {
 
 using cellkit::bench::fewest_bytes;
 using cellkit::bench::heap_allocations;
+using cellkit::bench::Peer;
+using cellkit::bench::run_peer;
 
 using cellkit::console::Frame;
 using cellkit::console::Size;
@@ -34,55 +37,6 @@ struct Tally {
     std::size_t bytes = 0, bound = 0, peer = 0;
     int frames = 0;
 };
-
-// What the ncurses peer sent for each screen, and its CPU time for all but
-// the first; nothing when the peer was not built.
-struct Peer {
-    std::vector<std::size_t> bytes;
-    double cpu_ns = 0;
-};
-
-Peer run_peer(const std::vector<Frame>& frames) {
-    Peer p;
-#ifdef CELLKIT_NCURSES_PEER
-    char path[] = "/tmp/cellkit-frames-XXXXXX";
-    const int fd = mkstemp(path);
-    if (fd < 0) return p;
-    FILE* f = fdopen(fd, "wb");
-    const auto n = static_cast<uint32_t>(frames.size());
-    std::fwrite(&n, sizeof n, 1, f);
-    for (const Frame& fr : frames) {
-        for (const uint16_t c : fr.cells) {
-            const auto u = static_cast<uint32_t>(cellkit::cp437::to_unicode[c & 0xFF]);
-            const auto a = static_cast<uint8_t>(c >> 8);
-            std::fwrite(&u, 4, 1, f);
-            std::fwrite(&a, 1, 1, f);
-        }
-        const int32_t col = fr.cursor_col, row = fr.cursor_row;
-        const uint8_t visible = fr.cursor_visible(), block = cursor_style(fr.cursor_shape) == 1;
-        std::fwrite(&col, 4, 1, f);
-        std::fwrite(&row, 4, 1, f);
-        std::fwrite(&visible, 1, 1, f);
-        std::fwrite(&block, 1, 1, f);
-    }
-    std::fclose(f);
-    const std::string command = std::string("'") + CELLKIT_NCURSES_PEER + "' " + path;
-    if (FILE* out = popen(command.c_str(), "r")) {
-        char line[64];
-        while (std::fgets(line, sizeof line, out)) {
-            std::size_t b = 0;
-            long long ns = 0;
-            if (std::sscanf(line, "bytes %zu", &b) == 1) p.bytes.push_back(b);
-            if (std::sscanf(line, "cpu_ns %lld", &ns) == 1) p.cpu_ns = static_cast<double>(ns);
-        }
-        if (pclose(out) != 0 || p.bytes.size() != frames.size()) p = {};
-    }
-    unlink(path);
-#else
-    (void)frames;
-#endif
-    return p;
-}
 
 // Renders the frames in turn; the ones from `first_counted` on are counted.
 Tally replay(const std::vector<Frame>& frames, std::size_t first_counted,

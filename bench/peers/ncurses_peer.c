@@ -2,13 +2,14 @@
  * bytes it sends can be set beside ours in one run. Benchmarks only: nothing
  * of the toolkit links ncurses.
  *
- * Usage: ncurses_peer FRAMES. FRAMES holds a count (uint32) and that many
- * screens of 25x80 cells, each cell a Unicode code point (uint32) and a PC
+ * Usage: ncurses_peer FRAMES. FRAMES holds a count, the rows and the
+ * columns of the screens (uint32 each) and that many screens of rows x
+ * columns cells, each cell a Unicode code point (uint32) and a PC
  * attribute (uint8), then the cursor: column and row (int32), visible and
  * block (uint8 each). Each screen is drawn as a program draws it (the cells
  * that differ from the screen before, written with mvadd_wch in their
  * colours, the cursor moved and shaped), then refresh(). Output goes to a
- * scratch file, not a terminal, as for xterm-256color at 80x25. Prints one line
+ * scratch file, not a terminal, as for xterm-256color of that size. Prints one line
  * "bytes N" per screen, then "cpu_ns N" for the drawing and refreshing of
  * all screens but the first (the best of a few runs). */
 #define _GNU_SOURCE
@@ -22,15 +23,14 @@
 #include <time.h>
 #include <unistd.h>
 
-#define ROWS 25
-#define COLS_ 80
+static uint32_t ROWS = 25, COLS_ = 80; /* as the file says */
 
 struct cell {
     uint32_t ch;
     uint8_t attr;
 };
 struct screen {
-    struct cell cells[ROWS * COLS_];
+    struct cell* cells; /* ROWS * COLS_ */
     int32_t col, row;
     uint8_t visible, block;
 };
@@ -54,8 +54,8 @@ static long long cpu_ns(void) {
 static const short ansi[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
 
 static void draw(const struct screen* s, const struct screen* before) {
-    for (int r = 0; r < ROWS; ++r)
-        for (int c = 0; c < COLS_; ++c) {
+    for (int r = 0; r < (int)ROWS; ++r)
+        for (int c = 0; c < (int)COLS_; ++c) {
             const struct cell* x = &s->cells[r * COLS_ + c];
             if (before && before->cells[r * COLS_ + c].ch == x->ch &&
                 before->cells[r * COLS_ + c].attr == x->attr)
@@ -84,14 +84,18 @@ int main(int argc, char** argv) {
     }
     FILE* f = fopen(argv[1], "rb");
     uint32_t n = 0;
-    if (!f || fread(&n, sizeof n, 1, f) != 1) {
+    if (!f || fread(&n, sizeof n, 1, f) != 1 || fread(&ROWS, sizeof ROWS, 1, f) != 1 ||
+        fread(&COLS_, sizeof COLS_, 1, f) != 1 || ROWS == 0 || COLS_ == 0 || ROWS > 1000 ||
+        COLS_ > 1000) {
         fprintf(stderr, "ncurses_peer: cannot read %s\n", argv[1]);
         return 1;
     }
     struct screen* screens = calloc(n ? n : 1, sizeof *screens);
     for (uint32_t i = 0; i < n; ++i) {
         struct screen* s = &screens[i];
-        for (int k = 0; k < ROWS * COLS_; ++k)
+        s->cells = calloc((size_t)ROWS * COLS_, sizeof *s->cells);
+        if (!s->cells) return 1;
+        for (size_t k = 0; k < (size_t)ROWS * COLS_; ++k)
             if (fread(&s->cells[k].ch, 4, 1, f) != 1 || fread(&s->cells[k].attr, 1, 1, f) != 1)
                 return 1;
         if (fread(&s->col, 4, 1, f) != 1 || fread(&s->row, 4, 1, f) != 1 ||
@@ -101,8 +105,11 @@ int main(int argc, char** argv) {
     fclose(f);
 
     setlocale(LC_ALL, "C.UTF-8");
-    setenv("LINES", "25", 1);
-    setenv("COLUMNS", "80", 1);
+    char lines[16], columns[16];
+    snprintf(lines, sizeof lines, "%u", (unsigned)ROWS);
+    snprintf(columns, sizeof columns, "%u", (unsigned)COLS_);
+    setenv("LINES", lines, 1);
+    setenv("COLUMNS", columns, 1);
     out = tmpfile();
     FILE* in = fopen("/dev/null", "r");
     /* Screens are given one at a time: no waiting for type-ahead. */

@@ -2,6 +2,7 @@
 // keys, results and redraws.
 #include <cellkit/constants.h>
 
+#include <cerrno>
 #include <functional>
 #include <memory>
 #include <string>
@@ -480,27 +481,46 @@ TEST_F(TextWindowTest, NoWindowOpenChangesNothing) {
     EXPECT_EQ(wkw.wtext, nullptr);
 }
 
-TEST_F(TextWindowTest, VeryLongListShowsItsFirst32767Lines) {
-    std::string line = "same";
-    std::vector<char*> ptrs(40000, line.data());
+TEST_F(TextWindowTest, AListOf32767LinesShowsItsLastLineOnCtrlEnd) {
+    std::string line = "same", last = "the last";
+    std::vector<char*> ptrs(32766, line.data());
+    ptrs.push_back(last.data());
     ptrs.push_back(nullptr);
     text_window(ptrs.data(), 1);
     EXPECT_EQ(wkw.wlines, 32767);
     term->keys({ctrl_end, enter});
     EXPECT_EQ(select_window(1, 0, 7, nullptr), 32767);
     EXPECT_EQ(wkw.wtop, 32767 - 9);
+    EXPECT_EQ(row_text(10), "the last");
 }
 
-TEST_F(TextWindowTest, CountingStopsAtTheLastLineAWindowShows) {
-    // No null entry at all: an entry past the 32767th would be read out of
+// A list longer than 32767 lines is refused, never shown in part: of
+// 32768, or of a million (the window says so, and there is nothing to
+// select).
+TEST_F(TextWindowTest, ALongerListIsRefusedClearly) {
+    std::string line = "same";
+    for (const std::size_t n : {std::size_t{32768}, std::size_t{1000000}}) {
+        std::vector<char*> ptrs(n, line.data());
+        ptrs.push_back(nullptr);
+        errno = 0;
+        text_window(ptrs.data(), 1);
+        EXPECT_EQ(errno, EOVERFLOW) << n;
+        EXPECT_EQ(wkw.wtext, nullptr);
+        EXPECT_EQ(wkw.wlines, 0);
+        EXPECT_EQ(row_text(1), "Too many lines: over 32767") << n;
+        EXPECT_EQ(select_window(1, 0, 7, nullptr), 0) << "nothing to select, no key read";
+    }
+}
+
+TEST_F(TextWindowTest, CountingStopsOnePastTheLongestList) {
+    // No null entry at all: an entry past the 32768th would be read out of
     // bounds (the sanitizer build reports it).
     std::string line = "same";
-    const auto ptrs = std::make_unique<char*[]>(32767);
-    for (int i = 0; i < 32767; ++i) ptrs[static_cast<size_t>(i)] = line.data();
+    const auto ptrs = std::make_unique<char*[]>(32768);
+    for (int i = 0; i < 32768; ++i) ptrs[static_cast<size_t>(i)] = line.data();
     text_window(ptrs.get(), 32767);
-    EXPECT_EQ(wkw.wlines, 32767);
-    EXPECT_EQ(row_text(1), "same");
-    EXPECT_EQ(row_text(2), "");
+    EXPECT_EQ(wkw.wlines, 0);
+    EXPECT_EQ(row_text(1), "Too many lines: over 32767");
 }
 
 // A routine that runs a selection of its own in a window over the list.

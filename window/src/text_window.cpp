@@ -4,6 +4,8 @@
 #include <cellkit/window.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 
@@ -13,7 +15,7 @@
 namespace {
 
 // wtop and wlines are 16-bit members of the window record: a longer list
-// shows its first lines only, and counting stops there.
+// is refused (text_window), and counting stops one entry past the limit.
 constexpr int lines_max = 32767;
 
 // At most the columns inside a screen-wide window, whatever wkw holds.
@@ -27,7 +29,7 @@ bool has_list() { return curr_wnd > 0 && wkw.wtext != nullptr && wkw.wlines > 0 
 int count_lines(const char* const* txt) {
     int n = 0;
     if (txt != nullptr)
-        while (n < lines_max && txt[n] != nullptr) ++n;
+        while (n <= lines_max && txt[n] != nullptr) ++n;
     return n;
 }
 
@@ -383,15 +385,39 @@ Ending selection_loop(int ln, int foreg, int backg, const Routine& func, bool em
     }
 }
 
+// A list longer than the window record can count: none attached, and the
+// window says why in its first interior row, in its own colours.
+void refuse_list() {
+    wkw.wtext = nullptr;
+    wkw.wlines = 0;
+    wkw.wtop = 1;
+    wkw.wy = 1;
+    errno = EOVERFLOW;
+    const int width = interior_width();
+    if (wkw.ht < 1 || width < 1) return;
+    char line[interior_max + 1];
+    std::snprintf(line, sizeof line, "%-*.*s", width, width, "Too many lines: over 32767");
+    if (wkw.fg != 0 || wkw.bg != 0) {
+        textcolor(wkw.fg);
+        textbackground(wkw.bg);
+    }
+    writeline(2, 2, line);
+}
+
 }  // namespace
 
 extern "C" {
 
 void text_window(const char* const* txt, int ln) {
     if (curr_wnd == 0) return;
+    const int lines = count_lines(txt);
+    if (lines > lines_max) {
+        refuse_list();
+        return;
+    }
     // The record's member is char** for C programs; nothing writes through it.
     wkw.wtext = const_cast<char**>(txt);
-    wkw.wlines = static_cast<int16_t>(count_lines(txt));
+    wkw.wlines = static_cast<int16_t>(lines);
     wkw.wtop = static_cast<int16_t>(clamp_line(ln));
     wkw.wy = 1;
     draw_page();

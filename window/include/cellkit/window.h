@@ -314,8 +314,12 @@ void error_message(const char* ermsg) CELLKIT_LINK(error_message);
  * survives windows opened over it. Limits, kept by these operations rather
  * than trusted:
  *   - With no window open nothing is drawn and select_window returns 0.
- *   - At most 32767 lines are shown (wtop and wlines are 16-bit): the
- *     entries from the 32768th on are never read.
+ *   - A list holds at most 32767 lines (wtop and wlines are 16-bit). A
+ *     longer one is refused, never shown in part: text_window attaches no
+ *     list (wtext null, wlines 0, so select_window returns 0 at once),
+ *     writes "Too many lines: over 32767" in the first interior
+ *     row (as far as it fits) and sets errno to EOVERFLOW. Counting reads
+ *     at most the 32768th entry (the null pointer of a list of 32767).
  *   - Line numbers handed in are clamped to 1..wlines.
  *   - A line longer than the interior (wd - 2 columns) is cut at the right
  *     frame; a window without interior columns shows no text.
