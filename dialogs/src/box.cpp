@@ -20,13 +20,13 @@ void write_at(int x, int y, const std::string& s, unsigned char a) {
 
 // Covers the frame that establish_window drew round the whole screen: the
 // back title's window is a plain coloured screen.
-void blank_screen_frame() {
-    const std::string row(static_cast<std::size_t>(SCREEN_COLS), ' ');
+void blank_screen_frame(const ScreenSize& s) {
+    const std::string row(static_cast<std::size_t>(s.cols), ' ');
     write_at(1, 1, row, colour_screen);
-    write_at(1, SCREEN_ROWS, row, colour_screen);
-    for (int y = 2; y < SCREEN_ROWS; ++y) {
+    write_at(1, s.rows, row, colour_screen);
+    for (int y = 2; y < s.rows; ++y) {
         write_at(1, y, " ", colour_screen);
-        write_at(SCREEN_COLS, y, " ", colour_screen);
+        write_at(s.cols, y, " ", colour_screen);
     }
 }
 
@@ -44,13 +44,14 @@ Box::Box(const DIALOG_OPTIONS& options, const Rect& where) : rect_(where) {
     wanted_ = options.backtitle != nullptr ? 2 : 1;
     const int16_t before = curr_wnd;
     if (options.backtitle != nullptr) {
-        establish_window(1, 1, SCREEN_COLS, SCREEN_ROWS, 7, 1, 1);
+        const ScreenSize s = screen_size();
+        establish_window(1, 1, static_cast<int16_t>(s.cols), static_cast<int16_t>(s.rows), 7, 1, 1);
         if (curr_wnd == before) return;
         ++opened_;
-        blank_screen_frame();
+        blank_screen_frame(s);
         std::string t = options.backtitle;
-        if (t.size() > static_cast<std::size_t>(SCREEN_COLS - 2))
-            t.resize(static_cast<std::size_t>(SCREEN_COLS - 2));
+        if (t.size() > static_cast<std::size_t>(s.cols - 2))
+            t.resize(static_cast<std::size_t>(s.cols - 2));
         write_at(2, 1, t, colour_backtitle);
     }
     const int16_t below = curr_wnd;
@@ -59,6 +60,7 @@ Box::Box(const DIALOG_OPTIONS& options, const Rect& where) : rect_(where) {
                      1);
     if (curr_wnd == below) return;
     ++opened_;
+    top_ = curr_wnd;
     if (options.title != nullptr) {
         // One blank each side, as long as the frame has room.
         std::string t = options.title;

@@ -34,6 +34,10 @@ public:
     Box& operator=(const Box&) = delete;
 
     bool ok() const { return opened_ > 0 && opened_ == wanted_; }
+    // Whether the box is the top window (nothing opened over it).
+    bool on_top() const { return ok() && curr_wnd == top_; }
+    // Forgets the windows without closing them.
+    void release() { opened_ = 0; }
     const Rect& rect() const { return rect_; }
     // The columns and rows inside the frame.
     int inner_cols() const { return rect_.width() - 2; }
@@ -50,6 +54,7 @@ private:
     Rect rect_;
     int wanted_ = 0;
     int opened_ = 0;
+    int top_ = 0;  // curr_wnd with the box on top
 };
 
 // A row of buttons, centred; one of them selected.

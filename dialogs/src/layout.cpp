@@ -20,8 +20,14 @@ char shown(char c) {
 
 }  // namespace
 
-int room_cols() { return SCREEN_COLS - 2 * margin_cols; }
-int room_rows() { return SCREEN_ROWS - 2 * margin_rows; }
+ScreenSize screen_size() {
+    ScreenSize s;
+    console_size(&s.cols, &s.rows);
+    return s;
+}
+
+int room_cols() { return screen_size().cols - 2 * margin_cols; }
+int room_rows() { return screen_size().rows - 2 * margin_rows; }
 
 int box_size(int asked, int fit, int least, int room) {
     int size = asked > 0 ? asked : asked < 0 ? room : fit;
@@ -32,8 +38,9 @@ int box_size(int asked, int fit, int least, int room) {
 
 Rect centred(int width, int height) {
     Rect r;
-    r.left = (SCREEN_COLS - width) / 2 + 1;
-    r.top = (SCREEN_ROWS - height) / 2 + 1;
+    const ScreenSize s = screen_size();
+    r.left = (s.cols - width) / 2 + 1;
+    r.top = (s.rows - height) / 2 + 1;
     r.right = r.left + width - 1;
     r.bottom = r.top + height - 1;
     return r;

@@ -18,6 +18,12 @@ struct Rect {
     int height() const { return bottom - top + 1; }
 };
 
+// The screen's size now (80x25 unless the program asked for another).
+struct ScreenSize {
+    int cols = 0, rows = 0;
+};
+ScreenSize screen_size();
+
 // The largest box: the screen less 2 columns each side and a row above
 // and below.
 int room_cols();

@@ -352,7 +352,7 @@ static void help(void) {
 /* ---- The list ------------------------------------------------------------------ */
 
 enum { ADD = -2, DELETE = -3, RESIZE = -4 }; /* what the list's own keys ask for */
-static int bar_line = 1;        /* the line under the bar when they were pressed */
+static int bar_line = 1;                     /* the line under the bar when they were pressed */
 
 /* Keys of the list beyond the bar's: Ins and Del end the selection with
  * what they ask for; other keys ring. */

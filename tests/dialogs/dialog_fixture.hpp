@@ -7,12 +7,21 @@
 #include <initializer_list>
 #include <string>
 
+#include "state.hpp"
 #include "support/screen.hpp"
 
 namespace cellkit::test {
 
 class DialogTest : public ScreenTest {
 protected:
+    void SetUp() override {
+        dialogs::reset();
+        ScreenTest::SetUp();
+    }
+    void TearDown() override {
+        dialogs::reset();  // a gauge a test left open: its windows go with the window manager's
+        ScreenTest::TearDown();
+    }
     // Queues key codes as the keyboard reports them: codes of 128 and above
     // as the two-code keys that fold to them.
     void press(std::initializer_list<int> codes) {

@@ -252,3 +252,23 @@ TEST_F(MessageTest, TheWindowBeneathIsCurrentAgainAfterwards) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MessageTest, OnALargerScreenTheBoxIsCentredOnItAndMayBeWider) {
+    ASSERT_EQ(console_set_size(120, 40), 1);
+    DIALOG_OPTIONS o{};
+    o.width = -1;  // the whole room: the screen less 2 columns each side
+    o.backtitle = "Wide";
+    press({KEY_ENTER});
+    EXPECT_EQ(dialog_msgbox(&o, "Centred."), DIALOG_OK);
+    const auto& f = term->frames().back();
+    const int row = row_of("Centred.");
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(ch(f, 3, row), FRAME_VERTICAL);
+    EXPECT_EQ(ch(f, 118, row), FRAME_VERTICAL);
+    EXPECT_EQ(row, 19);                 // 5 rows tall, centred on 40
+    EXPECT_EQ(attr(f, 120, 40), 0x17);  // the back title's screen, to the last cell
+}
+
+}  // namespace

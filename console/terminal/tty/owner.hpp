@@ -1,11 +1,30 @@
-// Who owns the terminal for now: the proofs that the tty's reads and writes
-// and the backend's view of the terminal ask for, so that a thread that
-// does not own the terminal cannot reach them.
+// Who owns the terminal: the process that took it, and, inside it, the
+// proofs that the tty's reads and writes and the backend's view of the
+// terminal ask for, so that a thread that does not own the terminal for
+// now cannot reach them.
 #pragma once
 
 #include <utility>
 
 namespace cellkit::console::terminal {
+
+// The process that took the terminal owns it. A child made by fork after
+// that shares the terminal, its settings and its modes with the owner
+// (they belong to the terminal, not to a process) and must leave them
+// alone however it ends: the fork handler marks the child, and the process
+// id is compared too, for the children no fork handler sees (vfork, clone).
+// Global because the signal handlers ask it; all three are
+// async-signal-safe.
+namespace owning_process {
+// The calling process takes the terminal (once, as it is first taken).
+void claim();
+// Whether the calling process is the one that claimed it.
+bool is_this_one();
+// In a child made by fork: marks it as no owner (from the fork handler).
+void forked();
+// Whether this process is a child made by fork after the claim.
+bool is_forked_child();
+}  // namespace owning_process
 
 class Presenter;
 class TerminalLock;

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <string_view>
 
+#include "terminal/tty/owner.hpp"
 #include "terminal/tty/replay_modes.hpp"
 
 namespace cellkit::console::terminal::stderr_capture {
@@ -24,7 +25,6 @@ int terminal = -1;  // standard error as the program had it: the terminal
 dev_t terminal_device = 0;
 dev_t store_dev = 0;
 ino_t store_ino = 0;
-pid_t owner = 0;
 std::atomic<int> capturing = 0;
 static_assert(std::atomic<int>::is_always_lock_free);
 // How far trim has freed the store: [head, freed_to) reads as zeros.
@@ -101,11 +101,10 @@ void prepare() {
     terminal_device = err;
     store_dev = st.st_dev;
     store_ino = st.st_ino;
-    owner = getpid();
 }
 
 void begin() {
-    if (store < 0 || capturing || getpid() != owner) return;
+    if (store < 0 || capturing || !owning_process::is_this_one()) return;
     // Pointed elsewhere by the program while the terminal was given back: its choice.
     dev_t now = 0;
     if (!is_terminal_fd(STDERR_FILENO, now) || now != terminal_device) return;
@@ -117,7 +116,7 @@ void begin() {
 }
 
 void end(bool (*out)(const char*, std::size_t)) {
-    if (!capturing || getpid() != owner) return;
+    if (!capturing || !owning_process::is_this_one()) return;
     capturing = 0;
     if (is_store(STDERR_FILENO)) {
         int r;

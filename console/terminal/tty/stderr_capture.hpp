@@ -22,8 +22,9 @@ void prepare();
 
 // The terminal has been taken: standard error goes to the store from now
 // on, unless the program has pointed it away from the terminal meanwhile.
-// Async-signal-safe. Only in the process that prepared it: a child made
-// by fork shares the store and leaves it to its parent.
+// Async-signal-safe. Only in the process that owns the terminal
+// (owner.hpp): a child made by fork shares the store and leaves it to its
+// parent.
 void begin();
 
 // The terminal has been given back: standard error goes to the terminal

@@ -65,15 +65,7 @@ std::atomic<int> held_back = 0;
 static_assert(std::atomic<int>::is_always_lock_free);
 
 bool ever_taken = false;
-// The process that took the terminal: its owner. A child made by fork
-// after that shares the terminal, its settings and its modes with the
-// owner (they belong to the terminal, not to a process) and must leave
-// them alone, however it ends; forked_child is set in the child by the fork
-// handler, and the ways out compare the process id too, for the children
-// no fork handler sees (vfork, clone).
-pid_t owner = 0;
-volatile sig_atomic_t is_forked_child = 0;
-bool not_owner() { return is_forked_child != 0 || getpid() != owner; }  // async-signal-safe
+bool not_owner() { return !owning_process::is_this_one(); }  // async-signal-safe
 // Two copies of each sequence so that a handler never reads one half-built.
 Sequence enter_seq[2], leave_seq[2];
 std::atomic<int> current = 0;  // written on either thread (under the presenter's lock)
@@ -634,7 +626,7 @@ namespace {
 // there: SIGTERM ends it, Ctrl+Z's SIGTSTP stops it, and nothing of the
 // parent's terminal is given back on the way.
 void forget_terminal_in_child() {
-    is_forked_child = 1;
+    owning_process::forked();
     const auto put_back = [](int sig, void (*ours)(int), const struct sigaction* before) {
         struct sigaction now {};
         if (sigaction(sig, nullptr, &now) != 0 || (now.sa_flags & SA_SIGINFO) ||
@@ -697,7 +689,7 @@ bool linux_console() {
 void take() {
     if (ever_taken) return;
     ever_taken = true;
-    owner = getpid();
+    owning_process::claim();
     pthread_atfork(nullptr, nullptr, forget_terminal_in_child);
     open_own_output();
     if (tcgetattr(STDIN_FILENO, &saved) != 0) refuse("cannot read the terminal's settings");
@@ -929,7 +921,7 @@ void cursor_shape_changed() {
     rebuild();
 }
 
-bool forked_child() { return is_forked_child != 0; }
+bool forked_child() { return owning_process::is_forked_child(); }
 
 void type_back_at_exit(void (*unread)(const Owner& exit, std::string& out, char erase)) {
     unread_keys = unread;

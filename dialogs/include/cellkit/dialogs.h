@@ -221,6 +221,38 @@ int dialog_input(const DIALOG_OPTIONS* options, const char* text, const char* fi
 int dialog_password(const DIALOG_OPTIONS* options, const char* text, char* value, size_t size)
     CELLKIT_LINK(dialog_password);
 
+/* ---- Boxes that stay open ------------------------------------------------
+ * An info box and a gauge are drawn and left on the window stack while the
+ * program goes on (they read no key); the screen shows them while the
+ * program computes. One such box is open at a time; dialog_close closes
+ * it. The program must close the windows it opened over the box first:
+ * while the box is not the top window, updates and dialog_close do nothing
+ * and return DIALOG_ERROR. */
+
+/* Draws text in a box without buttons and returns at once, leaving it
+ * open. Sizes as in a message box (a text longer than the box is cut).
+ * Returns DIALOG_OK, or DIALOG_ERROR (nothing drawn) when the box cannot
+ * open or another info box or gauge is open. */
+int dialog_info(const DIALOG_OPTIONS* options, const char* text);
+
+/* Opens a gauge: text above a bar filled to percent (0..100, clamped),
+ * with the percentage in its middle. With width 0 the box is 60 columns
+ * (less on a narrow screen); the text's rows are those it has when opened.
+ * Returns DIALOG_OK, or DIALOG_ERROR as dialog_info. */
+int dialog_gauge_open(const DIALOG_OPTIONS* options, const char* text, int percent);
+
+/* Fills the open gauge's bar to percent (clamped to 0..100) and, with a
+ * non-null text, shows that text in place of the one before (wrapped to
+ * the box, cut to its rows). Returns DIALOG_OK; DIALOG_ERROR, drawing
+ * nothing, with no gauge open (an info box is not one) or one that is not
+ * the top window. */
+int dialog_gauge_update(int percent, const char* text);
+
+/* Closes the open info box or gauge, giving back the screen beneath.
+ * Returns DIALOG_OK; DIALOG_ERROR, closing nothing, when none is open or
+ * it is not the top window. */
+int dialog_close(void);
+
 #ifdef __cplusplus
 }
 #endif
