@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cellkit/cpp/error.hpp>
 #include <cellkit/cpp/list.hpp>
+#include <string>
 
 #include "boundary.hpp"
 #include "keys_made.hpp"
@@ -50,6 +51,9 @@ void List::add(std::string_view utf8) {
 
 void List::show(std::size_t first) {
     if (curr_wnd == 0) throw Error("cellkit::List::show: no window is open");
+    if (starts_.size() > max_lines)
+        throw Error("cellkit::List::show: " + std::to_string(starts_.size()) +
+                    " lines, more than a window shows (" + std::to_string(max_lines) + ")");
     lines_.clear();
     lines_.reserve(starts_.size() + 1);
     for (const std::size_t s : starts_) lines_.push_back(text_.data() + s);

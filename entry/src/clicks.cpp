@@ -15,7 +15,9 @@ FIELD* clicked_field(const mouse_event& ev, int* x) {
     for (FIELD* f = fhead; f != ftail; ++f) {
         if (f->frow != row) continue;
         const int i = col - f->fcol;  // from 0
-        if (i < 0 || i >= static_cast<int>(strnlen(mask_of(f), line_max))) continue;
+        if (i < 0 ||
+            i >= static_cast<int>(strnlen(mask_of(f), static_cast<std::size_t>(line_max()))))
+            continue;
         *x = i + 1;
         return f;
     }

@@ -9,8 +9,10 @@
 
 namespace cellkit::entry {
 
-// A field is drawn as one line of at most this many mask characters.
-inline constexpr int line_max = FIELD_LINE_MAX;
+// A field is drawn as one line of at most a screen row less one mask
+// characters (79 on the 80x25 screen); the line buffers hold the longest.
+int line_max();
+inline constexpr int line_cap = SCREEN_COLS_MAX - 1;
 
 // The field's mask and buffer, an empty string standing in for a null one.
 const char* mask_of(const FIELD* f);
@@ -46,7 +48,10 @@ struct Place {
 class MaskWalk {
 public:
     MaskWalk(const FIELD* f, Reach reach)
-        : mask_(mask_of(f)), buffer_(buffer_of(const_cast<FIELD*>(f))), reach_(reach) {}
+        : mask_(mask_of(f)),
+          buffer_(buffer_of(const_cast<FIELD*>(f))),
+          reach_(reach),
+          limit_(line_max()) {}
     // The whole of a mask, without a buffer: b stays null.
     explicit MaskWalk(const char* m) : mask_(m), buffer_(nullptr), reach_(Reach::whole) {}
 
@@ -56,7 +61,7 @@ public:
     // Whether p is behind the mask: on its zero byte or, for Reach::line,
     // past its line_max-th character.
     bool past_mask(const Place& p) const {
-        return *p.m == '\0' || (reach_ == Reach::line && p.x > line_max);
+        return *p.m == '\0' || (reach_ == Reach::line && p.x > limit_);
     }
     static bool input(const Place& p) { return *p.m == '_'; }
     // Whether the buffer has a character at p: always for Reach::whole with
@@ -122,6 +127,7 @@ private:
     const char* mask_;
     char* buffer_;
     Reach reach_;
+    int limit_ = line_cap;  // line_max() when the walk began
 };
 
 }  // namespace cellkit::entry

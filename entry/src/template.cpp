@@ -11,6 +11,12 @@ namespace {
 char empty_text[1] = "";
 }  // namespace
 
+int line_max() {
+    int cols = SCREEN_COLS;
+    console_size(&cols, nullptr);
+    return cols - 1;
+}
+
 const char* mask_of(const FIELD* f) { return f->fmask != nullptr ? f->fmask : empty_text; }
 
 char* buffer_of(FIELD* f) {
@@ -25,7 +31,7 @@ bool cell_visible(int col, int row) {
 
 void disp_from(const FIELD* f, const Place& from) {
     const MaskWalk walk(f, Reach::line);
-    std::array<char, line_max + 1> line{};
+    std::array<char, line_cap + 1> line{};
     int n = 0;
     for (Place p = from; !walk.past_mask(p); walk.next(p)) {
         char c = *p.m;

@@ -141,6 +141,23 @@ TEST_F(ListTest, AnEmptyListHandsEveryKeyButEscToTheHandler) {
     EXPECT_EQ(term->pending(), 0U);
 }
 
+// The longest list a window shows is selected to its last line; one line
+// more is refused, not shown in part.
+TEST_F(ListTest, TheLongestListToItsLastLineAndALongerOneRefused) {
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < List::max_lines; ++i) lines.push_back("Line " + std::to_string(i));
+    List longest(lines);
+    longest.show();
+    term->extended(117);  // Ctrl+End
+    enter();
+    EXPECT_EQ(longest.select().chosen, List::max_lines - 1);
+    EXPECT_EQ(text(9, 11, 21), "Line 32766 ");
+    lines.push_back("one more");
+    List longer(lines);
+    EXPECT_THROW(longer.show(), cellkit::Error);
+    EXPECT_EQ(text(9, 11, 21), "Line 32766 ") << "nothing shown";
+}
+
 TEST_F(ListTest, TheFreeSelectOpensItsWindowAndClosesIt) {
     const auto before = cellkit::test::vram();
     down();

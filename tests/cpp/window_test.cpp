@@ -149,4 +149,22 @@ TEST_F(WindowTest, WritesAreInTheWindowsColoursWhateverIsInForce) {
     EXPECT_EQ(picture(10, 6, 30, 6), (std::vector<std::string>{"│                   │"}));
 }
 
+TEST_F(WindowTest, SuspendLendsTheTerminalOnceWhateverTheNesting) {
+    Window w({10, 5, 30, 8}, Colour::white, Colour::blue);
+    {
+        const cellkit::Suspend lent;
+        EXPECT_EQ(term->suspends(), 1);
+        {
+            const cellkit::Suspend again;  // a helper that lends it too
+            EXPECT_EQ(term->suspends(), 1);
+        }
+        EXPECT_EQ(term->resumes(), 0) << "still lent to the outer guard's child";
+        w.write(2, 2, "meanwhile");  // video memory only
+    }
+    EXPECT_EQ(term->resumes(), 1);
+    ASSERT_FALSE(term->frames().empty());
+    EXPECT_EQ(cellkit::test::text(term->frames().back(), 6, 11, 19), "meanwhile")
+        << "the whole screen shown again";
+}
+
 }  // namespace

@@ -10,7 +10,6 @@
 
 namespace {
 
-using cellkit::entry::line_max;
 using cellkit::entry::MaskWalk;
 using cellkit::entry::Place;
 using cellkit::entry::Reach;
@@ -47,7 +46,7 @@ const std::string u85(85, '_'), x85(85, 'x');
 const Bounds bounds[] = {
     {"PhoneLine", phone, "12345678901234", Reach::line, 14, 24},
     {"PhoneWhole", phone, "12345678901234", Reach::whole, 14, 24},
-    {"LineStopsAtSeventyNine", u85, x85, Reach::line, line_max, line_max + 1},
+    {"LineStopsAtSeventyNine", u85, x85, Reach::line, FIELD_LINE_MAX, FIELD_LINE_MAX + 1},
     {"WholeGoesToTheMasksEnd", u85, x85, Reach::whole, 85, 86},
     {"LineStopsAtTheBuffersZero", "_____", "ab", Reach::line, 2, 3},
     {"WholeIgnoresTheBuffersZero", "_____", std::string("ab\0zz", 5), Reach::whole, 5, 6},
@@ -87,6 +86,17 @@ TEST_P(WalkBounds, EndsWhereItsReachSays) {
 
 INSTANTIATE_TEST_SUITE_P(Reaches, WalkBounds, ::testing::ValuesIn(bounds),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// On a wider screen a field's line is a row of that screen less one.
+TEST(MaskWalk, AWiderScreenTakesLongerLines) {
+    const std::string m(300, '_'), b(300, 'x');
+    for (const int cols : {132, 255, 80}) {
+        ASSERT_EQ(console_set_size(cols, 25), 1);
+        const FIELD f = field(m.c_str(), const_cast<char*>(b.data()));
+        EXPECT_EQ(MaskWalk(&f, Reach::line).positions(), cols - 1) << cols;
+        EXPECT_EQ(MaskWalk(&f, Reach::whole).positions(), 300) << cols;
+    }
+}
 
 TEST(MaskWalk, ForwardJumpsOverLiteralsAndBackComesBack) {
     char b[] = "12345678901234";

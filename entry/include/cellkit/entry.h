@@ -9,7 +9,8 @@
  *
  * A template is an array of FIELD ended by a record whose frow is 0. The
  * limits a template keeps:
- *   - every mask holds at least one input position and at most 79 characters;
+ *   - every mask holds at least one input position and at most 79 characters
+ *     (a screen row less one on a screen of another size, see console_set_size);
  *   - each field's cells lie inside the top window;
  *   - each buffer holds exactly one character per input position, then a
  *     zero byte (clear_template makes it so).
@@ -17,7 +18,7 @@
  * Templates outside those limits never make the library read or write
  * outside a buffer, a mask or its own line buffers, and never draw outside
  * the top window:
- *   - a mask longer than 79 characters is used as its first 79: nothing after
+ *   - a mask longer than 79 characters (that limit) is used as its first 79: nothing after
  *     them is shown or edited (clear_template still blanks every underscore's
  *     buffer character, since the buffer has room for them all);
  *   - a buffer's zero byte ends it: input positions from there on show as

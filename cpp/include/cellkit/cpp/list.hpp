@@ -48,10 +48,15 @@ public:
     void add(std::string_view utf8);
     std::size_t size() const noexcept { return starts_.size(); }
 
+    // The most lines a window shows (its text window counts them in 16
+    // bits): a longer list is refused rather than shown in part.
+    static constexpr std::size_t max_lines = 32767;
+
     // Attaches the list to the top window and shows it from line `first` in
     // its first interior row (cut to the last line), the window's colours
     // in force. The list must outlive its showing there (until the window
-    // closes or shows another). Throws Error with no window open.
+    // closes or shows another). Throws Error, showing nothing, with no
+    // window open or for a list of more than max_lines lines.
     void show(std::size_t first = 0);
 
     // The line shown in the first interior row while the top window shows
@@ -81,8 +86,9 @@ private:
     std::vector<char*> lines_;         // the list as the window reads it, ended by null
 };
 
-// Opens a window of rectangle r with title, shows lines in it and returns
-// the line chosen, or nothing for Esc; the window closes again.
+// Opens a window on r in fg on bg with title, shows lines in it under a
+// bar in the colours reversed, and returns the line chosen, or nothing for
+// Esc; the window closes again. Throws what Window and List::show throw.
 template <class Range>
 std::optional<std::size_t> select(Rect r, std::string_view title, const Range& lines,
                                   Colour fg = Colour::black, Colour bg = Colour::light_grey) {
