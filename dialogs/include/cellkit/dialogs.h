@@ -233,25 +233,26 @@ int dialog_password(const DIALOG_OPTIONS* options, const char* text, char* value
  * open. Sizes as in a message box (a text longer than the box is cut).
  * Returns DIALOG_OK, or DIALOG_ERROR (nothing drawn) when the box cannot
  * open or another info box or gauge is open. */
-int dialog_info(const DIALOG_OPTIONS* options, const char* text);
+int dialog_info(const DIALOG_OPTIONS* options, const char* text) CELLKIT_LINK(dialog_info);
 
 /* Opens a gauge: text above a bar filled to percent (0..100, clamped),
  * with the percentage in its middle. With width 0 the box is 60 columns
  * (less on a narrow screen); the text's rows are those it has when opened.
  * Returns DIALOG_OK, or DIALOG_ERROR as dialog_info. */
-int dialog_gauge_open(const DIALOG_OPTIONS* options, const char* text, int percent);
+int dialog_gauge_open(const DIALOG_OPTIONS* options, const char* text, int percent)
+    CELLKIT_LINK(dialog_gauge_open);
 
 /* Fills the open gauge's bar to percent (clamped to 0..100) and, with a
  * non-null text, shows that text in place of the one before (wrapped to
  * the box, cut to its rows). Returns DIALOG_OK; DIALOG_ERROR, drawing
  * nothing, with no gauge open (an info box is not one) or one that is not
  * the top window. */
-int dialog_gauge_update(int percent, const char* text);
+int dialog_gauge_update(int percent, const char* text) CELLKIT_LINK(dialog_gauge_update);
 
 /* Closes the open info box or gauge, giving back the screen beneath.
  * Returns DIALOG_OK; DIALOG_ERROR, closing nothing, when none is open or
  * it is not the top window. */
-int dialog_close(void);
+int dialog_close(void) CELLKIT_LINK(dialog_close);
 
 #ifdef __cplusplus
 }

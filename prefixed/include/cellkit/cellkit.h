@@ -364,6 +364,12 @@ int ck_dialog_input(const CK_DIALOG_OPTIONS* options, const char* text, const ch
 int ck_dialog_password(const CK_DIALOG_OPTIONS* options, const char* text, char* value,
                        size_t size);
 
+/* The info box and the gauge. */
+int ck_dialog_info(const CK_DIALOG_OPTIONS* options, const char* text);
+int ck_dialog_gauge_open(const CK_DIALOG_OPTIONS* options, const char* text, int percent);
+int ck_dialog_gauge_update(int percent, const char* text);
+int ck_dialog_close(void);
+
 #ifdef __cplusplus
 }
 #endif
