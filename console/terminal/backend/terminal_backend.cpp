@@ -8,22 +8,23 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cellkit/codepage.hpp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "terminal/backend/environment.hpp"
+#include "terminal/backend/answers.hpp"
+#include "terminal/backend/mouse_state.hpp"
 #include "terminal/backend/presenter.hpp"
+#include "terminal/backend/settings.hpp"
+#include "terminal/backend/signal_keys.hpp"
 #include "terminal/input/key_queue.hpp"
 #include "terminal/input/keys.hpp"
-#include "terminal/input/mouse_policy.hpp"
 #include "terminal/input/type_back.hpp"
-#include "terminal/output/colour_depth.hpp"
 #include "terminal/output/render.hpp"
 #include "terminal/output/view.hpp"
 #include "terminal/record/recorder.hpp"
+#include "terminal/tty/clock.hpp"
 #include "terminal/tty/stderr_capture.hpp"
 #include "terminal/tty/tty.hpp"
 
@@ -32,96 +33,14 @@ namespace {
 
 using namespace terminal;
 
-int64_t now_ms() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
-// Every variable below is read once, as the backend is made, before the
-// terminal is taken: a value one does not know is said on standard error
-// (environment.hpp) and the line stays on the screen the program gives back.
-
-// Milliseconds, up to 10 s (a longer one is 10 s).
-std::optional<int> milliseconds(std::string_view s) {
-    if (s.empty() || s.size() > 9 || s.find_first_not_of("0123456789") != std::string_view::npos)
-        return std::nullopt;
-    return std::min(std::atoi(std::string(s).c_str()), 10000);
-}
-
-int esc_delay_from_environment() {
-    return environment::read_with("ESCDELAY", milliseconds, "a number of milliseconds", "50")
-        .value_or(50);
-}
-
-std::optional<Colours> colours_from_environment() {
-    const auto v = environment::read("CELLKIT_COLOURS", environment::colour_words, {},
-                                     "what the terminal says of itself");
-    if (!v) return std::nullopt;
-    return *v == 24 ? Colours::rgb : Colours::ansi16;
-}
-
-bool normal_text_in_terminal_colours() {
-    return environment::read("CELLKIT_NORMAL_TEXT", environment::normal_text_words,
-                             environment::on_off, "exact")
-               .value_or(0) != 0;
-}
-
-// st (TERM st, st-256color, and stterm-256color as Debian names it)
-// reports the mouse in the SGR form we ask for, never in the older one.
-KeyModes modes_from_environment() {
-    const char* term = std::getenv("TERM");
-    KeyModes m;
-    m.sgr_mouse_only =
-        term != nullptr && (std::strcmp(term, "st") == 0 || std::strncmp(term, "st-", 3) == 0 ||
-                            std::strncmp(term, "stterm", 6) == 0);
-    return m;
-}
-
-RenderOptions options_from_environment() {
-    RenderOptions o;
-    o.colours = colours_for(std::getenv("COLORTERM"), colours_from_environment(),
-                            std::getenv("STY") != nullptr, tty::linux_console());
-    o.normal_in_terminal_colours = normal_text_in_terminal_colours();
-    o.cursor_shape = !tty::linux_console();
-    // GNU screen sets STY; it erases in the pen's background only with `bce
-    // on`, which is off by default (tmux, which sets TMUX, always does).
-    o.erase_in_background = std::getenv("STY") == nullptr || std::getenv("TMUX") != nullptr;
-    return o;
-}
-
-// CELLKIT_CODEPAGE is the console's to read (console_codepage): here only
-// a value that names no code page the screen can show is said out loud.
-void refuse_unknown_codepage() {
-    environment::read_with(
-        "CELLKIT_CODEPAGE",
-        [](std::string_view s) { return codepage::parse(std::string(s).c_str()); },
-        "one of 437, 850, 852, 866", "437");
-}
-
-// CELLKIT_RECORD=FILE: the session recorded into FILE, before the
-// terminal is taken, unless the program records already (its own choice
-// comes first). A FILE that start refuses (it exists, it is a symbolic
-// link, it cannot be created) is said in one line on standard error, and
-// the program runs unrecorded.
-void record_from_environment() {
-    const char* path = std::getenv("CELLKIT_RECORD");
-    if (path == nullptr || *path == '\0' || recorder::recording()) return;
-    if (const int error = recorder::start(path, false)) {
-        const std::string line = "cellkit: CELLKIT_RECORD=" + environment::shown(path, 4096) +
-                                 ": " + recorder::why(error) + "; the program runs unrecorded\n";
-        [[maybe_unused]] const ssize_t w = ::write(STDERR_FILENO, line.data(), line.size());
-    }
-}
+int64_t now_ms() { return monotonic_ms(); }
 
 class TerminalBackend final : public Backend {
 public:
-    TerminalBackend()
-        : decoder_(esc_delay_from_environment(), modes_from_environment()),
-          options_(options_from_environment()),
-          mouse_allowed_(mouse_allowed(
-              environment::read("CELLKIT_MOUSE", environment::on_off, {}, "the default"),
-              std::getenv("STY") != nullptr)),
+    explicit TerminalBackend(const Settings& settings)
+        : decoder_(settings.esc_delay_ms, settings.key_modes),
+          options_(settings.options),
+          mouse_(settings.mouse_allowed),
           presenter_([this](const Turn& turn) { presenter_turn(turn); }) {
         tty::require_terminal();
         refuse_unknown_codepage();
@@ -164,7 +83,7 @@ public:
         {
             const TerminalLock lock(presenter_);
             presenter_.computing(lock.owner());
-            wanted_mouse(lock.owner());
+            mouse_.before_read(lock.owner());
             if (const auto key = queued_(lock.owner()).pop()) return handed(*key);
         }
         const ReadTurn turn(presenter_);
@@ -179,13 +98,8 @@ public:
         tty::write_all(lock.owner(), "\a");
     }
 
-    // The terminal reports the mouse only while the reads want it, so that
-    // its own text selection works the rest of the time: the console says
-    // so before every read, and the read switches the reports on or off
-    // under the lock it takes anyway (see wanted_mouse), so that saying so
-    // costs no system call. The presenter switches them off once the
-    // program has computed for a while (see mouse_rest_ms).
-    void want_mouse(bool on) override { mouse_wanted_ = on; }
+    // See MouseState.
+    void want_mouse(bool on) override { mouse_.want(on); }
 
     // A program that follows the terminal's size hears of a resize as a
     // report from its key read (see resize_report); others never do.
@@ -308,7 +222,7 @@ private:
         if (!tty::begin_background_write()) return;
         stderr_capture::trim();
         if (!take_typed_ahead(turn)) {
-            if (now_ms() - key_handed_ms_ >= mouse_rest_ms) tty::report_mouse(turn, false);
+            mouse_.at_rest(turn);
             draw_changes(turn);
         }
         tty::end_background_write();
@@ -378,7 +292,7 @@ private:
                 const TerminalLock lock(presenter_);
                 const Owner& owner = lock.owner();
                 presenter_.computing(owner);
-                wanted_mouse(owner);
+                mouse_.before_read(owner);
                 take_events(owner);
                 if (auto key = resize_report()) return key;
                 if (auto key = queued_(owner).pop()) return key;
@@ -406,13 +320,6 @@ private:
         decoder_(owner).feed(in_, now_ms());
         return true;
     }
-
-    // What one input means for the program: a key for it, a signal to
-    // send, or neither (an answer of the terminal, handled here).
-    struct Found {
-        std::optional<Key> key;
-        int signal = 0;
-    };
 
     // The next key or signal in the bytes fed so far, or nothing when they
     // hold no more, and then in *wait how long the decoder may wait for
@@ -444,18 +351,9 @@ private:
             decoder_(owner).feed(in_, now_ms());
     }
 
-    // The mouse reported as the reads want it (want_mouse). Under the
-    // presenter's lock, before a read. The presenter's rest (mouse_rest_ms)
-    // counts from here, so that a turn between this and the read's turn
-    // does not switch the reports off again under the read.
-    void wanted_mouse(const Owner& owner) {
-        key_handed_ms_ = now_ms();
-        tty::report_mouse(owner, mouse_wanted_ && mouse_allowed_);
-    }
-
     // The program has a key: it computes from now on.
     Key handed(const Key& k) {
-        key_handed_ms_ = now_ms();
+        mouse_.handed();
         return k;
     }
 
@@ -532,7 +430,7 @@ private:
         switch (in.kind) {
             case Input::Kind::key:
                 if (in.key.origin == KeyOrigin::mouse) {
-                    if (!mouse_allowed_) return {};
+                    if (!mouse_.allowed()) return {};
                     Key k = in.key;
                     // The cell shown under the pointer; nothing beyond the screen.
                     if (!view_(owner).to_screen(k.mouse)) return {};
@@ -548,24 +446,10 @@ private:
             case Input::Kind::suspend:
                 return signal_or_key(in.key);
             case Input::Kind::kitty_flags:
-                if (!protocol_decided_) {
-                    tty::use_kitty_keyboard(owner);
-                    KeyDecoder& decoder = decoder_(owner);
-                    KeyModes m = decoder.modes();
-                    m.kitty = true;
-                    decoder.set_modes(m);
-                }
-                protocol_decided_ = true;
-                return {};
             case Input::Kind::device_attrs:
-                if (!protocol_decided_) tty::use_modify_other_keys(owner);
-                protocol_decided_ = true;
-                return {};
             case Input::Kind::cursor_style:
-                tty::user_cursor_style(in.value);
-                return {};
             case Input::Kind::synchronized_output:
-                options_.synchronized = in.value == 1 || in.value == 2;
+                answers_.take(owner, in, decoder_(owner), options_);
                 return {};
             case Input::Kind::unmappable:
                 // Typed, but the code page has no code for it: the bell
@@ -574,23 +458,6 @@ private:
                 return {};
         }
         return {};
-    }
-
-    // A key is a signal when the user's settings make it one, as the
-    // terminal's driver would: the character set as intr, quit or susp (not
-    // the fixed Ctrl+C, Ctrl+\ and Ctrl+Z: `stty intr ^X` moves interrupt to
-    // Ctrl+X, `stty intr undef` makes Ctrl+C code 3), and none with `stty
-    // -isig`. A typed printable ASCII character counts (the driver sees its
-    // byte); pasted text never does, nor any other character, whose code is
-    // no byte the user typed (a typed ♥ is 3, not Ctrl+C).
-    static Found signal_or_key(const Key& k) {
-        const bool ascii = k.code >= 0x20 && k.code < 0x7F;
-        const bool typed_byte =
-            k.origin == KeyOrigin::key || (k.origin == KeyOrigin::text && !k.pasted && ascii);
-        if (typed_byte && k.code != 0) {
-            if (const int sig = tty::signal_for(k.code)) return {std::nullopt, sig};
-        }
-        return {k};
     }
 
     // A resize or a resume since the last call: the terminal's contents are
@@ -634,9 +501,8 @@ private:
     Owned<KeyQueue> queued_;
     bool dropping_ = false;  // keys were dropped, the queue full, and the bell rang
     std::string out_, in_;
-    bool protocol_decided_ = false;
-    bool mouse_allowed_;          // mouse_allowed(): else never reported, never acted on
-    bool mouse_wanted_ = false;   // by the reads, as want_mouse last said (program's thread)
+    Answers answers_;  // to the start-up questions
+    MouseState mouse_;
     bool resize_wanted_ = false;  // by the reads, as want_resize last said (program's thread)
     bool resized_ = false;        // the terminal's size changed since the last resize report
     bool unshown_ = false;        // the last frame did not reach the terminal whole
@@ -646,14 +512,6 @@ private:
     // long paste arriving while the program computes is taken in (and a
     // signal key behind it found) within a few turns, and a turn stays short.
     static constexpr int max_reads_a_turn = 16;
-    // How long the program computes without taking a key before the mouse
-    // is no longer reported: longer than a program takes to handle a key,
-    // so that reading with the mouse costs a typist nothing, short enough
-    // that the terminal's own selection works while it computes.
-    static constexpr int64_t mouse_rest_ms = 250;
-    // When the program last got a key or asked for one (or started): the
-    // presenter reads it.
-    std::atomic<int64_t> key_handed_ms_ = now_ms();
     Presenter presenter_;  // last: its thread uses the members above
 };
 
@@ -666,7 +524,7 @@ private:
 // there would take its lock, which the exiting thread may hold: a program's
 // own handler may call exit() from inside a toolkit call.
 Backend& terminal_backend() {
-    static auto* const backend = new TerminalBackend;
+    static auto* const backend = new TerminalBackend(settings_from_environment());
     return *backend;
 }
 

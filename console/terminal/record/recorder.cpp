@@ -14,6 +14,7 @@
 
 #include "terminal/record/asciicast.hpp"
 #include "terminal/tty/byte_seam.hpp"
+#include "terminal/tty/clock.hpp"
 #include "terminal/tty/tty.hpp"
 
 namespace cellkit::console::terminal::recorder {
@@ -29,11 +30,7 @@ std::atomic<bool> input = false;
 static_assert(std::atomic<bool>::is_always_lock_free);
 Size last_size;  // the terminal's owner's
 
-int64_t now_us() {  // async-signal-safe
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
-}
+int64_t now_us() { return monotonic_us(); }  // async-signal-safe
 
 // Async-signal-safe: each line goes in one write, so that the lines of a
 // handler that interrupts a recording thread never land inside its line
