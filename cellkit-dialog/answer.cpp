@@ -81,4 +81,25 @@ std::string answer_text(const Request& request, const std::vector<std::string>& 
     return out;
 }
 
+std::string masked_value(std::string_view mask, std::string_view typed) {
+    if (typed.find_first_not_of(' ') == std::string_view::npos) return {};
+    std::string out;
+    std::size_t n = 0;
+    for (char m : mask) out += m != '_' ? m : n < typed.size() ? typed[n++] : ' ';
+    out.erase(out.find_last_not_of(' ') + 1);
+    return out;
+}
+
+std::string typed_value(std::string_view mask, std::string_view value) {
+    if (value.size() != mask.size()) return std::string(value);
+    std::string typed;
+    for (std::size_t i = 0; i < mask.size(); ++i) {
+        if (mask[i] == '_')
+            typed += value[i];
+        else if (value[i] != mask[i])
+            return std::string(value);
+    }
+    return typed;
+}
+
 }  // namespace cellkit::dialog_cmd

@@ -39,4 +39,16 @@ std::string quoted_tag(std::string_view tag, bool single_quoted);
 // Nothing for the other boxes.
 std::string answer_text(const Request& request, const std::vector<std::string>& values);
 
+// A masked field's value as its mask shows it: each '_' of mask replaced by
+// the next character of typed (a blank once typed runs out), the other
+// characters as they stand, without the blanks at the end; "" when typed
+// is empty or all blanks.
+std::string masked_value(std::string_view mask, std::string_view typed);
+
+// The characters a masked field starts with, from a script's value: the
+// value itself, or, when it is written as the mask shows it (as long as the
+// mask, the same literals in the same places), the characters at the
+// mask's underscores.
+std::string typed_value(std::string_view mask, std::string_view value);
+
 }  // namespace cellkit::dialog_cmd

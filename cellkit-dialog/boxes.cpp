@@ -3,9 +3,14 @@
 #include "boxes.hpp"
 
 #include <cellkit/dialogs.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <deque>
 
+#include "checks.hpp"
+#include "gauge_input.hpp"
 #include "prompt.hpp"
 #include "text.hpp"
 
@@ -95,9 +100,135 @@ Outcome list(const Request& r, Converted& c) {
     return o;
 }
 
+// Each field of a form as the form box takes it: its mask (the script's, or
+// a plain field's), its value's array and its check.
+struct FormPart {
+    std::string mask;
+    std::vector<char> value;
+    std::string classes;
+    FIELD_CHECK check{};
+};
+
+// The longest field the field editor takes.
+constexpr int field_max = 79;
+
+Outcome form(const Request& r, Converted& c) {
+    std::vector<FormPart> parts(r.fields.size());
+    std::vector<DIALOG_FIELD> fields(r.fields.size());
+    for (std::size_t i = 0; i < r.fields.size(); ++i) {
+        const FormField& f = r.fields[i];
+        FormPart& p = parts[i];
+        DIALOG_FIELD& d = fields[i];
+        std::string start = to_screen(f.value);
+        int positions = 0;
+        if (!f.mask.empty()) {
+            p.mask = to_screen(f.mask);
+            positions = static_cast<int>(std::count(p.mask.begin(), p.mask.end(), '_'));
+            if (positions == 0 || p.mask.size() > field_max)
+                return refused("field \"" + f.label +
+                               "\": its mask needs at least one _ and at most " +
+                               std::to_string(field_max) + " characters");
+            start = typed_value(p.mask, start);
+            d.mask = p.mask.c_str();
+        } else {
+            // A field that shows without changing is as long as its text.
+            positions = f.shown <= 0 ? std::max<int>(1, static_cast<int>(start.size()))
+                                     : (f.length > 0 ? f.length : f.shown);
+            positions = std::min(positions, field_max);
+            d.length = positions;
+        }
+        p.value.assign(std::max<std::size_t>(start.size(), static_cast<std::size_t>(positions)) + 1,
+                       '\0');
+        std::copy(start.begin(), start.end(), p.value.begin());
+        d.label = c.keep(f.label);
+        d.label_row = f.label_row;
+        d.label_col = f.label_col;
+        d.row = f.row;
+        d.col = f.col;
+        d.value = p.value.data();
+        d.size = p.value.size();
+        if (f.kind == FieldKind::hidden) d.flags |= DIALOG_FIELD_HIDDEN;
+        if (f.kind == FieldKind::read_only || (f.shown <= 0 && f.mask.empty()))
+            d.flags |= DIALOG_FIELD_READ_ONLY;
+        if (const auto classes = check_classes(f.check, positions); classes && !classes->empty()) {
+            p.classes = *classes;
+            p.check.classes = p.classes.c_str();
+            d.check = &p.check;
+        }
+    }
+    if (fields.empty()) return refused("the form has no fields");
+    Outcome o;
+    o.ending = ending_of(
+        dialog_form(c.options(), c.text(), fields.data(), static_cast<int>(fields.size())));
+    if (o.ending == Ending::error)
+        o.error = "the form does not fit the screen, or a field is outside its form";
+    if (o.ending != Ending::ok) return o;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const std::string typed = parts[i].value.data();
+        const bool masked = !parts[i].mask.empty() && !r.unmasked;
+        o.values.push_back(from_screen(masked ? masked_value(parts[i].mask, typed) : typed));
+    }
+    return o;
+}
+
+// An input or password box over a plain field as wide as the box allows
+// (the screen's room less the frame and a blank each side at most). A
+// start value the field cannot hold whole is refused rather than cut.
+Outcome input_box(const Request& r, Converted& c) {
+    constexpr int room = SCREEN_COLS - 4, sides = 4;
+    const int field = (r.width > 0 ? std::min(r.width, room) : room) - sides;
+    std::string value = r.init ? to_screen(*r.init) : std::string();
+    if (static_cast<int>(value.size()) > field)
+        return refused("the start value is longer than the box's field (" + std::to_string(field) +
+                       " characters)");
+    value.resize(static_cast<std::size_t>(field) + 1, '\0');
+    Outcome o;
+    const int result =
+        r.kind == BoxKind::passwordbox
+            ? dialog_password(c.options(), c.text(), value.data(), value.size())
+            : dialog_input(c.options(), c.text(), nullptr, value.data(), value.size());
+    o.ending = ending_of(result);
+    if (o.ending == Ending::error) o.error = "the input box does not fit the screen";
+    if (o.ending == Ending::ok) o.values.push_back(from_screen(value.c_str()));
+    // A password leaves no copy behind in this program either.
+    volatile char* p = value.data();
+    for (std::size_t i = 0; i < value.size(); ++i) p[i] = 0;
+    return o;
+}
+
+// The gauge, updated from what the script writes to the command's input
+// until it closes it.
+Outcome gauge(const Request& r, Converted& c, int input) {
+    Outcome o;
+    if (dialog_gauge_open(c.options(), c.text(), r.percent) != DIALOG_OK) {
+        o.error = "the gauge does not fit the screen";
+        return o;
+    }
+    GaugeInput in;
+    int percent = r.percent;
+    const auto show = [&percent](const std::vector<GaugeUpdate>& updates) {
+        for (const GaugeUpdate& u : updates) {
+            if (u.percent) percent = *u.percent;
+            const std::string text = u.text ? to_screen(prompt_text(*u.text, true, false)) : "";
+            dialog_gauge_update(percent, u.text ? text.c_str() : nullptr);
+        }
+    };
+    char buf[4096];
+    for (;;) {
+        const ssize_t n = ::read(input, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        show(in.feed({buf, static_cast<std::size_t>(n)}));
+    }
+    show(in.finish());
+    dialog_close();
+    o.ending = Ending::ok;
+    return o;
+}
+
 }  // namespace
 
-Outcome run_box(const Request& r, int /*input*/) {
+Outcome run_box(const Request& r, int input) {
     Converted c(r);
     Outcome o;
     switch (r.kind) {
@@ -111,6 +242,20 @@ Outcome run_box(const Request& r, int /*input*/) {
         case BoxKind::checklist:
         case BoxKind::radiolist:
             return list(r, c);
+        case BoxKind::inputbox:
+        case BoxKind::passwordbox:
+            return input_box(r, c);
+        case BoxKind::infobox:
+            o.ending = ending_of(dialog_info(c.options(), c.text()));
+            if (o.ending == Ending::ok) dialog_close();
+            break;
+        case BoxKind::gauge:
+            return gauge(r, c, input);
+        case BoxKind::form:
+        case BoxKind::passwordform:
+        case BoxKind::mixedform:
+        case BoxKind::maskedform:
+            return form(r, c);
         default:
             return refused("this box is not available yet");
     }

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "checks.hpp"
+
 namespace cellkit::dialog_cmd {
 namespace {
 
@@ -305,6 +307,12 @@ private:
         if (g.size() == 11) {
             f.mask = g[9];
             f.check = g[10];
+            if (!check_classes(f.check, 1)) {
+                fail(where + "unknown check \"" + f.check +
+                     "\" (digits, letters, alnum, upper, upper-letters, upper-alnum, a class "
+                     "string of 9 a x _ A X U, or -)");
+                return;
+            }
         }
         r().fields.push_back(std::move(f));
     }

@@ -368,6 +368,12 @@ extern "C" int field_guards(int on) {
     return was;
 }
 
+extern "C" int field_moves_end(int on) {
+    const int was = cellkit::entry::moves_end ? 1 : 0;
+    cellkit::entry::moves_end = on != 0;
+    return was;
+}
+
 extern "C" void insert_line(void) {
     set_cursor_type(inserting != 0 ? CURSOR_BLOCK : CURSOR_UNDERLINE);
 }

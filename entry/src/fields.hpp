@@ -25,11 +25,16 @@ extern FIELD* last_edited;
 // Off at program start.
 extern bool guarded;
 
+// Whether field_moves_end is in force: in a template of one field the keys
+// that go to the previous, the first or the last field end the form too.
+// Off at program start.
+extern bool moves_end;
+
 // Puts the library back to its state at program start: no current field
-// (fld, buff, mask null), no template started or ended, no click read, insert mode
-// on, no field checks, styles or guards in force, clicks beside the fields
-// doing nothing. The window manager and the console are left
-// alone.
+// (fld, buff, mask null), no template started or ended, no click read,
+// insert mode on, no field checks, styles, guards or ending moves in force,
+// clicks beside the fields doing nothing. The window manager and the
+// console are left alone.
 void reset();
 
 // Shows field f from its mask character msk (the fx-th) to the end of the

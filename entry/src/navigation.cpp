@@ -95,13 +95,13 @@ bool next_field(int16_t key, int& first_key) {
         case KEY_CTRL_LEFT:
             if (fld == fhead) fld = ftail;
             --fld;
-            return false;
+            return moves_end && fhead + 1 == ftail;
         case KEY_CTRL_HOME:
             fld = fhead;
-            return false;
+            return moves_end && fhead + 1 == ftail;
         case KEY_CTRL_END:
             fld = ftail - 1;
-            return false;
+            return moves_end && fhead + 1 == ftail;
         case KEY_MOUSE: {
             // A click into another field: it is entered as a key would
             // enter it, and the click then puts the cursor where it landed.

@@ -15,6 +15,7 @@ FIELD* ftail = nullptr;
 Checks checks;
 const FIELD_STYLE* styles = nullptr;
 bool guarded = false;
+bool moves_end = false;
 FIELD* last_edited = nullptr;
 mouse_event click{};
 bool clicks_end = false;
@@ -29,6 +30,7 @@ void reset() {
     checks = Checks{};
     styles = nullptr;
     guarded = false;
+    moves_end = false;
     last_edited = nullptr;
     click = mouse_event{};
     clicks_end = false;

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pty_program.hpp"
@@ -51,13 +52,15 @@ std::string slurp(const std::filesystem::path& p) {
 }
 
 // What the terminal sends for keys written as keys:: has them: the arrows
-// as SS3 sequences once the program has switched the cursor keys to
+// (and Home and End) as SS3 sequences once the program has switched the cursor keys to
 // application mode (dialog does, the toolkit does not).
 std::string as_typed(const PtyProgram& p, std::string keys) {
     if (!p.screen().application_cursor_keys()) return keys;
     for (std::size_t at = keys.find("\x1b["); at != std::string::npos;
          at = keys.find("\x1b[", at + 1))
-        if (at + 2 < keys.size() && keys[at + 2] >= 'A' && keys[at + 2] <= 'D') keys[at + 1] = 'O';
+        if (at + 2 < keys.size() &&
+            std::string_view("ABCDHF").find(keys[at + 2]) != std::string_view::npos)
+            keys[at + 1] = 'O';
     return keys;
 }
 
@@ -106,6 +109,10 @@ const std::string menu =
 const std::string checklist =
     "--checklist Toppings 0 0 0 ham Ham on 'hot sauce' Sauce off olives Olives on";
 
+const std::string form =
+    "--form 'Who are you' 0 0 0 Name: 1 1 joe 1 10 20 0 Age: 2 1 '' 2 10 5 0 "
+    "Fixed: 3 1 fixed 3 10 0 0";
+
 const std::vector<Script>& scripts() {
     static const std::vector<Script> all = {
         {"menu_down_enter",
@@ -148,6 +155,41 @@ const std::vector<Script>& scripts() {
          {{"Save the file?", keys::esc}},
          {"DIALOG_ESC=9"}},
         {"msgbox", to_stderr("--msgbox 'All done.' 0 0"), {{"All done.", keys::enter}}},
+        {"inputbox",
+         to_stdout("--inputbox 'Your name' 0 0 Jo"),
+         {{"Your name", std::string(keys::end) + "hn" + keys::enter}}},
+        {"inputbox_cancel",
+         to_stdout("--inputbox 'Your name' 0 0 Jo"),
+         {{"Your name", std::string(keys::tab) + keys::tab + keys::enter}}},
+        {"inputbox_esc", to_stdout("--inputbox 'Your name' 0 0 Jo"), {{"Your name", keys::esc}}},
+        {"passwordbox",
+         to_stderr("--insecure --passwordbox Password 0 0"),
+         {{"Password", "s3cret" + std::string(keys::enter)}}},
+        {"gauge",
+         "{ echo 10; sleep 0.2; printf 'XXX\\n50\\nHalf way there\\nXXX\\n'; sleep 0.5; echo 100; "
+         "sleep 0.2; } | \"$DIALOG\" --gauge Working 8 40 0 2>\"$ANSWER\"; echo $? >\"$STATUS\"",
+         {{"Half way there", ""}}},
+        {"infobox", to_stderr("--infobox 'Please wait' 5 30"), {}},
+        {"form",
+         to_stderr(form),
+         {{"Who are you", "X" + std::string(keys::down) + "42" + keys::enter}}},
+        {"form_output_fd",
+         "\"$DIALOG\" --output-fd 3 " + form + " 3>\"$ANSWER\"; echo $? >\"$STATUS\"",
+         {{"Who are you", std::string(keys::down) + "7" + keys::enter}}},
+        {"form_cancel",
+         to_stderr(form),
+         {{"Who are you", "X" + std::string(keys::tab) + keys::tab + keys::enter}}},
+        {"form_up_wraps",
+         to_stderr(form),
+         {{"Who are you", std::string(keys::up) + "9" + keys::up + "Z" + keys::enter}}},
+        {"mixedform",
+         to_stderr("--mixedform Account 0 0 0 User: 1 1 ann 1 8 12 0 0 Pin: 2 1 '' 2 8 6 0 1 "
+                   "Host: 3 1 box 3 8 12 0 2"),
+         {{"Account", std::string(keys::down) + "1234" + keys::enter}}},
+        {"passwordform",
+         to_stderr(
+             "--insecure --passwordform Login 0 0 0 Pass: 1 1 '' 1 7 10 0 Again: 2 1 '' 2 7 10 0"),
+         {{"Login", "ab" + std::string(keys::down) + "cd" + keys::enter}}},
         {"unknown_option",
          to_stderr("--no-such-option --msgbox Hello 0 0") + "; : >\"$ANSWER\"",
          {}},

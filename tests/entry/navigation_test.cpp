@@ -315,6 +315,43 @@ TEST_F(OneField, OtherMovesStartANewVisit) {
     }
 }
 
+TEST_F(OneField, FieldMovesEndMakesTheOtherMovesEndItToo) {
+    EXPECT_EQ(field_moves_end(1), 0);
+    field_guards(1);  // for Shift+Tab
+    for (int key : {KEY_UP, KEY_CTRL_LEFT, KEY_CTRL_HOME, KEY_CTRL_END, KEY_SHIFT_TAB}) {
+        // (Ctrl+Left ends the editing only from position 1.)
+        if (key == KEY_CTRL_LEFT)
+            press({'q', KEY_LEFT, key});
+        else
+            press({'q', key});
+        EXPECT_EQ(data_entry(t.data(), 1, 1), key) << key;
+        EXPECT_STREQ(b, "q  ") << key;
+        EXPECT_EQ(term->pending(), 0u);
+    }
+    // The leave check is asked first: it may keep the field.
+    static int asked = 0;
+    asked = 0;
+    FIELD_CHECK checks[] = {
+        {t.data(), nullptr, nullptr,
+         [](FIELD*, int key) { return key == KEY_UP && asked++ == 0 ? -1 : 0; }},
+        {}};
+    ASSERT_EQ(field_checks(checks), 0);
+    press({KEY_UP, 'r', KEY_UP});
+    EXPECT_EQ(data_entry(t.data(), 1, 1), KEY_UP);
+    EXPECT_EQ(asked, 2);
+    EXPECT_STREQ(b, "r  ");
+    field_checks(nullptr);
+    // A template of more fields moves as before.
+    char b2[4] = "   ";
+    std::array<FIELD, 3> two{{{2, 2, 1, b, m, nullptr, 0}, {3, 2, 1, b2, m, nullptr, 0}, {}}};
+    press({KEY_UP, 's', KEY_ESC});
+    EXPECT_EQ(data_entry(two.data(), 1, 1), KEY_ESC);
+    EXPECT_STREQ(b2, "s  ");
+    EXPECT_EQ(field_moves_end(0), 1);
+    press({KEY_UP, KEY_ESC});
+    EXPECT_EQ(data_entry(t.data(), 1, 1), KEY_ESC);
+}
+
 // ---- Templates at the edges ------------------------------------------------
 
 TEST_F(NavigationTest, TemplateWithoutAFieldReturnsAtOnceDrawingNothing) {

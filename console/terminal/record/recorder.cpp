@@ -94,11 +94,10 @@ int start(const char* path, bool replace) {
     if (fd < 0) return errno;
     struct stat st {};
     int error = 0;
-    if (fstat(fd, &st) != 0)
-        error = errno;
-    else if (!S_ISREG(st.st_mode))
+    const bool stated = fstat(fd, &st) == 0;
+    if (stated && !S_ISREG(st.st_mode))
         error = EINVAL;  // a device or a pipe is no recording
-    else if (replace && (ftruncate(fd, 0) != 0 || fchmod(fd, 0600) != 0))
+    else if (!stated || (replace && (ftruncate(fd, 0) != 0 || fchmod(fd, 0600) != 0)))
         error = errno;
     const std::string head =
         asciicast::header(tty::size(), std::time(nullptr), std::getenv("TERM"));

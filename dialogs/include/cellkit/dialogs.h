@@ -221,6 +221,81 @@ int dialog_input(const DIALOG_OPTIONS* options, const char* text, const char* fi
 int dialog_password(const DIALOG_OPTIONS* options, const char* text, char* value, size_t size)
     CELLKIT_LINK(dialog_password);
 
+/* ---- Forms ---------------------------------------------------------------
+ * A text (wrapped as in a message box, possibly empty) above a form's area
+ * of labels and fields placed where the program says, OK and Cancel below
+ * (OK alone with no_cancel). The area is as wide and as tall as its labels
+ * and fields need (at least list_height rows), one blank column in from the
+ * frame; the box fits it (width and height 0) or takes the size given, and
+ * a form that does not fit the screen's room is refused.
+ * Keys: each field is edited by the field editor (insert and overwrite,
+ * word moves and deletions, under field_guards); Down, Right past the last
+ * input position and Ctrl+Right past the last word go to the next field
+ * that may change, after the last the first; Up, Ctrl+Left and Shift+Tab to
+ * the previous, before the first the last; Ctrl+Home and Ctrl+End to the
+ * first and the last; Enter presses the default button (OK, Cancel with
+ * defaultno); Tab goes to the buttons, where Tab, Shift+Tab, Left and Right
+ * move (Tab from the last button, Shift+Tab from the first and Up go back
+ * into the field), Enter, Space or a typed first letter chooses, and a
+ * left click on a button chooses it; Esc leaves. A read-only field is
+ * shown in the box's colours and never entered.
+ * A left click on a field that may change goes into it, on a button
+ * chooses it. While the box runs its own field checks and styles are in
+ * force; the program's styles, field_guards, field_clicks_end and
+ * field_moves_end are put back afterwards, its checks are taken away (none
+ * are in force after the box returns). No template
+ * is the last started once the box has closed (field_tally and
+ * clear_template do nothing until the next data_entry); last_field names a
+ * record of the box's own (its text wiped) until the next form runs. A box
+ * cannot open while a template runs: DIALOG_ERROR. */
+
+/* How a form field is edited. */
+enum {
+    DIALOG_FIELD_HIDDEN = 1,   /* shows a '*' for each character typed */
+    DIALOG_FIELD_READ_ONLY = 2 /* shown, never entered */
+};
+
+/* One label and field of a form.
+ *   label:     shown from label_row, label_col (from 1, the area's top-left
+ *              cell); null or empty: none;
+ *   row, col:  the field's first cell, from 1 in the area;
+ *   mask:      the field's display mask (its underscores the input
+ *              positions, the rest literals shown as they stand, at most 79
+ *              characters); null: a plain field of `length` positions;
+ *   length:    a plain field's input positions, 1 to 79; ignored with a mask;
+ *   value:     the field's characters at the start (cut to the field), and
+ *              on DIALOG_OK the field's characters (the typed ones, not the
+ *              mask's literals) without the blanks at their end,
+ *              zero-terminated, as field_get gives them; on any other result
+ *              it is left as it was;
+ *   size:      value's array: at least the input positions plus one;
+ *   flags:     0, or DIALOG_FIELD_HIDDEN and DIALOG_FIELD_READ_ONLY or'ed;
+ *   check:     null, or the position classes, accept routine and leave
+ *              check of the field (see field_checks in cellkit/entry.h); its
+ *              `field` member is not read: the box checks its own record. */
+typedef struct dialog_field {
+    const char* label;
+    int label_row;
+    int label_col;
+    int row;
+    int col;
+    const char* mask;
+    int length;
+    char* value;
+    size_t size;
+    int flags;
+    const FIELD_CHECK* check;
+} DIALOG_FIELD;
+
+/* A form of count fields. Returns DIALOG_OK, DIALOG_CANCEL, DIALOG_ESC, or
+ * DIALOG_ERROR (nothing drawn, no key read, no value changed) for a null
+ * fields, a count below 1, a field without an input position, with a null
+ * value, a size too small or a place before the area's first row or
+ * column, a form wider or taller than the screen's room, or a box that
+ * cannot open. A form whose fields may none of them change runs on its
+ * buttons alone. Every field's characters are wiped from the library's
+ * memory before the call returns. */
+int dialog_form(const DIALOG_OPTIONS* options, const char* text, DIALOG_FIELD* fields, int count);
 /* ---- Boxes that stay open ------------------------------------------------
  * An info box and a gauge are drawn and left on the window stack while the
  * program goes on (they read no key); the screen shows them while the

@@ -124,6 +124,18 @@ void insert_line(void) CELLKIT_LINK(insert_line);
  * call, 1 on or 0 off. */
 int field_guards(int on) CELLKIT_LINK(field_guards);
 
+/* For a program that runs each field of its own form as a template of one
+ * field and moves among them itself: with on non-zero, from the next key
+ * on, a template of one field also ends on the keys that go to the
+ * previous, the first or the last field (Up, Ctrl+Left on its first input
+ * position, Shift+Tab under field_guards, Ctrl+Home, Ctrl+End), returning
+ * that key, as it ends on the next-field keys (see data_entry); the field's
+ * leave check is asked first, as for any key that leaves it. Templates of
+ * more fields are not affected. 0, the state at program start, puts back
+ * what data_entry describes. Holds for every template until changed.
+ * Returns the setting before the call, 1 on or 0 off. */
+int field_moves_end(int on);
+
 /* Runs the template fldin on the top window and returns the key that ended
  * the form.
  *   init:     non-zero blanks every buffer first (clear_template); 0 shows and
