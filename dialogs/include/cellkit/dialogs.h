@@ -295,7 +295,8 @@ typedef struct dialog_field {
  * cannot open. A form whose fields may none of them change runs on its
  * buttons alone. Every field's characters are wiped from the library's
  * memory before the call returns. */
-int dialog_form(const DIALOG_OPTIONS* options, const char* text, DIALOG_FIELD* fields, int count);
+int dialog_form(const DIALOG_OPTIONS* options, const char* text, DIALOG_FIELD* fields, int count)
+    CELLKIT_LINK(dialog_form);
 /* ---- Boxes that stay open ------------------------------------------------
  * An info box and a gauge are drawn and left on the window stack while the
  * program goes on (they read no key); the screen shows them while the

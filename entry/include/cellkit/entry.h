@@ -134,7 +134,7 @@ int field_guards(int on) CELLKIT_LINK(field_guards);
  * more fields are not affected. 0, the state at program start, puts back
  * what data_entry describes. Holds for every template until changed.
  * Returns the setting before the call, 1 on or 0 off. */
-int field_moves_end(int on);
+int field_moves_end(int on) CELLKIT_LINK(field_moves_end);
 
 /* Runs the template fldin on the top window and returns the key that ended
  * the form.

@@ -262,6 +262,7 @@ void ck_clear_template(void);
 extern int16_t ck_inserting;
 void ck_insert_line(void);
 int ck_field_guards(int on);
+int ck_field_moves_end(int on);
 int16_t ck_data_entry(CK_FIELD* fldin, int init, int firstfld);
 int ck_field_set(CK_FIELD* f, const char* text);
 int ck_field_get(const CK_FIELD* f, char* out, size_t size);
@@ -363,6 +364,24 @@ int ck_dialog_input(const CK_DIALOG_OPTIONS* options, const char* text, const ch
                     char* value, size_t size);
 int ck_dialog_password(const CK_DIALOG_OPTIONS* options, const char* text, char* value,
                        size_t size);
+
+/* Forms of several fields. */
+enum { CK_DIALOG_FIELD_HIDDEN = 1, CK_DIALOG_FIELD_READ_ONLY = 2 };
+typedef struct ck_dialog_field {
+    const char* label;
+    int label_row;
+    int label_col;
+    int row;
+    int col;
+    const char* mask;
+    int length;
+    char* value;
+    size_t size;
+    int flags;
+    const CK_FIELD_CHECK* check;
+} CK_DIALOG_FIELD;
+int ck_dialog_form(const CK_DIALOG_OPTIONS* options, const char* text, CK_DIALOG_FIELD* fields,
+                   int count);
 
 /* The info box and the gauge. */
 int ck_dialog_info(const CK_DIALOG_OPTIONS* options, const char* text);
