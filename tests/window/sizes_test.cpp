@@ -89,6 +89,16 @@ TEST_F(WindowSizes, TheErrorMessageIsCentredOnTheScreen) {
     EXPECT_EQ(cellkit::test::text(shown, 2, 1, 20), "  │A message far l │");
 }
 
+// A resize is no wrong key for the error pop-up: it rings no bell.
+TEST_F(WindowSizes, AResizeDuringAnErrorMessageRingsNoBell) {
+    ASSERT_EQ(console_fit_terminal(CONSOLE_FIT), 1);
+    term->resize({30, 100});
+    term->key(KEY_ESC);
+    error_message("Disk full");
+    EXPECT_EQ(term->bells(), 1);
+    EXPECT_EQ(curr_wnd, 0);
+}
+
 TEST_F(WindowSizes, GetkeyReportsAResizeOnlyToAProgramThatFollowsTheTerminal) {
     term->resize({30, 100});
     term->key('a');

@@ -38,7 +38,7 @@ void wait_for_esc() {
         if (ring) putch(CHAR_BELL);
         const int c = getkey_mouse(&ev);
         if (closes(c, ev)) return;
-        ring = c != KEY_MOUSE;
+        ring = c != KEY_MOUSE && c != KEY_RESIZE;  // neither is a wrong key
     }
 }
 
