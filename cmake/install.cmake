@@ -91,4 +91,4 @@ install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/cellkit COMPO
 set(cellkit_examples_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/libcellkit-dev/examples)
 install(FILES examples/README.md DESTINATION ${cellkit_examples_dir} COMPONENT examples EXCLUDE_FROM_ALL)
 install(DIRECTORY examples/ DESTINATION ${cellkit_examples_dir} COMPONENT examples EXCLUDE_FROM_ALL
-  FILES_MATCHING PATTERN "*.c" PATTERN "*.h" PATTERN "*.cpp" PATTERN "*.hpp")
+  FILES_MATCHING PATTERN "*.c" PATTERN "*.h" PATTERN "*.cpp" PATTERN "*.hpp" PATTERN "*.sh")
