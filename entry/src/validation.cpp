@@ -67,6 +67,8 @@ bool is_class(char k) {
         case FIELD_UPPER_ALPHA:
         case FIELD_UPPER_ALNUM:
         case FIELD_UPPER:
+        case FIELD_DIGIT_OR_BLANK:
+        case FIELD_FIXED:
             return true;
         default:
             return false;
@@ -80,7 +82,10 @@ bool class_takes(char k, unsigned char c) {
     if (raises(k) && raised(c) != c) return false;
     switch (k) {
         case FIELD_DIGIT:
+        case FIELD_DIGIT_OR_BLANK:
             return is_digit(c);
+        case FIELD_FIXED:
+            return false;
         case FIELD_ALPHA:
         case FIELD_UPPER_ALPHA:
             return is_letter(c);
@@ -151,6 +156,33 @@ public:
         return !k_.has_accept() || k_.call_accept(at + 1, c) != 0;
     }
 
+    // Whether an edit that turns the n positions of before into after,
+    // writing positions from..to - 1, is allowed: each character written
+    // fits its position, no fixed position changes, and no blank of a
+    // digits position comes to stand before a character (a gap the field
+    // did not have: "1 2" is no number).
+    bool allows(const char* before, const char* after, int n, int from, int to) const {
+        for (int i = from; i < to; ++i) {
+            const auto c = static_cast<unsigned char>(after[i]);
+            if (class_at(i) == FIELD_FIXED && after[i] != before[i]) return false;
+            if (!fits(i, c)) return false;
+        }
+        for (int i = 0; i < n; ++i)
+            if (gap(after, n, i) && !gap(before, n, i)) return false;
+        return true;
+    }
+
+private:
+    // Whether position i of buffer b is a blank inside a digits class with a
+    // character after it in the field.
+    bool gap(const char* b, int n, int i) const {
+        if (class_at(i) != FIELD_DIGIT || static_cast<unsigned char>(b[i]) != blank) return false;
+        for (int j = i + 1; j < n; ++j)
+            if (static_cast<unsigned char>(b[j]) != blank) return true;
+        return false;
+    }
+
+public:
 private:
     const FieldChecks& k_;
     std::size_t classes_;
@@ -201,12 +233,17 @@ bool typed_allowed(const Edit& e, int& c) {
     const int at = e.walk.offset(e.at), n = e.walk.positions();
     unsigned char ch = static_cast<unsigned char>(c & 0xFF);
     if (raises(judge.class_at(at))) ch = raised(ch);
-    bool ok = judge.fits(at, ch);
-    if (ok && inserting != 0) {
-        const char* const b = e.walk.buffer();
-        for (int i = at; ok && i + 1 < n; ++i)
-            ok = judge.fits(i + 1, static_cast<unsigned char>(b[i]));
+    // The field as the key would leave it: the character at the cursor, and
+    // in insert mode the rest pushed along.
+    const char* const b = e.walk.buffer();
+    std::array<char, line_cap> after{};
+    std::memcpy(after.data(), b, static_cast<std::size_t>(n));
+    if (at < n) {
+        if (inserting != 0)
+            for (int i = n - 1; i > at; --i) after[static_cast<std::size_t>(i)] = b[i - 1];
+        after[static_cast<std::size_t>(at)] = static_cast<char>(ch);
     }
+    const bool ok = at >= n || judge.allows(b, after.data(), n, at, inserting != 0 ? n : at + 1);
     if (!ok) {
         refuse();
         return false;
@@ -223,13 +260,14 @@ bool deletion_allowed(const Edit& e, int offset, int count) {
     if (from < 0 || from >= n || count <= 0) return true;  // nothing would move
     e.publish();                                           // for the accept routine
     const char* const b = e.walk.buffer();
-    for (int i = from; i < n; ++i) {
-        const unsigned char moved =
-            i + count < n ? static_cast<unsigned char>(b[i + count]) : blank;
-        if (!judge.fits(i, moved)) {
-            ring();
-            return false;
-        }
+    std::array<char, line_cap> after{};
+    std::memcpy(after.data(), b, static_cast<std::size_t>(n));
+    for (int i = from; i < n; ++i)
+        after[static_cast<std::size_t>(i)] =
+            i + count < n ? b[i + count] : static_cast<char>(blank);
+    if (!judge.allows(b, after.data(), n, from, n)) {
+        ring();
+        return false;
     }
     return true;
 }

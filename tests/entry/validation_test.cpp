@@ -94,6 +94,12 @@ const Refusal refusals[] = {
     {"CtrlDPullsLetterIntoDigit", "_____", "9_9__", "1 x  ", ins, {}, KEY_CTRL_D},
     {"CtrlDOnBlanksPullsLetterIntoDigit", "_____", "99___", "1  x ", ins, {KEY_RIGHT}, KEY_CTRL_D},
     {"DelPullsLowerCaseIntoUpper", "_____", "U____", "Ab   ", ins, {}, KEY_DEL},
+    {"BlankBetweenDigits", "_____", "99999", "12   ", ovr, {}, ' '},
+    {"TypingPastABlankOfDigits", "_____", "99999", "1    ", ovr, {KEY_RIGHT, KEY_RIGHT}, '2'},
+    {"InsertingABlankBeforeDigits", "_____", "99999", "12   ", ins, {}, ' '},
+    {"DeletionPullsADigitBehindABlank", "_____", "9____", "1 3  ", ins, {}, KEY_DEL},
+    {"TypingIntoAFixedPosition", "_____", "-9999", "x1   ", ovr, {}, 'y'},
+    {"DeletionIntoAFixedPosition", "_____", "--999", "ab1  ", ins, {KEY_RIGHT}, KEY_DEL},
 };
 // clang-format on
 
@@ -136,7 +142,11 @@ struct Accepted {
 // clang-format off
 const Accepted accepted[] = {
     {"DigitsInDigits", "99999", "     ", ins, {'1', '2', '3'}, "123  ", 4},
-    {"BlankAlwaysFits", "99999", "12   ", ovr, {' '}, " 2   ", 2},
+    {"BlankFitsWhereTheClassSaysSo", "#####", "12   ", ovr, {' '}, " 2   ", 2},
+    {"BlankOfDigitsAtTheEmptyEnd", "99999", "12   ", ovr, {KEY_RIGHT, ' '}, "1    ", 3},
+    {"DeletionLeavesTheBlanksAtTheEnd", "99999", "123  ", ins, {KEY_DEL}, "23   ", 1},
+    {"TypingOverAnOldGapIsNotJudgedForIt", "99999", "1 3  ", ovr, {'5'}, "5 3  ", 2},
+    {"FixedPositionsAroundAnEditableOne", "--9--", "ab1cd", ovr, {KEY_RIGHT, KEY_RIGHT, '7'}, "ab7cd", 4},
     {"UpperAlnumRaises", "XXXXX", "     ", ins, {'a', '1', 'b'}, "A1B  ", 4},
     {"UpperAnyRaisesAndTakesTheRest", "UUUUU", "     ", ins, {'q', '-', 'Z'}, "Q-Z  ", 4},
     {"UpperLetterRaisesAccented", "AAAAA", "     ", ins, {text | 132, text | 135, text | 131}, "\x8e\x80\x83  ", 4},

@@ -23,6 +23,7 @@
 
 #include "terminal/output/sequences.hpp"
 #include "terminal/tty/byte_seam.hpp"
+#include "terminal/tty/clock.hpp"
 #include "terminal/tty/stderr_capture.hpp"
 
 namespace cellkit::console::terminal::tty {
@@ -50,35 +51,76 @@ struct Sequence {
     }
 };
 
-termios saved{};     // the user's settings
-termios raw_mode{};  // ours
-
-// Atomics, not volatile flags: the presenter's thread reads them too.
-// Lock-free, so that the signal handlers may use them.
-std::atomic<int> taken = 0;               // raw mode and our modes are on now
-std::atomic<int> leaving = 0;             // on the way out: a late SIGCONT must not take it again
-std::atomic<int> background_writing = 0;  // the presenter's thread is writing a frame
-std::atomic<pthread_t> background_thread{};  // which thread that is (begin_background_write)
-// The program gave the terminal back (give_back) and has not taken it
-// again: a SIGCONT takes nothing, Ctrl+Z rings no bell.
-std::atomic<int> held_back = 0;
+// What a signal handler must reach is global, since a handler takes no
+// argument, and it is all here: the user's settings and ours, the
+// prebuilt sequences that take the terminal and give it back, the flags
+// the handlers read and set, the descriptors they write to, and the exit's
+// deadline. Plain data and lock-free atomics (the presenter's thread reads
+// them too): each is written before a handler that reads it can run, or
+// atomically. Nothing else in this file is read by a handler.
+struct HandlerReach {
+    termios saved{};              // the user's settings
+    termios raw_mode{};           // ours
+    std::atomic<int> taken{0};    // raw mode and our modes are on now
+    std::atomic<int> leaving{0};  // on the way out: a late SIGCONT must not take it again
+    std::atomic<int> background_writing{0};      // the presenter's thread is writing a frame
+    std::atomic<pthread_t> background_thread{};  // which thread that is (begin_background_write)
+    // The program gave the terminal back (give_back) and has not taken it
+    // again: a SIGCONT takes nothing, Ctrl+Z rings no bell.
+    std::atomic<int> held_back{0};
+    // Two copies of each sequence so that a handler never reads one
+    // half-built; `current` says which (written under the presenter's lock).
+    Sequence enter_seq[2], leave_seq[2];
+    std::atomic<int> current{0};
+    // A resize or a resume happened (`events`), and the pipe that wakes the
+    // key reader's wait for it.
+    int event_pipe[2] = {-1, -1};
+    std::atomic<int> events{0};
+    // The start-up queries end with the device attributes, which every
+    // terminal answers, and a terminal answers in order: once the answer to
+    // that one (CSI ? ... c, a shape no key has) has been read, no answer is
+    // on its way. Until then, one would reach the shell if the program gave
+    // the terminal back now, and the shell would take it for typing (`1;2c`
+    // at its prompt).
+    std::atomic<int> answers_due{0};
+    int answer_scan = 0;  // how much of CSI ? <digits;> c the last bytes read were
+    // The exit's budget for a terminal that takes nothing (see write_raw).
+    volatile sig_atomic_t exit_deadline_set = 0;
+    int64_t exit_deadline_ms = 0;
+    int64_t exit_limit_at_ms = 0;
+    // The terminal, opened again for our writes alone: a description of its
+    // own, non-blocking, so that no write of ours blocks without a bound (the
+    // lock that serializes them, and with it the program's signals, is never
+    // held by a write that waits for ever) and without touching the flags of
+    // the description the shell and the program's children share (O_NONBLOCK
+    // belongs to the description, not to the descriptor). Standard output
+    // where the terminal cannot be opened again.
+    int out_fd = STDOUT_FILENO;
+    // What was installed for the crash signals before us (a sanitizer's or
+    // a crash reporter's handler), run once the terminal is given back.
+    struct sigaction previous[NSIG];
+    // The stack the crash handlers run on: a crash may be a stack overflow.
+    alignas(16) std::array<char, 64 * 1024> alt_stack;
+};
 static_assert(std::atomic<int>::is_always_lock_free);
+static_assert(std::atomic<pthread_t>::is_always_lock_free);
+HandlerReach reach;
 
-bool ever_taken = false;
+// The terminal as the program's threads keep it, which no handler reads:
+// the modes switched on, from which the sequences in reach are built
+// (rebuild), and what the exit needs of it.
+struct Terminal {
+    bool ever_taken = false;
+    bool kitty = false, modify_other_keys = false, mouse = false;
+    bool keypad = false;         // the keypad in application mode (inside tmux)
+    bool shape_changed = false;  // the cursor's shape was set: the user's goes back at the exit
+    int user_style = -1;         // the user's cursor shape as the terminal reported it
+    // The keys the program never read, for the exit (type_back_at_exit).
+    void (*unread_keys)(const Owner& exit, std::string& out, char erase) = nullptr;
+};
+Terminal state;
+
 bool not_owner() { return !owning_process::is_this_one(); }  // async-signal-safe
-// Two copies of each sequence so that a handler never reads one half-built.
-Sequence enter_seq[2], leave_seq[2];
-std::atomic<int> current = 0;  // written on either thread (under the presenter's lock)
-int event_pipe[2] = {-1, -1};
-std::atomic<int> events = 0;
-
-bool kitty = false, modify_other_keys = false, mouse = false;
-
-bool keypad = false;
-bool shape_changed = false;
-int user_style = -1;
-
-alignas(16) std::array<char, 64 * 1024> alt_stack;
 
 // How long the way out may wait on a terminal that takes nothing (a
 // stalled reader, a link gone quiet), for all its writes together; each
@@ -99,49 +141,22 @@ constexpr int background_look_ms = 5;
 // not wait again.
 constexpr int answers_wait_ms = 250;
 
-// The start-up queries end with the device attributes, which every terminal
-// answers, and a terminal answers in order: once the answer to that one
-// (CSI ? ... c, a shape no key has) has been read, no answer is on its way.
-// Until then, one would reach the shell if the program gave the terminal
-// back now, and the shell would take it for typing (`1;2c` at its prompt).
-std::atomic<int> answers_due = 0;
-int answer_scan = 0;  // how much of CSI ? <digits;> c the last bytes read were
-
 // Async-signal-safe: follows the bytes read for the end of the last answer.
 void watch_answers(const char* p, std::size_t n) {
-    for (std::size_t i = 0; i < n && answers_due; ++i) {
+    for (std::size_t i = 0; i < n && reach.answers_due; ++i) {
         const char c = p[i];
         if (c == '\x1b') {
-            answer_scan = 1;
-        } else if (answer_scan == 1) {
-            answer_scan = c == '[' ? 2 : 0;
-        } else if (answer_scan == 2) {
-            answer_scan = c == '?' ? 3 : 0;
-        } else if (answer_scan == 3) {
-            if (c == 'c') answers_due = 0;
-            if (!((c >= '0' && c <= '9') || c == ';')) answer_scan = 0;
+            reach.answer_scan = 1;
+        } else if (reach.answer_scan == 1) {
+            reach.answer_scan = c == '[' ? 2 : 0;
+        } else if (reach.answer_scan == 2) {
+            reach.answer_scan = c == '?' ? 3 : 0;
+        } else if (reach.answer_scan == 3) {
+            if (c == 'c') reach.answers_due = 0;
+            if (!((c >= '0' && c <= '9') || c == ';')) reach.answer_scan = 0;
         }
     }
 }
-
-int64_t monotonic_ms() {  // async-signal-safe
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
-volatile sig_atomic_t exit_deadline_set = 0;
-int64_t exit_deadline_ms = 0;
-int64_t exit_limit_at_ms = 0;
-
-// The terminal, opened again for our writes alone: a description of its
-// own, non-blocking, so that no write of ours blocks without a bound (the
-// lock that serializes them, and with it the program's signals, is never
-// held by a write that waits for ever) and without touching the flags of
-// the description the shell and the program's children share (O_NONBLOCK
-// belongs to the description, not to the descriptor). Standard output
-// where the terminal cannot be opened again.
-int out_fd = STDOUT_FILENO;
 
 void open_own_output() {
     struct stat shared {};
@@ -160,7 +175,7 @@ void open_own_output() {
         ::close(fd);
         return;
     }
-    out_fd = fd;
+    reach.out_fd = fd;
 }
 
 // Async-signal-safe. Writes all of p, or returns false when the terminal
@@ -184,18 +199,18 @@ void open_own_output() {
 // bracket to end, and then no byte of a frame begun before follows the
 // restore, however long the terminal stalled.
 bool write_raw(const char* p, std::size_t n) {
-    const bool bounded = leaving != 0;
+    const bool bounded = reach.leaving != 0;
     const bool background =
-        background_writing && pthread_equal(background_thread.load(), pthread_self());
+        reach.background_writing && pthread_equal(reach.background_thread.load(), pthread_self());
     int64_t stall_end = 0;  // for the presenter's thread: when it gives up on a stalled terminal
     int flags = -1;
     if (bounded) {
-        if (!exit_deadline_set) {
-            exit_deadline_ms = monotonic_ms() + exit_budget_ms;
-            exit_limit_at_ms = exit_deadline_ms - exit_budget_ms + exit_limit_ms;
-            exit_deadline_set = 1;
+        if (!reach.exit_deadline_set) {
+            reach.exit_deadline_ms = monotonic_ms() + exit_budget_ms;
+            reach.exit_limit_at_ms = reach.exit_deadline_ms - exit_budget_ms + exit_limit_ms;
+            reach.exit_deadline_set = 1;
         }
-        if (out_fd == STDOUT_FILENO) {
+        if (reach.out_fd == STDOUT_FILENO) {
             flags = fcntl(STDOUT_FILENO, F_GETFL);
             if (flags >= 0 && !(flags & O_NONBLOCK))
                 fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
@@ -203,16 +218,16 @@ bool write_raw(const char* p, std::size_t n) {
     }
     bool whole = true;
     while (n > 0) {
-        if (background && (!taken || leaving)) {
+        if (background && (!reach.taken || reach.leaving)) {
             whole = false;  // the terminal is changing hands: the frame is given up
             break;
         }
-        const ssize_t w = byte_seam::write(out_fd, p, n);
+        const ssize_t w = byte_seam::write(reach.out_fd, p, n);
         if (w < 0) {
             if (errno == EINTR) continue;
             int wait = stall_ms;
             if (bounded) {
-                const int64_t left = exit_deadline_ms - monotonic_ms();
+                const int64_t left = reach.exit_deadline_ms - monotonic_ms();
                 wait = left > 0 ? static_cast<int>(left) : 0;
             }
             if (background) {
@@ -221,7 +236,7 @@ bool write_raw(const char* p, std::size_t n) {
                 const int64_t left = stall_end - now;
                 wait = left > 0 ? static_cast<int>(std::min<int64_t>(left, background_look_ms)) : 0;
             }
-            pollfd out{out_fd, POLLOUT, 0};
+            pollfd out{reach.out_fd, POLLOUT, 0};
             if (errno == EAGAIN && wait > 0 && (poll(&out, 1, wait) > 0 || background)) continue;
             whole = false;  // stalled past the wait, or the terminal is gone
             break;
@@ -231,7 +246,8 @@ bool write_raw(const char* p, std::size_t n) {
         n -= static_cast<std::size_t>(w);
         if (bounded && w > 0) {
             const int64_t again = monotonic_ms() + exit_budget_ms;
-            exit_deadline_ms = again < exit_limit_at_ms ? again : exit_limit_at_ms;
+            reach.exit_deadline_ms =
+                again < reach.exit_limit_at_ms ? again : reach.exit_limit_at_ms;
         }
     }
     if (flags >= 0 && !(flags & O_NONBLOCK)) fcntl(STDOUT_FILENO, F_SETFL, flags);
@@ -240,33 +256,33 @@ bool write_raw(const char* p, std::size_t n) {
 
 void drain_events() {
     char buf[64];
-    while (::read(event_pipe[0], buf, sizeof buf) > 0) {
+    while (::read(reach.event_pipe[0], buf, sizeof buf) > 0) {
     }
 }
 
 void rebuild() {
-    const int next = 1 - current;
-    Sequence& in = enter_seq[next];
+    const int next = 1 - reach.current;
+    Sequence& in = reach.enter_seq[next];
     in = Sequence{};
     in.add(seq::alternate_screen_on);
     in.add(seq::bracketed_paste_on);
-    if (keypad) in.add(seq::keypad_on);
+    if (state.keypad) in.add(seq::keypad_on);
     // kitty keeps a keyboard-flags stack per screen: push after switching
     // to the alternate one, pop before leaving it.
-    if (kitty) in.add(seq::kitty_keyboard_push);
-    if (modify_other_keys) in.add(seq::modify_other_keys_on);
-    if (mouse) in.add(seq::mouse_on);
+    if (state.kitty) in.add(seq::kitty_keyboard_push);
+    if (state.modify_other_keys) in.add(seq::modify_other_keys_on);
+    if (state.mouse) in.add(seq::mouse_on);
 
-    Sequence& out = leave_seq[next];
+    Sequence& out = reach.leave_seq[next];
     out = Sequence{};
     out.add(seq::sync_end);
-    if (mouse) out.add(seq::mouse_off);
-    if (kitty) out.add(seq::kitty_keyboard_pop);
-    if (modify_other_keys) out.add(seq::modify_other_keys_off);
-    if (keypad) out.add(seq::keypad_off);
+    if (state.mouse) out.add(seq::mouse_off);
+    if (state.kitty) out.add(seq::kitty_keyboard_pop);
+    if (state.modify_other_keys) out.add(seq::modify_other_keys_off);
+    if (state.keypad) out.add(seq::keypad_off);
     out.add(seq::bracketed_paste_off);
     out.add(seq::reset_attributes);
-    if (shape_changed) out.add(seq::cursor_style_sequence(user_style));
+    if (state.shape_changed) out.add(seq::cursor_style_sequence(state.user_style));
     // The Linux console has no alternate screen: the program's last screen
     // would stay under the shell's prompt. Clear it and start at the top.
     if (linux_console()) {
@@ -275,14 +291,14 @@ void rebuild() {
     }
     out.add(seq::show_cursor);
     out.add(seq::alternate_screen_off);
-    current = next;
+    reach.current = next;
 }
 
 // A frame the presenter thread has begun goes out whole before the
 // terminal changes hands; bounded, so that a terminal that takes no more
 // cannot hold up the way out. Async-signal-safe.
 void wait_for_background_write() {
-    for (int ms = 0; ms < 200 && background_writing; ++ms) {
+    for (int ms = 0; ms < 200 && reach.background_writing; ++ms) {
         timespec one_ms{0, 1000000};
         nanosleep(&one_ms, nullptr);
     }
@@ -295,9 +311,9 @@ void wait_for_background_write() {
 void drop_unread_answers() {
     int64_t end = monotonic_ms() + answers_wait_ms;
     // Within the exit's budget for a stalled terminal, not on top of it.
-    if (exit_deadline_set && exit_deadline_ms < end) end = exit_deadline_ms;
+    if (reach.exit_deadline_set && reach.exit_deadline_ms < end) end = reach.exit_deadline_ms;
     char buf[64];
-    while (answers_due) {
+    while (reach.answers_due) {
         const int64_t left = end - monotonic_ms();
         if (left <= 0) break;
         pollfd in{STDIN_FILENO, POLLIN, 0};
@@ -309,20 +325,20 @@ void drop_unread_answers() {
         if (r <= 0) break;
         watch_answers(buf, static_cast<std::size_t>(r));
     }
-    answers_due = 0;  // answered, or never will be
+    reach.answers_due = 0;  // answered, or never will be
 }
 
 // Async-signal-safe: gives the terminal back.
 void release() {
-    if (!taken || not_owner()) return;
-    taken = 0;
+    if (!reach.taken || not_owner()) return;
+    reach.taken = 0;
     wait_for_background_write();
-    const Sequence& s = leave_seq[current];
+    const Sequence& s = reach.leave_seq[reach.current];
     write_raw(s.bytes.data(), s.size);
     drop_unread_answers();
     // The settings go back even when the modes could not be written:
     // TCSANOW does not wait for the output to drain.
-    tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    tcsetattr(STDIN_FILENO, TCSANOW, &reach.saved);
     // On the main screen and in the user's settings (newlines as the user's
     // terminal takes them), after everything of ours.
     stderr_capture::end(write_raw);
@@ -330,30 +346,30 @@ void release() {
 
 // Async-signal-safe: takes the terminal again after a stop.
 void retake() {
-    if (leaving || held_back || not_owner()) return;
-    if (taken) {
+    if (reach.leaving || reach.held_back || not_owner()) return;
+    if (reach.taken) {
         // Stopped by SIGSTOP, which no handler sees: the shell may have put
         // its own settings in place meanwhile.
-        tcsetattr(STDIN_FILENO, TCSANOW, &raw_mode);
+        tcsetattr(STDIN_FILENO, TCSANOW, &reach.raw_mode);
         return;
     }
     // The user may have changed the settings while the program was stopped.
-    tcgetattr(STDIN_FILENO, &saved);
-    raw_mode = saved;
-    cfmakeraw(&raw_mode);
-    raw_mode.c_cc[VMIN] = 1;
-    raw_mode.c_cc[VTIME] = 0;
-    tcsetattr(STDIN_FILENO, TCSANOW, &raw_mode);
-    const Sequence& s = enter_seq[current];
+    tcgetattr(STDIN_FILENO, &reach.saved);
+    reach.raw_mode = reach.saved;
+    cfmakeraw(&reach.raw_mode);
+    reach.raw_mode.c_cc[VMIN] = 1;
+    reach.raw_mode.c_cc[VTIME] = 0;
+    tcsetattr(STDIN_FILENO, TCSANOW, &reach.raw_mode);
+    const Sequence& s = reach.enter_seq[reach.current];
     write_raw(s.bytes.data(), s.size);
     stderr_capture::begin();
-    taken = 1;
+    reach.taken = 1;
 }
 
 void note_event() {
-    events = 1;
+    reach.events = 1;
     const char c = 0;
-    [[maybe_unused]] const ssize_t w = ::write(event_pipe[1], &c, 1);
+    [[maybe_unused]] const ssize_t w = ::write(reach.event_pipe[1], &c, 1);
 }
 
 void set_default_and_raise(int sig) {
@@ -366,21 +382,17 @@ void set_default_and_raise(int sig) {
 
 void on_terminating(int sig) {
     const int e = errno;
-    leaving = 1;
+    reach.leaving = 1;
     release();
     set_default_and_raise(sig);
     errno = e;
 }
 
-// What was installed for the crash signals before us (a sanitizer's or a
-// crash reporter's handler), run once the terminal is given back.
-struct sigaction previous[NSIG];
-
 void on_crash(int sig, siginfo_t* info, void* context) {
     const int e = errno;
-    leaving = 1;
+    reach.leaving = 1;
     release();
-    const struct sigaction& old = previous[sig];
+    const struct sigaction& old = reach.previous[sig];
     if (old.sa_flags & SA_SIGINFO) {
         if (old.sa_sigaction != nullptr) old.sa_sigaction(sig, info, context);
     } else if (old.sa_handler != SIG_DFL && old.sa_handler != SIG_IGN) {
@@ -465,7 +477,7 @@ void on_suspend(int) {
         // a stop that never happens would leave it in line mode (echo,
         // signal keys) for a moment. Only the bell says no, and only on a
         // terminal that is the program's.
-        if (taken) write_raw("\a", 1);
+        if (reach.taken) write_raw("\a", 1);
         errno = e;
         return;
     }
@@ -529,8 +541,6 @@ void install_if_default(int sig, void (*handler)(int), int flags) {
     if (!(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_DFL) install(sig, handler, flags);
 }
 
-void (*unread_keys)(const Owner& exit, std::string& out, char erase) = nullptr;
-
 // Puts back into the terminal's input queue, for whatever reads the
 // terminal next (the shell), the keys the program never read, in front of
 // what was typed after the terminal was handed back (console_end,
@@ -549,25 +559,25 @@ void (*unread_keys)(const Owner& exit, std::string& out, char erase) = nullptr;
 void put_back_unread() {
     // The presenter may be in a turn still (stuck on a stalled terminal):
     // then its keys cannot be read safely, and are lost.
-    if (unread_keys == nullptr) return;
-    for (int ms = 0; ms < 5 && background_writing; ++ms) {
+    if (state.unread_keys == nullptr) return;
+    for (int ms = 0; ms < 5 && reach.background_writing; ++ms) {
         timespec one_ms{0, 1000000};
         nanosleep(&one_ms, nullptr);
     }
-    if (background_writing) return;
+    if (reach.background_writing) return;
     std::string keys;
-    unread_keys(Exit::owner(), keys, static_cast<char>(saved.c_cc[VERASE]));
+    state.unread_keys(Exit::owner(), keys, static_cast<char>(reach.saved.c_cc[VERASE]));
     if (keys.empty()) return;
     // The queue read out whole, a line not yet ended included, byte for
     // byte: no line editing, echo, translation or signal keys meanwhile.
-    termios as_is = saved;
+    termios as_is = reach.saved;
     as_is.c_lflag &= ~(ICANON | ECHO | ISIG | IEXTEN);
     as_is.c_iflag &= ~(ICRNL | INLCR | IGNCR | ISTRIP | IXON);
     as_is.c_cc[VMIN] = 0;
     as_is.c_cc[VTIME] = 0;
     if (tcsetattr(STDIN_FILENO, TCSANOW, &as_is) != 0) return;
     if (ioctl(STDIN_FILENO, TIOCSTI, &keys[0]) != 0) {
-        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+        tcsetattr(STDIN_FILENO, TCSANOW, &reach.saved);
         return;
     }
     constexpr std::size_t input_queue = 4095;
@@ -579,32 +589,32 @@ void put_back_unread() {
         if (r > 0) n += static_cast<std::size_t>(r);
     }
     if (n > 0) --n;  // the first key byte, at the end
-    tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    tcsetattr(STDIN_FILENO, TCSANOW, &reach.saved);
     std::size_t room = input_queue;
     for (std::size_t i = 0; i < keys.size() && room > 0; ++i, --room)
         if (ioctl(STDIN_FILENO, TIOCSTI, &keys[i]) != 0) break;
-    termios typed_already = saved;
+    termios typed_already = reach.saved;
     typed_already.c_lflag &= ~(ECHO | ISIG | IEXTEN);
     typed_already.c_iflag &= ~(ICRNL | INLCR | IGNCR | ISTRIP | IUCLC);
     if (n > 0 && tcsetattr(STDIN_FILENO, TCSANOW, &typed_already) == 0) {
         for (std::size_t i = 0; i < n && room > 0; ++i, --room)
             if (ioctl(STDIN_FILENO, TIOCSTI, &later[i]) != 0) break;
-        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+        tcsetattr(STDIN_FILENO, TCSANOW, &reach.saved);
     }
 }
 
 void at_exit() {
-    leaving = 1;
+    reach.leaving = 1;
     release();
     // Also when the terminal was given back before (console_suspend or
     // console_end with no key read after it): those keys were never read.
-    if (ever_taken && !not_owner()) put_back_unread();
+    if (state.ever_taken && !not_owner()) put_back_unread();
 }
 
 // The sanitizer's death callback: the terminal back, and nothing of the
 // program's state read on the way (it is broken).
 void at_death() {
-    leaving = 1;
+    reach.leaving = 1;
     release();
 }
 
@@ -644,10 +654,10 @@ void forget_terminal_in_child() {
         struct sigaction now {};
         if (sigaction(sig, nullptr, &now) == 0 && (now.sa_flags & SA_SIGINFO) &&
             now.sa_sigaction == on_crash)
-            sigaction(sig, &previous[sig], nullptr);
+            sigaction(sig, &reach.previous[sig], nullptr);
     }
     // The parent's wake-up pipe is no business of the child's.
-    for (int& fd : event_pipe) {
+    for (int& fd : reach.event_pipe) {
         if (fd >= 0) ::close(fd);
         fd = -1;
     }
@@ -687,24 +697,24 @@ bool linux_console() {
 }
 
 void take() {
-    if (ever_taken) return;
-    ever_taken = true;
+    if (state.ever_taken) return;
+    state.ever_taken = true;
     owning_process::claim();
     pthread_atfork(nullptr, nullptr, forget_terminal_in_child);
     open_own_output();
-    if (tcgetattr(STDIN_FILENO, &saved) != 0) refuse("cannot read the terminal's settings");
-    if (pipe2(event_pipe, O_NONBLOCK | O_CLOEXEC) != 0) refuse("cannot create a pipe");
+    if (tcgetattr(STDIN_FILENO, &reach.saved) != 0) refuse("cannot read the terminal's settings");
+    if (pipe2(reach.event_pipe, O_NONBLOCK | O_CLOEXEC) != 0) refuse("cannot create a pipe");
     // Inside tmux (TMUX set, or TERM tmux* where ssh left TMUX behind),
     // unless GNU screen runs inside it and the program in screen.
     const char* term = std::getenv("TERM");
-    keypad = (std::getenv("TMUX") != nullptr ||
-              (term != nullptr && std::strncmp(term, "tmux", 4) == 0)) &&
-             std::getenv("STY") == nullptr;
+    state.keypad = (std::getenv("TMUX") != nullptr ||
+                    (term != nullptr && std::strncmp(term, "tmux", 4) == 0)) &&
+                   std::getenv("STY") == nullptr;
     rebuild();
 
     stack_t ss{};
-    ss.ss_sp = alt_stack.data();
-    ss.ss_size = alt_stack.size();
+    ss.ss_sp = reach.alt_stack.data();
+    ss.ss_size = reach.alt_stack.size();
     sigaltstack(&ss, nullptr);
     for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
         install_if_default(sig, on_terminating, 0);
@@ -713,7 +723,8 @@ void take() {
     // reporter) still runs, after the terminal is given back, so that its
     // report lands on the main screen in the user's settings.
     for (const int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
-        if (sigaction(sig, nullptr, &previous[sig]) != 0 || previous[sig].sa_handler == SIG_IGN)
+        if (sigaction(sig, nullptr, &reach.previous[sig]) != 0 ||
+            reach.previous[sig].sa_handler == SIG_IGN)
             continue;
         struct sigaction sa {};
         sa.sa_sigaction = on_crash;
@@ -740,11 +751,11 @@ void take() {
     // the mode gets its marks.
     if (!linux_console()) probe += seq::ask_synchronized;
     probe += seq::ask_attributes;
-    answers_due = 1;
+    reach.answers_due = 1;
     write_raw(probe.data(), probe.size());
 }
 
-bool taken_once() { return ever_taken; }
+bool taken_once() { return state.ever_taken; }
 
 bool write_all(const Owner& /*owner*/, std::string_view bytes) {
     return write_raw(bytes.data(), bytes.size());
@@ -804,20 +815,20 @@ void SignalsHeld::let_through() const {
 Wait wait(const Reader& /*reader*/, int timeout_ms, std::string& in, const sigset_t* during) {
     // The flag says what happened, the pipe only wakes the poll: a byte
     // left from an event already handled is no new event.
-    if (events) {
+    if (reach.events) {
         drain_events();
         return Wait::event;
     }
-    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {event_pipe[0], POLLIN, 0}};
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {reach.event_pipe[0], POLLIN, 0}};
     timespec limit{timeout_ms / 1000, static_cast<long>(timeout_ms % 1000) * 1000000};
     // A handler that runs in the wait makes it return EINTR, never restarted
     // (poll and ppoll are not, whatever SA_RESTART says).
     const int n = ppoll(fds, 2, timeout_ms < 0 ? nullptr : &limit, during);
-    if (n < 0) return errno == EINTR && events ? Wait::event : Wait::timeout;
+    if (n < 0) return errno == EINTR && reach.events ? Wait::event : Wait::timeout;
     if (n == 0) return Wait::timeout;
     if (fds[1].revents) {
         drain_events();
-        if (events) return Wait::event;
+        if (reach.events) return Wait::event;
         if (!(fds[0].revents & POLLIN)) return Wait::timeout;
     }
     const ssize_t r = read_keyboard(in);
@@ -844,12 +855,12 @@ bool read_available(const Owner& /*owner*/, std::string& in, int wait_ms) {
     return read_keyboard(in) > 0;
 }
 
-bool take_events() { return events.exchange(0) != 0; }
+bool take_events() { return reach.events.exchange(0) != 0; }
 
 bool await_answers(const Owner& /*owner*/, std::string& in) {
-    if (!taken || !answers_due) return false;
+    if (!reach.taken || !reach.answers_due) return false;
     const int64_t end = monotonic_ms() + answers_wait_ms;
-    while (answers_due) {
+    while (reach.answers_due) {
         const int64_t left = end - monotonic_ms();
         if (left <= 0) break;
         pollfd fd{STDIN_FILENO, POLLIN, 0};
@@ -857,83 +868,83 @@ bool await_answers(const Owner& /*owner*/, std::string& in) {
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0 || !(fd.revents & POLLIN) || read_keyboard(in) <= 0) break;
     }
-    answers_due = 0;  // answered, or never will be
+    reach.answers_due = 0;  // answered, or never will be
     return true;
 }
 
 void give_back(const Owner& /*owner*/) {
     const SignalsHeld held;  // the terminal must not change hands halfway
-    if (held_back || !ever_taken) return;
-    held_back = 1;
+    if (reach.held_back || !state.ever_taken) return;
+    reach.held_back = 1;
     release();
 }
 
 void take_back(const Owner& /*owner*/) {
     const SignalsHeld held;  // the terminal must not change hands halfway
-    if (!held_back) return;
-    held_back = 0;
+    if (!reach.held_back) return;
+    reach.held_back = 0;
     retake();
 }
 
 bool begin_background_write() {
-    background_thread = pthread_self();
+    reach.background_thread = pthread_self();
     // Paired with release(): it clears `taken` (after `leaving`, on the way
     // out), then waits for this flag; here the flag is set, then both read.
     // All sequentially consistent, so at least one side sees the other.
-    background_writing = 1;
-    if (taken && !leaving) return true;
-    background_writing = 0;
+    reach.background_writing = 1;
+    if (reach.taken && !reach.leaving) return true;
+    reach.background_writing = 0;
     return false;
 }
 
-void end_background_write() { background_writing = 0; }
+void end_background_write() { reach.background_writing = 0; }
 
 void use_kitty_keyboard(const Owner& proof) {
-    if (kitty || modify_other_keys) return;
-    kitty = true;
+    if (state.kitty || state.modify_other_keys) return;
+    state.kitty = true;
     rebuild();
     write_all(proof, seq::kitty_keyboard_push);
 }
 
 void use_modify_other_keys(const Owner& proof) {
-    if (kitty || modify_other_keys) return;
-    modify_other_keys = true;
+    if (state.kitty || state.modify_other_keys) return;
+    state.modify_other_keys = true;
     rebuild();
     write_all(proof, seq::modify_other_keys_on);
 }
 
 void report_mouse(const Owner& proof, bool on) {
-    if (on == mouse) return;
-    mouse = on;
+    if (on == state.mouse) return;
+    state.mouse = on;
     rebuild();
     write_all(proof, on ? seq::mouse_on : seq::mouse_off);
 }
 
 void user_cursor_style(int style) {
     if (style < 0 || style > 6) return;
-    user_style = style;
+    state.user_style = style;
     rebuild();
 }
 
 void cursor_shape_changed() {
-    if (shape_changed) return;
-    shape_changed = true;
+    if (state.shape_changed) return;
+    state.shape_changed = true;
     rebuild();
 }
 
 bool forked_child() { return owning_process::is_forked_child(); }
 
 void type_back_at_exit(void (*unread)(const Owner& exit, std::string& out, char erase)) {
-    unread_keys = unread;
+    state.unread_keys = unread;
 }
 
-bool keys_signal() { return (saved.c_lflag & ISIG) != 0; }
+bool keys_signal() { return (reach.saved.c_lflag & ISIG) != 0; }
 
 int signal_for(unsigned char c) {
     if (!keys_signal() || c == _POSIX_VDISABLE) return 0;
-    if (c == saved.c_cc[VINTR]) return SIGINT;
-    if (c == saved.c_cc[VQUIT]) return SIGQUIT;
-    if (c == saved.c_cc[VSUSP]) return SIGTSTP;
+    if (c == reach.saved.c_cc[VINTR]) return SIGINT;
+    if (c == reach.saved.c_cc[VQUIT]) return SIGQUIT;
+    if (c == reach.saved.c_cc[VSUSP]) return SIGTSTP;
     return 0;
 }
 

@@ -330,6 +330,86 @@ int dialog_gauge_update(int percent, const char* text) CELLKIT_LINK(dialog_gauge
  * it is not the top window. */
 int dialog_close(void) CELLKIT_LINK(dialog_close);
 
+/* ---- Typed fields ---------------------------------------------------------
+ * Ready-made checks for the fields of a form (cellkit/entry.h): a record
+ * of field_checks_user filled by field_typed refuses, as the user types,
+ * what the type can never take, and before the cursor leaves the field
+ * (Esc always may) refuses a value that is not one of the type, with a
+ * message box that says why (the cursor then goes back into the field).
+ * The value is the field's characters (not its mask's literals), without
+ * the blanks at their start and end; an all-blank field is empty, which
+ * every type takes unless FIELD_REQUIRED says otherwise. */
+
+/* The kinds of field. */
+enum {
+    FIELD_TYPE_TEXT = 0,    /* anything: with FIELD_REQUIRED, not empty */
+    FIELD_TYPE_DATE = 1,    /* a day, a month and a year that exist */
+    FIELD_TYPE_INTEGER = 2, /* a whole number, optionally within min..max */
+    FIELD_TYPE_DECIMAL = 3, /* a number with at most `places` digits after '.' */
+    FIELD_TYPE_CHOICE = 4   /* one of `choices`, also chosen from a menu */
+};
+
+/* Flags, or'ed. */
+enum {
+    FIELD_REQUIRED = 1, /* an empty value is refused */
+    FIELD_READ_ONLY = 2 /* shown, never changed: every edit rings */
+};
+
+/* The order of a date's parts. */
+enum {
+    FIELD_DATE_LOCALE = 0, /* as the C library's LC_TIME says (nl_langinfo's D_FMT) */
+    FIELD_DATE_DMY = 1,
+    FIELD_DATE_MDY = 2,
+    FIELD_DATE_YMD = 3
+};
+
+/* A field's type. Every member's zero is its default.
+ *   kind:       FIELD_TYPE_...
+ *   flags:      FIELD_REQUIRED, FIELD_READ_ONLY
+ *   date_order: FIELD_DATE_...; the parts are the mask's groups of
+ *               underscores ("__/__/____": two, two and four positions),
+ *               or, in a mask of eight underscores, 2, 2 and 4 (4, 2 and 2
+ *               for YMD). A year of two digits is 2000 plus them. Every
+ *               position takes digits only.
+ *   min, max:   integers and decimals: the range, both ends included; both
+ *               0 for none. A negative min lets a '-' stand first.
+ *   places:     decimals: the most digits after the point ('.').
+ *   choices:    FIELD_TYPE_CHOICE: the values, ended by a null pointer;
+ *               the value must be one of them (in either case).
+ *   choice_key: FIELD_TYPE_CHOICE: the key that opens a menu of the
+ *               choices and puts the one chosen into the field; a key that
+ *               ends a form's field (an F key, PgDn, Ctrl+Enter). 0: F4.
+ *   message:    the message shown when the value is refused, in place of
+ *               the library's own (which says what is wrong and what the
+ *               field takes: "31/02/2024: February 2024 has 29 days."). */
+typedef struct field_type {
+    int kind;
+    int flags;
+    int date_order;
+    long min;
+    long max;
+    int places;
+    const char* const* choices;
+    int choice_key;
+    const char* message;
+} FIELD_TYPE;
+
+/* Fills *check so that, put in force with field_checks_user among the
+ * program's other records, it checks field as type says: its classes, its
+ * accept routine, its leave check and type as its user pointer. The type
+ * record and its strings stay the program's and must stay in place while
+ * the checks are in force. Returns 0; -1, changing nothing, for a null
+ * check, field or type, an unknown kind or date order, a date whose mask
+ * has no day, month and year, a decimal with places below 1, or a choice
+ * field without choices. */
+int field_typed(FIELD_CHECK_USER* check, FIELD* field, const FIELD_TYPE* type);
+
+/* Whether the value of field is one that type takes (as the leave check
+ * judges it, without a message): 1 yes, 0 no (-1 for a null argument or a
+ * type field_typed refuses). For checking a form's values before saving
+ * them, whichever way the form ended. */
+int field_type_valid(const FIELD* field, const FIELD_TYPE* type);
+
 #ifdef __cplusplus
 }
 #endif

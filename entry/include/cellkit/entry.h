@@ -226,7 +226,14 @@ FIELD* last_field(void) CELLKIT_LINK(last_field);
  *
  * Position classes, one character per input position in order (a class
  * string shorter than the field leaves its last positions FIELD_ANY):
- *   FIELD_DIGIT '9'   the digits 0 to 9
+ *   FIELD_DIGIT '9'   the digits 0 to 9, a blank only in the field's empty
+ *                     end: an edit that would leave a blank of such a
+ *                     position before a character ("1 2", or typing past
+ *                     a blank) is refused
+ *   FIELD_DIGIT_OR_BLANK '#'  the digits, and blanks anywhere
+ *   FIELD_FIXED '-'   nothing: the position keeps what it holds (an edit
+ *                     that would change it, a deletion pulling another
+ *                     character there included, is refused)
  *   FIELD_ALPHA 'a'   letters: A..Z, a..z and the code page's accented ones
  *   FIELD_ALNUM 'x'   letters or digits
  *   FIELD_ANY   '_'   any character
@@ -236,7 +243,8 @@ FIELD* last_field(void) CELLKIT_LINK(last_field);
  * form that was not typed there (one moved there by an insertion or a
  * deletion):
  *   FIELD_UPPER_ALPHA 'A', FIELD_UPPER_ALNUM 'X', FIELD_UPPER 'U' (any).
- * A blank always fits: it is an empty position. */
+ * Apart from FIELD_DIGIT and FIELD_FIXED, a blank always fits: it is an
+ * empty position. */
 enum {
     FIELD_DIGIT = '9',
     FIELD_ALPHA = 'a',
@@ -244,7 +252,9 @@ enum {
     FIELD_ANY = '_',
     FIELD_UPPER_ALPHA = 'A',
     FIELD_UPPER_ALNUM = 'X',
-    FIELD_UPPER = 'U'
+    FIELD_UPPER = 'U',
+    FIELD_DIGIT_OR_BLANK = '#',
+    FIELD_FIXED = '-'
 };
 
 /* The checks of one field.
