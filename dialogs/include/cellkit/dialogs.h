@@ -402,13 +402,14 @@ typedef struct field_type {
  * check, field or type, an unknown kind or date order, a date whose mask
  * has no day, month and year, a decimal with places below 1, or a choice
  * field without choices. */
-int field_typed(FIELD_CHECK_USER* check, FIELD* field, const FIELD_TYPE* type);
+int field_typed(FIELD_CHECK_USER* check, FIELD* field, const FIELD_TYPE* type)
+    CELLKIT_LINK(field_typed);
 
 /* Whether the value of field is one that type takes (as the leave check
  * judges it, without a message): 1 yes, 0 no (-1 for a null argument or a
  * type field_typed refuses). For checking a form's values before saving
  * them, whichever way the form ended. */
-int field_type_valid(const FIELD* field, const FIELD_TYPE* type);
+int field_type_valid(const FIELD* field, const FIELD_TYPE* type) CELLKIT_LINK(field_type_valid);
 
 #ifdef __cplusplus
 }

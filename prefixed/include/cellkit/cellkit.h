@@ -278,7 +278,9 @@ enum {
     CK_FIELD_ANY = '_',
     CK_FIELD_UPPER_ALPHA = 'A',
     CK_FIELD_UPPER_ALNUM = 'X',
-    CK_FIELD_UPPER = 'U'
+    CK_FIELD_UPPER = 'U',
+    CK_FIELD_DIGIT_OR_BLANK = '#',
+    CK_FIELD_FIXED = '-'
 };
 typedef struct ck_field_check {
     CK_FIELD* field;
@@ -388,6 +390,35 @@ int ck_dialog_info(const CK_DIALOG_OPTIONS* options, const char* text);
 int ck_dialog_gauge_open(const CK_DIALOG_OPTIONS* options, const char* text, int percent);
 int ck_dialog_gauge_update(int percent, const char* text);
 int ck_dialog_close(void);
+
+/* Typed fields. */
+enum {
+    CK_FIELD_TYPE_TEXT = 0,
+    CK_FIELD_TYPE_DATE = 1,
+    CK_FIELD_TYPE_INTEGER = 2,
+    CK_FIELD_TYPE_DECIMAL = 3,
+    CK_FIELD_TYPE_CHOICE = 4
+};
+enum { CK_FIELD_REQUIRED = 1, CK_FIELD_READ_ONLY = 2 };
+enum {
+    CK_FIELD_DATE_LOCALE = 0,
+    CK_FIELD_DATE_DMY = 1,
+    CK_FIELD_DATE_MDY = 2,
+    CK_FIELD_DATE_YMD = 3
+};
+typedef struct ck_field_type {
+    int kind;
+    int flags;
+    int date_order;
+    long min;
+    long max;
+    int places;
+    const char* const* choices;
+    int choice_key;
+    const char* message;
+} CK_FIELD_TYPE;
+int ck_field_typed(CK_FIELD_CHECK_USER* check, CK_FIELD* field, const CK_FIELD_TYPE* type);
+int ck_field_type_valid(const CK_FIELD* field, const CK_FIELD_TYPE* type);
 
 #ifdef __cplusplus
 }
