@@ -58,7 +58,7 @@ else()
   set(cellkit_deb_static "")
 endif()
 set(CPACK_DEBIAN_DEV_DESCRIPTION
-  "pop-up windows and masked forms on an 80x25 text screen (development)\n${cellkit_deb_about}\n.\nThis package holds what programs are built with: the C and C++ headers,${cellkit_deb_static} the pkg-config file, the CMake package,\nthe manual pages (section 3cellkit) and the examples' sources.")
+  "pop-up windows and masked forms on an 80x25 text screen (development)\n${cellkit_deb_about}\n.\nThis package holds what programs are built with: the C and C++\nheaders,${cellkit_deb_static} the pkg-config file, the CMake package,\nthe manual pages (section 3cellkit) and the examples' sources.")
 
 # Debian's copyright file and changelog for each package, packaging only.
 include(${CMAKE_CURRENT_LIST_DIR}/debian/copyright.cmake)

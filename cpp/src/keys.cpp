@@ -106,6 +106,11 @@ void bell() { putch(CHAR_BELL); }
 
 // The help hook's routine: the Help is its user pointer.
 struct HelpCall {
+    // The Help that a hook found in force is, if it is one.
+    static Help* help(void (*hook)(void*), void* user) {
+        return hook == &HelpCall::call ? static_cast<Help*>(user) : nullptr;
+    }
+
     static void call(void* user) {
         const Help& h = *static_cast<const Help*>(user);
         // The help key is an ordinary key while the routine runs.
@@ -121,6 +126,7 @@ Help::Help(int code, std::function<void()> routine)
     if (code == KEY_ESC) throw std::invalid_argument("cellkit::Help: Esc cannot be the help key");
     if (!routine_) throw std::invalid_argument("cellkit::Help: no routine");
     get_help_hook(&before_hook_, &before_user_);
+    if (Help* older = HelpCall::help(before_hook_, before_user_)) older->newer_ = this;
     set_help_hook(&HelpCall::call, this);
     helpkey = code;
 }
@@ -129,6 +135,17 @@ Help::Help(KeyCode key, std::function<void()> routine)
     : Help(static_cast<int>(key), std::move(routine)) {}
 
 Help::~Help() {
+    Help* const older = HelpCall::help(before_hook_, before_user_);
+    if (newer_ != nullptr) {
+        // A newer Help is in force: it puts back, at its end, what this one found.
+        newer_->before_func_ = before_func_;
+        newer_->before_key_ = before_key_;
+        newer_->before_hook_ = before_hook_;
+        newer_->before_user_ = before_user_;
+        if (older != nullptr) older->newer_ = newer_;
+        return;
+    }
+    if (older != nullptr) older->newer_ = nullptr;
     // The hook in force before, and helpfunc as it was (the hook's routine,
     // or one the program set itself).
     set_help_hook(before_hook_, before_user_);

@@ -2,6 +2,7 @@
 // a callable.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -113,6 +114,23 @@ TEST_F(KeyTest, HelpsNestAndPutBackTheOneBeforeTheCCodesToo) {
     EXPECT_EQ(outer, 1);
     EXPECT_EQ(c_help_calls, 1);
     EXPECT_EQ(helpkey, KEY_F2);
+}
+
+TEST_F(KeyTest, AHelpThatEndsBeforeANewerOneLeavesTheNewerInForce) {
+    std::vector<std::string> calls;
+    std::optional<Help> older, newer;
+    older.emplace(KeyCode::f1, [&] { calls.push_back("older"); });
+    newer.emplace(KeyCode::f2, [&] { calls.push_back("newer"); });
+    older.reset();
+    f(2);
+    term->key('x');
+    EXPECT_EQ(read_key().code, 'x');
+    newer.reset();  // puts back what the older one found: no help
+    EXPECT_EQ(helpfunc, nullptr);
+    EXPECT_EQ(helpkey, 0);
+    f(1);
+    EXPECT_EQ(read_key().code, 187);
+    EXPECT_EQ(calls, (std::vector<std::string>{"newer"}));
 }
 
 TEST_F(KeyTest, EscAndAnEmptyRoutineAreRefusedAsHelp) {

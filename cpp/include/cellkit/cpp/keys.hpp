@@ -111,7 +111,9 @@ void bell();
 // routine that shows help is not called again from inside itself). What it
 // throws ends the loops running and comes out of the call that read the
 // key (see error.hpp). Helps nest: the newest is in force, and its end puts
-// back the one before (also a help routine that C code installed). Esc
+// back the one before (also a help routine that C code installed); one that
+// ends before a newer one (held in a std::optional, say) leaves the newer
+// in force, which then puts back what the older one found. Esc
 // cannot be the help key: every loop of the toolkit must be able to end on
 // it, so it is refused with std::invalid_argument, as an empty routine is.
 class Help {
@@ -130,6 +132,7 @@ private:
     int before_key_;
     void (*before_hook_)(void*) = nullptr;
     void* before_user_ = nullptr;
+    Help* newer_ = nullptr;  // made while this one lived, and still alive: what it put back is ours
     friend struct HelpCall;
 };
 
