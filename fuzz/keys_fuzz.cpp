@@ -32,13 +32,15 @@ void require(bool ok) {
     if (!ok) __builtin_trap();
 }
 
-// A mouse event names a button on a cell of the 80x25 screen; the wheel is
-// never released; the time is the reader's to stamp.
+// A mouse event names a button on a cell of the largest screen (which
+// cell of the screen shown it is, is the view's to say); the wheel is never
+// released; the time is the reader's to stamp.
 bool valid_mouse(const cellkit::console::Key& k) {
     using cellkit::console::MouseButton;
     const auto& m = k.mouse;
     const bool wheel = m.button == MouseButton::wheel_up || m.button == MouseButton::wheel_down;
-    return k.code == 0 && k.second == 0 && m.col >= 1 && m.col <= 80 && m.row >= 1 && m.row <= 25 &&
+    return k.code == 0 && k.second == 0 && m.col >= 1 && m.col <= cellkit::console::max_cols &&
+           m.row >= 1 && m.row <= cellkit::console::max_rows &&
            m.button <= MouseButton::wheel_down && !(wheel && m.release) && m.ms == 0;
 }
 

@@ -240,7 +240,7 @@ private:
     }
     static void check_triple() {
         const Made& m = (*form.made)[static_cast<std::size_t>(fld - form.tmpl)];
-        require(fld->fx >= 1 && fld->fx <= cellkit::entry::line_max + 1, "fx out of the field");
+        require(fld->fx >= 1 && fld->fx <= cellkit::entry::line_max() + 1, "fx out of the field");
         if (fld->fmask == nullptr || fld->fbuff == nullptr) {
             require(*mask == '\0' || *buff == '\0',
                     "a field without a mask or buffer has a position");
@@ -401,7 +401,8 @@ void draw_classes(FuzzedDataProvider& in, Made& m) {
         m.classes +=
             classes_drawn[in.ConsumeIntegralInRange<std::size_t>(0, std::size(classes_drawn) - 1)];
     const std::size_t inputs =
-        std::min(std::strlen(m.buffer.get()), underscores(m.mask_ptr, cellkit::entry::line_max));
+        std::min(std::strlen(m.buffer.get()),
+                 underscores(m.mask_ptr, static_cast<std::size_t>(cellkit::entry::line_max())));
     for (std::size_t k = 0; k < inputs; ++k) {
         const char cls = k < m.classes.size() ? m.classes[k] : '_';
         if (!class_takes(cls, static_cast<unsigned char>(m.buffer[k]))) m.buffer[k] = ' ';
@@ -438,7 +439,8 @@ void make_buffer(FuzzedDataProvider& in, Made& m, int init) {
         m.expected[all_inputs] = '\0';
     }
     m.kept =
-        std::min(std::strlen(m.expected.data()), underscores(m.mask_ptr, cellkit::entry::line_max));
+        std::min(std::strlen(m.expected.data()),
+                 underscores(m.mask_ptr, static_cast<std::size_t>(cellkit::entry::line_max())));
 }
 
 // Members of the ending record and the help text are junk that must never
@@ -522,8 +524,8 @@ void describe_form(Template& t, unsigned char start_attribute) {
     form.lengths.assign(made.size(), 0);
     for (std::size_t i = 0; i < made.size(); ++i)
         if (const char* mk = made[i].mask_ptr; mk != nullptr)
-            form.lengths[i] =
-                static_cast<int>(std::min<std::size_t>(std::strlen(mk), cellkit::entry::line_max));
+            form.lengths[i] = static_cast<int>(std::min<std::size_t>(
+                std::strlen(mk), static_cast<std::size_t>(cellkit::entry::line_max())));
     form.alone.assign(made.size(), true);
     for (std::size_t i = 0; i < made.size(); ++i)
         for (std::size_t j = 0; j < made.size(); ++j) {
