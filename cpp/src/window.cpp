@@ -125,13 +125,17 @@ void Window::title(std::string_view utf8) {
     window_title(detail::to_screen(utf8).c_str());
 }
 
-void Window::write(int x, int y, std::string_view utf8) {
+void Window::write(int x, int y, std::string_view utf8) { write(x, y, utf8, fg_, bg_); }
+
+void Window::write(int x, int y, std::string_view utf8, Colour fg, Colour bg) {
     check_top("write");
     const KeepAttribute keep;
-    WindowStack::colours(fg_, bg_);
-    // Beyond the screen either way is off it: writeline writes nothing there.
+    WindowStack::colours(fg, bg);
+    // Window-relative, but as far off as it is: a coordinate a screen's
+    // width beyond any window stays off the screen, where writeline writes
+    // nothing, instead of wrapping round into it.
     const auto coordinate = [](int v) {
-        return static_cast<int16_t>(v < -1 ? -1 : v > 1000 ? 1000 : v);
+        return static_cast<int16_t>(v < -1000 ? -1000 : v > 1000 ? 1000 : v);
     };
     writeline(coordinate(x), coordinate(y), detail::to_screen(utf8).c_str());
 }

@@ -2,6 +2,7 @@
 // order, moving, refusals, writes, and windows of the C calls beside them.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "cpp_fixture.hpp"
@@ -145,8 +146,17 @@ TEST_F(WindowTest, WritesAreInTheWindowsColoursWhateverIsInForce) {
     EXPECT_EQ(cellkit::test::attr(11, 6), 0x1F);
     EXPECT_EQ(cellkit::test::attr(19, 5), 0x1F);
     EXPECT_EQ(_video.attribute, 0x24) << "what was in force is put back";
+    w.write(3, 3, "b", Colour::yellow, Colour::red);
+    EXPECT_EQ(cellkit::test::attr(12, 7), 0x4E);
+    EXPECT_EQ(_video.attribute, 0x24);
     w.clear();
     EXPECT_EQ(picture(10, 6, 30, 6), (std::vector<std::string>{"│                   │"}));
+    // Off the screen, however far (no coordinate wraps round into it).
+    const auto before = vram();
+    for (const auto& [x, y] :
+         {std::pair{-70000, 2}, {70000, 2}, {2, 65538}, {2, -65534}, {100, 30}})
+        w.write(x, y, "off");
+    EXPECT_EQ(vram(), before);
 }
 
 TEST_F(WindowTest, SuspendLendsTheTerminalOnceWhateverTheNesting) {

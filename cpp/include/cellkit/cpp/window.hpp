@@ -96,8 +96,10 @@ public:
     void title(std::string_view utf8);
     // Writes text from window column x, row y ((1, 1) the top-left frame
     // corner; the interior starts at (2, 2)), straight into the screen:
-    // nothing clipped at the window's sides, at most a screen row.
+    // nothing clipped at the window's sides, at most a screen row; in fg on
+    // bg where they are given.
     void write(int x, int y, std::string_view utf8);
+    void write(int x, int y, std::string_view utf8, Colour fg, Colour bg);
     // Draws the frame again and blanks the interior.
     void clear();
 
