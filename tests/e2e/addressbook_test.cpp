@@ -15,6 +15,7 @@
 #include <tuple>
 
 #include "pty_program.hpp"
+#include "temp_dir.hpp"
 
 namespace {
 
@@ -38,24 +39,7 @@ namespace keys = cellkit::e2e::keys;
 // column 23 of rows 8 (name), 9 (phone) and 10 (birthday).
 constexpr int field_col = 23, name_row = 8, phone_row = 9, day_row = 10;
 
-// A directory of its own for each test, removed with what is in it.
-class TempDir {
-public:
-    TempDir() {
-        char name[] = "/tmp/addressbook-test-XXXXXX";
-        if (mkdtemp(name) != nullptr) path_ = name;
-        chmod(path_.c_str(), 0755);  // readable by the user a read-only test runs as
-    }
-    ~TempDir() {
-        if (!path_.empty()) std::system(("rm -rf '" + path_ + "'").c_str());
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string file(const char* name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
+using cellkit::e2e::TempDir;
 
 // What the sqlite3 shell prints for sql on db.
 std::string sqlite(const std::string& db, const std::string& sql) {
@@ -122,7 +106,7 @@ protected:
 };
 
 TEST_P(Addressbook, AddsEditsDeletesAndKeepsThePeople) {
-    TempDir dir;
+    TempDir dir("addressbook-test");
     const std::string db = dir.file("people.db");
     {
         PtyProgram p(program, with_args({db}));
@@ -230,7 +214,7 @@ TEST_P(Addressbook, AddsEditsDeletesAndKeepsThePeople) {
 // longer than the form's field) stays in the database as it was when the
 // user changes only another column.
 TEST_P(Addressbook, ColumnsLeftAloneKeepTheirStoredText) {
-    TempDir dir;
+    TempDir dir("addressbook-test");
     const std::string db = dir.file("people.db");
     const std::string name = "Ōtomo no Yakamochi, poet of the Nara court";
     ASSERT_EQ(sqlite(db,
@@ -277,7 +261,7 @@ class PartialValue : public ::testing::TestWithParam<std::tuple<Program, Partial
 TEST_P(PartialValue, IsMarkedAndWrittenBackOnlyWhenTheUserChooses) {
     const std::string program = std::get<0>(GetParam()).path;
     const Partial& c = std::get<1>(GetParam());
-    TempDir dir;
+    TempDir dir("addressbook-test");
     const std::string db = dir.file("people.db");
     ASSERT_EQ(sqlite(db,
                      "CREATE TABLE people(name TEXT, phone TEXT, birthday TEXT);"
@@ -329,7 +313,7 @@ INSTANTIATE_TEST_SUITE_P(Addressbook, PartialValue,
 // marked, and kept when only another column changes (the list shows its
 // first ten characters).
 TEST_P(Addressbook, ABirthdayInAnotherFormIsKeptWhenLeftAlone) {
-    TempDir dir;
+    TempDir dir("addressbook-test");
     const std::string db = dir.file("people.db");
     ASSERT_EQ(sqlite(db,
                      "CREATE TABLE people(name TEXT, phone TEXT, birthday TEXT);"
@@ -352,7 +336,7 @@ TEST_P(Addressbook, ABirthdayInAnotherFormIsKeptWhenLeftAlone) {
 // A database the user may not write: the message says so, and after Esc
 // the form is back with what was typed; nothing is stored.
 TEST_P(Addressbook, AReadOnlyDatabaseShowsTheErrorAndKeepsTheForm) {
-    TempDir dir;
+    TempDir dir("addressbook-test");
     const std::string db = dir.file("people.db");
     ASSERT_EQ(sqlite(db,
                      "CREATE TABLE people(name TEXT, phone TEXT, birthday TEXT);"

@@ -226,15 +226,18 @@ TEST_P(DemoAtSize, ShowsTheFormTakesTheFieldsAndGivesTheTerminalBack) {
     EXPECT_TRUE(field_in(p, 0, black, light_grey));
     send_and_wait(
         p, keys::tab, [&] { return edited_field(p) == 1; }, "Tab to the account");
+    EXPECT_TRUE(p.cursor().visible) << "on every field, whatever the terminal's size";
     EXPECT_EQ(field_text(p, 0), padded("John Smith", 0)) << "left in bright white on black";
     p.send("AC-1234");
     expect_field(p, 1, padded("AC-1234", 1));
     send_and_wait(
         p, keys::enter, [&] { return edited_field(p) == 2; }, "Enter to the password");
+    EXPECT_TRUE(p.cursor().visible) << "on every field, whatever the terminal's size";
     p.send("gobble");
     expect_field(p, 2, "******    ");
     send_and_wait(
         p, keys::down, [&] { return edited_field(p) == 3; }, "Down to the phone");
+    EXPECT_TRUE(p.cursor().visible) << "on every field, whatever the terminal's size";
     p.send("5551234567");
     expect_field(p, 3, "(555) 123-4567 ext.    ");
     EXPECT_EQ(p.cursor().col, field_col + 19) << "on the extension's first place";

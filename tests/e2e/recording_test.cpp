@@ -15,6 +15,7 @@
 #include "asciicast_reader.hpp"
 #include "pty_checks.hpp"
 #include "pty_program.hpp"
+#include "temp_dir.hpp"
 
 namespace {
 
@@ -30,22 +31,7 @@ const std::string demo = CELLKIT_E2E_PERSONAL_DATA;
 const std::string console_program = CELLKIT_E2E_CONSOLE_PROGRAM;
 constexpr const char* asciinema = "/usr/bin/asciinema";
 
-class TempDir {
-public:
-    TempDir() {
-        char name[] = "/tmp/cellkit-record-test-XXXXXX";
-        if (mkdtemp(name) != nullptr) path_ = name;
-    }
-    ~TempDir() {
-        if (!path_.empty()) std::system(("rm -rf '" + path_ + "'").c_str());
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string file(const char* name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
+using cellkit::e2e::TempDir;
 
 std::string contents(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -96,7 +82,7 @@ std::string asciinema_cat(const std::string& cast, std::vector<std::string> env 
 // the screen it shows; at the end the recording is every byte the
 // terminal got, and asciinema cat gives those bytes back.
 TEST(Recording, ADemoSessionHoldsEveryByteAndReplaysToItsScreen) {
-    TempDir dir;
+    TempDir dir("cellkit-record-test");
     const std::string file = dir.file("demo.cast");
     PtyProgram p(demo, with_env({"CELLKIT_RECORD=" + file}));
     ASSERT_TRUE(p.wait_for_text_anywhere("Personal Data")) << p.screen_text();
@@ -141,7 +127,7 @@ void PrintTo(const WayOut& w, std::ostream* os) { *os << w.name; }
 class RecordingWayOut : public ::testing::TestWithParam<WayOut> {};
 
 TEST_P(RecordingWayOut, TheFileHoldsWhatTheTerminalGot) {
-    TempDir dir;
+    TempDir dir("cellkit-record-test");
     const std::string file = dir.file("session.cast");
     PtyProgram p(demo, with_env({"CELLKIT_RECORD=" + file}));
     ASSERT_TRUE(p.wait_for_text_anywhere("Personal Data")) << p.screen_text();
@@ -180,7 +166,7 @@ void PrintTo(const Refused& r, std::ostream* os) { *os << r.name; }
 class RecordingRefused : public ::testing::TestWithParam<Refused> {};
 
 TEST_P(RecordingRefused, SaysSoAndTheProgramRunsUnrecorded) {
-    TempDir dir;
+    TempDir dir("cellkit-record-test");
     const std::string target = dir.file("target"), name = dir.file("session.cast");
     if (GetParam().existing) write_file(target, "the user's own text\n", 0644);
     if (GetParam().link) {
@@ -242,7 +228,7 @@ class RecordingCall : public ::testing::TestWithParam<ProgramCall> {};
 
 TEST_P(RecordingCall, RecordsWhatTheProgramAskedFor) {
     const ProgramCall& c = GetParam();
-    TempDir dir;
+    TempDir dir("cellkit-record-test");
     const std::string file = dir.file("call.cast"), target = dir.file("target");
     if (c.existing) write_file(c.link ? target : file, "old text\n", 0644);
     if (c.link) {
@@ -313,7 +299,7 @@ INSTANTIATE_TEST_SUITE_P(Calls, RecordingCall, ::testing::ValuesIn(calls),
 // too, bytes that are no UTF-8 among them, and asciinema cat, told to give
 // such bytes back as they came, prints exactly what the terminal got.
 TEST(Recording, BytesThatAreNoUtf8ComeBackExactly) {
-    TempDir dir;
+    TempDir dir("cellkit-record-test");
     const std::string file = dir.file("stderr.cast");
     // No newline in it: the terminal's settings are the user's again when
     // it goes out, and would turn one into two bytes.

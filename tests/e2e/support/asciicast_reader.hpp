@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/vterm_screen.hpp"
+
 namespace cellkit::e2e {
 
 struct CastEvent {
@@ -32,24 +34,6 @@ struct Cast {
 };
 
 namespace cast_detail {
-
-inline void put_utf8(std::string& out, uint32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 // The JSON string starting at s[at] (its opening quote), decoded; at moves
 // past its closing quote. False when it is not a whole string.
@@ -95,7 +79,7 @@ inline bool string_at(std::string_view s, std::size_t& at, std::string& out) {
                 if (u >= 0xDC80 && u <= 0xDCFF)
                     out += static_cast<char>(u - 0xDC00);  // a byte that was no UTF-8
                 else
-                    put_utf8(out, u);
+                    out += utf8(static_cast<char32_t>(u));
                 break;
             }
             default:

@@ -5,7 +5,16 @@
  * with a selection bar. Usable from C and C++.
  *
  * Window-relative coordinates count from the top window's top-left frame
- * corner as (1, 1); its interior runs from (2, 2) to (wd - 1, ht + 1). */
+ * corner as (1, 1); its interior runs from (2, 2) to (wd - 1, ht + 1).
+ *
+ * The numbers below are those of the 80x25 screen. On a screen of another
+ * size (console_set_size in console.h) each limit is that screen's: its
+ * columns for 80, its rows for 25. Windows open when the screen shrinks
+ * keep their rectangles: what they would write outside the screen is
+ * dropped (a frame is cut at the screen's edge), and delete_window puts
+ * back the part of the saved screen that lies on the screen and frees the
+ * buffer once, so the stack still closes in order. The window on top is
+ * what a terminal smaller than the screen keeps in view. */
 #ifndef CELLKIT_WINDOW_H
 #define CELLKIT_WINDOW_H
 
@@ -286,7 +295,10 @@ int mouse_window_cell(const struct mouse_event* ev, int16_t* x, int16_t* y)
 
 /* Pops up ermsg with "(Press [Esc])" below it in a saving window at rows
  * 11..14, black on light grey, columns lf = (80 - len + 2) / 2 to
- * lf + max(len + 2, 15), the message from the first interior column. The
+ * lf + max(len + 2, 15), the message from the first interior column (on
+ * a screen of another size: centred on it, rows (rows - 4) / 2 + 1 on,
+ * at most columns - 5 characters, lf moved left as far as the window
+ * needs to end on the last column). The
  * cursor is hidden and the bell sounds before every key read until Esc (a
  * typed ←, which shares its code, is not Esc) or a click of any mouse
  * button anywhere on the screen (the help key calls
