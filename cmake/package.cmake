@@ -3,6 +3,8 @@
 # folder), split as Debian splits a library:
 #   libcellkit0      the shared libraries and their SONAME links (the
 #                    "libraries" component);
+#   cellkit-dialog   the command for shell scripts and its manual page
+#                    (the "tools" component);
 #   libcellkit-dev   the headers, the links libcellkit-*.so, the pkg-config
 #                    file, the CMake package, the manual pages and the
 #                    examples' sources ("development" and "examples"), and
@@ -17,7 +19,8 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_GROUPING ONE_PER_GROUP)
-set(CPACK_COMPONENTS_ALL libraries development static-libraries examples debian-runtime-doc debian-dev-doc)
+set(CPACK_COMPONENTS_ALL libraries development static-libraries examples tools debian-runtime-doc
+  debian-dev-doc debian-tools-doc)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CELLKIT_PACKAGE_MAINTAINER "cellkit developers <cellkit@example.org>" CACHE STRING
   "The Maintainer of the Debian packages")
@@ -60,11 +63,28 @@ endif()
 set(CPACK_DEBIAN_DEV_DESCRIPTION
   "pop-up windows and masked forms on an 80x25 text screen (development)\n${cellkit_deb_about}\n.\nThis package holds what programs are built with: the C and C++\nheaders,${cellkit_deb_static} the pkg-config file, the CMake package,\nthe manual pages (section 3cellkit) and the examples' sources.")
 
+set(CPACK_COMPONENT_TOOLS_GROUP tools)
+set(CPACK_COMPONENT_DEBIAN-TOOLS-DOC_GROUP tools)
+set(CPACK_DEBIAN_TOOLS_PACKAGE_NAME cellkit-dialog)
+set(CPACK_DEBIAN_TOOLS_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_TOOLS_DESCRIPTION
+  "message boxes, menus and masked forms for shell scripts\n${cellkit_deb_about}\n.\nThis package holds cellkit-dialog, which takes the options of the dialog\ncommand for its boxes (message, yes/no, input, password, menu, check and\nradio lists, gauge, forms) and writes the answers and exit statuses as it\ndoes, and adds masked forms whose fields have display masks and checks.")
+# The libraries the command needs, read from the command itself (ours found
+# where the build made them: they belong to no installed package, so their
+# dependency is the one written here, on that very version).
+set(CPACK_DEBIAN_TOOLS_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS
+  ${CMAKE_BINARY_DIR}/console ${CMAKE_BINARY_DIR}/window ${CMAKE_BINARY_DIR}/entry
+  ${CMAKE_BINARY_DIR}/dialogs)
+set(CPACK_DEBIAN_TOOLS_PACKAGE_DEPENDS "libcellkit0 (= ${PROJECT_VERSION})")
+
 # Debian's copyright file and changelog for each package, packaging only.
 include(${CMAKE_CURRENT_LIST_DIR}/debian/copyright.cmake)
-foreach(pkg libcellkit0 libcellkit-dev)
+foreach(pkg libcellkit0 libcellkit-dev cellkit-dialog)
   if(pkg STREQUAL libcellkit0)
     set(component debian-runtime-doc)
+  elseif(pkg STREQUAL cellkit-dialog)
+    set(component debian-tools-doc)
   else()
     set(component debian-dev-doc)
   endif()

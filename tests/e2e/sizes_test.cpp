@@ -20,6 +20,7 @@ using cellkit::e2e::PtyProgram;
 using cellkit::e2e::TmuxSession;
 
 const std::string tour = CELLKIT_E2E_CONSOLE_TOUR;
+const std::string demo = CELLKIT_E2E_PERSONAL_DATA;
 
 PtyOptions sized(int rows, int cols, const char* size) {
     PtyOptions o;
@@ -88,6 +89,40 @@ TEST(ScreenSizes, ASmallerTerminalShowsThePartAroundTheCursorWithMarkers) {
     EXPECT_NE(p.cell(79, 0).ch, U'▲');
     EXPECT_EQ(p.cell(131, 42).ch, U'┘');
     p.send("q");
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+}
+
+// Where text first shows on the terminal: its column (in characters) and
+// row, or -1, -1.
+std::pair<int, int> find(const PtyProgram& p, const std::string& text) {
+    for (int r = 0; r < p.screen().rows(); ++r) {
+        const std::string line = p.row_text(r);
+        const std::size_t at = line.find(text);
+        if (at == std::string::npos) continue;
+        int col = 0;
+        for (std::size_t i = 0; i < at; ++i)
+            if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) ++col;
+        return {col, r};
+    }
+    return {-1, -1};
+}
+
+// The demo on a 60x10 terminal: the view has moved to keep the form in
+// sight, and a click lands on the screen cell shown under the pointer.
+TEST(ScreenSizes, AClickOnASmallerTerminalLandsOnTheCellShown) {
+    PtyProgram p(demo, 10, 60);
+    ASSERT_TRUE(p.wait_for([&] { return find(p, "Phone:").first >= 0 && p.cursor().visible; }))
+        << p.screen_text();
+    const auto [col, row] = find(p, "Phone:");
+    EXPECT_LT(col, 16) << "the view has moved right: the label stands at column 16 of 80";
+    // The phone's first input position: 11 columns on from its label, past "(".
+    ASSERT_TRUE(p.click(col + 12, row));
+    EXPECT_TRUE(p.wait_for([&] { return p.cursor().row == row && p.cursor().col == col + 12; }))
+        << p.screen_text() << "cursor " << p.cursor().col << "," << p.cursor().row;
+    p.send("555");
+    EXPECT_TRUE(p.wait_for([&] { return p.row_text(row).find("(555)") != std::string::npos; }))
+        << p.screen_text();
+    p.send("\x1b");
     EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
 }
 
