@@ -214,8 +214,8 @@ std::string number_problem(const FIELD* f, const FIELD_TYPE& t) {
         if (!is_digit(static_cast<unsigned char>(c))) return wanted;
         ++digits;
         if (after >= 0 && ++after > t.places) return wanted;
-        if (scaled > 100000000000000L) big = true;
-        scaled = scaled * 10 + (c - '0');
+        if (scaled > 100000000000000L) big = true;  // out of every range: stop counting
+        if (!big) scaled = scaled * 10 + (c - '0');
     }
     if (digits == 0 || (negative && t.min >= 0 && !(t.min == 0 && t.max == 0))) return wanted;
     if (t.min == 0 && t.max == 0) return big ? wanted : "";

@@ -330,6 +330,31 @@ int dialog_gauge_update(int percent, const char* text) CELLKIT_LINK(dialog_gauge
  * it is not the top window. */
 int dialog_close(void) CELLKIT_LINK(dialog_close);
 
+/* ---- Text viewer ----------------------------------------------------------
+ * A text shown a page at a time in a box with one button (ok_label, or
+ * "Exit"), for reading: Up, Down, PgUp, PgDn, Home, End (Ctrl+Home and
+ * Ctrl+End too) and the wheel scroll it; Left and Right scroll a text wider
+ * than the box by 8 columns; '/' asks for a text to search for (in an input
+ * box; either case) and shows the first line after the top one that holds
+ * it at the top, its first match highlighted, and 'n' finds the next one;
+ * the bell rings when no line after it holds it. Enter, Space, a typed first
+ * letter of the button or a click on it leave with DIALOG_OK, Esc with
+ * DIALOG_ESC. Lines break at line feeds; a tab moves to the next column
+ * that is a multiple of 8, a carriage return before a line feed is
+ * dropped, other control codes show as blanks. With a width or height of
+ * 0 the box fits the text, at most the screen's room. */
+
+/* The text of the file at path, read whole, as UTF-8 (converted into the
+ * screen's code page; what it cannot show becomes '?'). Returns DIALOG_OK,
+ * DIALOG_ESC, or DIALOG_ERROR (nothing drawn, no key read, errno saying
+ * why) for a null path or a file that cannot be read. */
+int dialog_text_file(const DIALOG_OPTIONS* options, const char* path);
+
+/* The length characters of text, in the screen's code page (zero bytes
+ * included, shown as blanks). Returns as dialog_text_file (DIALOG_ERROR for
+ * a null text with a length above 0, or a box that cannot open). */
+int dialog_text_buffer(const DIALOG_OPTIONS* options, const char* text, size_t length);
+
 /* ---- Typed fields ---------------------------------------------------------
  * Ready-made checks for the fields of a form (cellkit/entry.h): a record
  * of field_checks_user filled by field_typed refuses, as the user types,
