@@ -348,12 +348,14 @@ int dialog_close(void) CELLKIT_LINK(dialog_close);
  * screen's code page; what it cannot show becomes '?'). Returns DIALOG_OK,
  * DIALOG_ESC, or DIALOG_ERROR (nothing drawn, no key read, errno saying
  * why) for a null path or a file that cannot be read. */
-int dialog_text_file(const DIALOG_OPTIONS* options, const char* path);
+int dialog_text_file(const DIALOG_OPTIONS* options, const char* path)
+    CELLKIT_LINK(dialog_text_file);
 
 /* The length characters of text, in the screen's code page (zero bytes
  * included, shown as blanks). Returns as dialog_text_file (DIALOG_ERROR for
  * a null text with a length above 0, or a box that cannot open). */
-int dialog_text_buffer(const DIALOG_OPTIONS* options, const char* text, size_t length);
+int dialog_text_buffer(const DIALOG_OPTIONS* options, const char* text, size_t length)
+    CELLKIT_LINK(dialog_text_buffer);
 
 /* ---- Typed fields ---------------------------------------------------------
  * Ready-made checks for the fields of a form (cellkit/entry.h): a record

@@ -391,6 +391,10 @@ int ck_dialog_gauge_open(const CK_DIALOG_OPTIONS* options, const char* text, int
 int ck_dialog_gauge_update(int percent, const char* text);
 int ck_dialog_close(void);
 
+/* The text viewer. */
+int ck_dialog_text_file(const CK_DIALOG_OPTIONS* options, const char* path);
+int ck_dialog_text_buffer(const CK_DIALOG_OPTIONS* options, const char* text, size_t length);
+
 /* Typed fields. */
 enum {
     CK_FIELD_TYPE_TEXT = 0,
