@@ -18,7 +18,7 @@ struct State {
     Frame frame;  // video memory and the cursor: what the terminal should show
     Viewport view;
     int pending_second = -1;  // second code of a two-code key, handed out by the next getch
-    KeyOrigin origin = KeyOrigin::key;  // of the key read last: its pending second keeps it
+    Key last{};  // last_key: the key read last, whole (its pending second keeps its origin)
     bool fail_next_allocation = false;  // the next console_malloc returns null
     unsigned paste = 0;       // last_key_paste: 0, or the number of the paste the last key came in
     unsigned pastes = 0;      // runs of pasted keys read so far

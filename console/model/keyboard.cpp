@@ -30,14 +30,14 @@ namespace cellkit::console {
 Key next_key(bool mouse) {
     auto& s = detail::state();
     if (s.cancelling) {
-        s.origin = KeyOrigin::key;
+        s.last = Key{esc, 0, KeyOrigin::key};
         s.paste = 0;
-        return Key{esc, 0, KeyOrigin::key};
+        return s.last;
     }
     if (s.pending_second >= 0) {
-        const Key k{static_cast<uint8_t>(s.pending_second), 0, s.origin};
+        s.last = Key{static_cast<uint8_t>(s.pending_second), 0, s.last.origin};
         s.pending_second = -1;
-        return k;
+        return s.last;
     }
     if (detail::suspended()) console_resume();
     for (;;) {
@@ -46,7 +46,7 @@ Key next_key(bool mouse) {
         const Key k = backend().await_key(s.frame);
         if (k.origin == KeyOrigin::mouse && !mouse) continue;
         if (k.origin == KeyOrigin::resize && !resized()) continue;
-        s.origin = k.origin;
+        s.last = k;
         if (k.pasted && s.paste == 0 && ++s.pastes == 0) s.pastes = 1;  // 0 names no paste
         s.paste = k.pasted ? s.pastes : 0;
         return k;
@@ -76,3 +76,5 @@ extern "C" int getch(void) {
 }
 
 unsigned cellkit::console::last_key_paste() { return detail::state().paste; }
+
+const Key& cellkit::console::last_key() { return detail::state().last; }

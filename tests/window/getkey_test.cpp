@@ -123,6 +123,24 @@ TEST_F(GetkeyTest, KeyOriginTellsKeysFromTypedText) {
     }
 }
 
+// key_origin tells of the key read last, through whichever call: getch's
+// two halves of F10 leave it extended, and a getkey that takes the second
+// half getch still owed gets it as a key.
+TEST_F(GetkeyTest, KeyOriginFollowsTheKeyReadLastByAnyCall) {
+    term->extended(68);  // F10
+    term->typed('x');
+    term->extended(59);  // F1
+    EXPECT_EQ(getch(), 0);
+    EXPECT_EQ(key_origin(), KEY_ORIGIN_EXTENDED);
+    EXPECT_EQ(getch(), 68);
+    EXPECT_EQ(key_origin(), KEY_ORIGIN_EXTENDED);
+    EXPECT_EQ(getch(), 'x');
+    EXPECT_EQ(key_origin(), KEY_ORIGIN_TEXT);
+    EXPECT_EQ(getch(), 0);
+    EXPECT_EQ(getkey(), 59);
+    EXPECT_EQ(key_origin(), KEY_ORIGIN_KEY);
+}
+
 TEST_F(GetkeyTest, TypedTextCallsTheHelpRoutineOnlyAsPrintableAscii) {
     help_calls = 0;
     helpfunc = count_help;

@@ -23,7 +23,6 @@ namespace {
 using cellkit::console::Key;
 using cellkit::console::KeyOrigin;
 using cellkit::console::MouseButton;
-using cellkit::window::last_key_origin;
 
 // The help key is a key: a typed character calls the routine only where it
 // is the same thing as the key (printable ASCII), so a typed ╗ never acts
@@ -62,13 +61,9 @@ int getkey_mouse(struct mouse_event* ev) {
             ev->col = k.mouse.col;
             ev->row = k.mouse.row;
             ev->ms = k.mouse.ms;
-            last_key_origin() = KEY_ORIGIN_MOUSE;
             return KEY_MOUSE;
         }
-        if (k.origin == KeyOrigin::resize) {
-            last_key_origin() = KEY_ORIGIN_KEY;
-            return KEY_RESIZE;
-        }
+        if (k.origin == KeyOrigin::resize) return KEY_RESIZE;
         int c = k.code;
         int origin = k.origin == KeyOrigin::text ? KEY_ORIGIN_TEXT : KEY_ORIGIN_KEY;
         if (c == 0) {
@@ -79,7 +74,6 @@ int getkey_mouse(struct mouse_event* ev) {
             helpfunc();
             continue;
         }
-        last_key_origin() = origin;
         return c;
     }
 }
@@ -101,7 +95,20 @@ int get_help_hook(void (**func)(void* user), void** user) {
     return in_force ? 1 : 0;
 }
 
-int key_origin(void) { return last_key_origin(); }
+int key_origin(void) {
+    const Key& k = cellkit::console::last_key();
+    switch (k.origin) {
+        case KeyOrigin::mouse:
+            return KEY_ORIGIN_MOUSE;
+        case KeyOrigin::resize:
+            return KEY_ORIGIN_KEY;
+        case KeyOrigin::text:
+            return KEY_ORIGIN_TEXT;
+        case KeyOrigin::key:
+            break;
+    }
+    return k.code == 0 ? KEY_ORIGIN_EXTENDED : KEY_ORIGIN_KEY;
+}
 
 int mouse_window_cell(const struct mouse_event* ev, int16_t* x, int16_t* y) {
     if (ev == nullptr || curr_wnd == 0) return 0;

@@ -19,7 +19,6 @@ namespace cellkit::window {
 
 namespace {
 union REGS rg;
-int origin = KEY_ORIGIN_KEY;
 HelpHook hook;
 }  // namespace
 
@@ -31,7 +30,6 @@ void call_help_hook() {
 union REGS& registers() {
     return rg;
 }
-int& last_key_origin() { return origin; }
 
 void reset() {
     for (int i = 0; i < curr_wnd - 1 && i < WINDOWS_MAX; ++i) console_free(wdo[i].wsave);
@@ -44,7 +42,6 @@ void reset() {
     helpkey = 0;
     hook = HelpHook{};
     editing = 0;
-    origin = KEY_ORIGIN_KEY;
     std::memset(spaces, ' ', sizeof spaces - 1);
     spaces[sizeof spaces - 1] = '\0';
 }

@@ -21,9 +21,6 @@ inline ScreenSize screen() {
     return s;
 }
 
-// Where the key that getkey returned last came from (KEY_ORIGIN_KEY at start).
-int& last_key_origin();
-
 // The help routine with a user pointer (set_help_hook), and the routine
 // that helpfunc holds while it is in force.
 struct HelpHook {
@@ -36,8 +33,8 @@ void call_help_hook();
 // Puts the window manager back to its state at program start: every save
 // buffer released (the screen is not restored), no window open, wdo and
 // wkw all zero, the register block zero, no help routine (nor hook) and help key 0,
-// editing 0, spaces 79 blanks and the last
-// key's origin a key. The console is left alone.
+// editing 0 and spaces 79 blanks. The console is left alone (and with it
+// the last key read, which key_origin tells of).
 void reset();
 
 }  // namespace cellkit::window

@@ -197,6 +197,13 @@ Key next_key(bool mouse);
 // characters treat a paste as one act.
 unsigned last_key_paste();
 
+// The key that getch or next_key read last, whole: its code, second code
+// and origin (a second code that getch still owed, handed out by next_key,
+// is the character key it is then, with its key's origin). A default Key
+// (code 0, origin key) before the first read. The one record of where the
+// last key came from: window.h's key_origin reads it.
+const Key& last_key();
+
 // While on, every key read (getch, next_key and all that read through
 // them) returns Esc at once, as a key, without showing the frame or asking
 // the backend; a second code still owed waits until reads are no longer

@@ -221,9 +221,11 @@ void set_help_hook(void (*func)(void* user), void* user) CELLKIT_LINK(set_help_h
  * found (set_help_hook with what this returned, then helpfunc as it was). */
 int get_help_hook(void (**func)(void* user), void** user) CELLKIT_LINK(get_help_hook);
 
-/* Where the key code that getkey or getkey_mouse returned last came from,
- * for telling apart what getkey gives the same number: Enter and a typed ♪
- * are both 13, F10 and a typed ─ both 196.
+/* Where the key code that getkey or getkey_mouse returned last came from
+ * (more exactly: the key read last, by them or by getch, whose two halves
+ * of an extended key both count as it), for telling apart what getkey
+ * gives the same number: Enter and a typed ♪ are both 13, F10 and a typed
+ * ─ both 196.
  *   KEY_ORIGIN_KEY:      a key with a character code: Enter, Tab, Esc,
  *                        Backspace, Ctrl+D and the other Ctrl+letters
  *                        (a terminal sends letters, digits and every other
