@@ -773,7 +773,7 @@ namespace {
 // followed for the end of the start-up answers; read's result (0: end of
 // input, -1 with errno: an error other than EINTR).
 ssize_t read_keyboard(std::string& in) {
-    char buf[4096];
+    char buf[read_size];
     ssize_t r;
     do {
         r = byte_seam::read(STDIN_FILENO, buf, sizeof buf);
