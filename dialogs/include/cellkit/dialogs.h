@@ -272,7 +272,12 @@ enum {
  *   flags:     0, or DIALOG_FIELD_HIDDEN and DIALOG_FIELD_READ_ONLY or'ed;
  *   check:     null, or the position classes, accept routine and leave
  *              check of the field (see field_checks in cellkit/entry.h); its
- *              `field` member is not read: the box checks its own record. */
+ *              `field` member is not read: the box checks its own record;
+ *   type:      null, or the field's type (see field_typed below): the box
+ *              checks the field as the type says, with check's classes, when
+ *              given, in place of the type's own (for a required text of
+ *              digits, say) and check's routines unused. */
+struct field_type;
 typedef struct dialog_field {
     const char* label;
     int label_row;
@@ -285,14 +290,15 @@ typedef struct dialog_field {
     size_t size;
     int flags;
     const FIELD_CHECK* check;
+    const struct field_type* type;
 } DIALOG_FIELD;
 
 /* A form of count fields. Returns DIALOG_OK, DIALOG_CANCEL, DIALOG_ESC, or
  * DIALOG_ERROR (nothing drawn, no key read, no value changed) for a null
  * fields, a count below 1, a field without an input position, with a null
- * value, a size too small or a place before the area's first row or
- * column, a form wider or taller than the screen's room, or a box that
- * cannot open. A form whose fields may none of them change runs on its
+ * value, a size too small, a place before the area's first row or column
+ * or a type that field_typed refuses, a form wider or taller than the
+ * screen's room, or a box that cannot open. A form whose fields may none of them change runs on its
  * buttons alone. Every field's characters are wiped from the library's
  * memory before the call returns. */
 int dialog_form(const DIALOG_OPTIONS* options, const char* text, DIALOG_FIELD* fields, int count)
