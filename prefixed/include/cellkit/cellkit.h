@@ -381,6 +381,7 @@ typedef struct ck_dialog_field {
     size_t size;
     int flags;
     const CK_FIELD_CHECK* check;
+    const struct ck_field_type* type;
 } CK_DIALOG_FIELD;
 int ck_dialog_form(const CK_DIALOG_OPTIONS* options, const char* text, CK_DIALOG_FIELD* fields,
                    int count);
