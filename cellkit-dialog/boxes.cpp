@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <deque>
 
 #include "checks.hpp"
@@ -274,6 +275,13 @@ Outcome run_box(const Request& r, int input) {
         case BoxKind::inputbox:
         case BoxKind::passwordbox:
             return input_box(r, c);
+        case BoxKind::textbox:
+            errno = 0;
+            o.ending = ending_of(dialog_text_file(c.options(), r.text.c_str()));
+            if (o.ending == Ending::error)
+                o.error = errno != 0 ? "cannot show " + r.text + ": " + std::strerror(errno)
+                                     : "the text box does not fit the screen";
+            return o;
         case BoxKind::infobox:
             o.ending = ending_of(dialog_info(c.options(), c.text()));
             if (o.ending == Ending::ok) dialog_close();

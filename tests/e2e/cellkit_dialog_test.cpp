@@ -130,6 +130,7 @@ TEST(CellkitDialog, ErrorsAreToldAndEndWithTheErrorStatus) {
           "dates"},
          "unknown word \"dates\""},
         {{"--menu", "m", "0", "0", "0"}, "no items"},
+        {{"--textbox", "/no/such/file", "0", "0"}, "cannot show /no/such/file: No such file"},
         {{"--output-fd", "9", "--msgbox", "m", "0", "0"}, "descriptor 9"},
     };
     for (const Case& c : cases) {

@@ -169,6 +169,16 @@ const std::vector<Script>& scripts() {
          "{ echo 10; sleep 0.2; printf 'XXX\\n50\\nHalf way there\\nXXX\\n'; sleep 0.5; echo 100; "
          "sleep 0.2; } | \"$DIALOG\" --gauge Working 8 40 0 2>\"$ANSWER\"; echo $? >\"$STATUS\"",
          {{"Half way there", ""}}},
+        {"textbox",
+         "printf 'first line\\nsecond line\\n' >\"$ANSWER.txt\"; \"$DIALOG\" --textbox "
+         "\"$ANSWER.txt\" 0 0 "
+         "2>\"$ANSWER\"; echo $? >\"$STATUS\"",
+         {{"second line", keys::enter}}},
+        {"textbox_esc",
+         "printf 'first line\\nsecond line\\n' >\"$ANSWER.txt\"; \"$DIALOG\" --textbox "
+         "\"$ANSWER.txt\" 0 0 "
+         "2>\"$ANSWER\"; echo $? >\"$STATUS\"",
+         {{"second line", keys::esc}}},
         {"infobox", to_stderr("--infobox 'Please wait' 5 30"), {}},
         {"form",
          to_stderr(form),

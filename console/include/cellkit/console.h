@@ -227,7 +227,8 @@ void console_end(void);
  * as little as it can, and a marker at the terminal's edge says that rows
  * or columns lie beyond it: ▲ in the top row's last cell (rows above), ▼ in
  * the bottom row's last cell (rows below), ◄ and ► at the ends of the
- * bottom row (columns to the left, to the right), black on light grey.
+ * bottom row (columns to the left, to the right), black on light grey,
+ * never over the cursor.
  * Mouse events name the screen cell shown under the pointer. On a larger
  * terminal the screen stands at its top-left corner. */
 
