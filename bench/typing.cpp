@@ -5,7 +5,11 @@
 // waits for a key: the times its threads went to sleep (voluntary context
 // switches, from /proc), less the one wake-up that each key typed is.
 // Waiting is measured twice: between keys typed 200 ms apart, and at rest
-// for two seconds after the first screen.
+// for two seconds after the first screen. System calls per key typed: all
+// the threads' calls counted by strace (-f -c) over a run with the keys
+// typed 50 ms apart, less a traced run that only presses Esc (the counts
+// only: a traced run's CPU is strace's); left out where strace is not
+// installed.
 //
 // Usage: typing [ROUNDS [NAME=PROGRAM...]]: ROUNDS defaults to 5; each
 // NAME=PROGRAM adds a program to the run (another build of the demo, say,
@@ -31,6 +35,8 @@
 #include <vector>
 
 namespace {
+
+constexpr const char* strace_path = "/usr/bin/strace";
 
 int64_t now_ms() {
     timespec ts{};
@@ -75,7 +81,9 @@ std::vector<std::string> pasted_keys() {
 // device-attributes query answered, as a terminal answers it).
 class Child {
 public:
-    explicit Child(const std::string& path) {
+    // With trace_to, the program runs under strace, which writes its count
+    // of system calls to that file as the program ends.
+    explicit Child(const std::string& path, const std::string& trace_to = "") {
         winsize ws{};
         ws.ws_row = 25;
         ws.ws_col = 80;
@@ -86,11 +94,22 @@ public:
         }
         if (pid_ == 0) {
             char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+            char* traced[] = {const_cast<char*>(strace_path),
+                              const_cast<char*>("-f"),
+                              const_cast<char*>("-c"),
+                              const_cast<char*>("-o"),
+                              const_cast<char*>(trace_to.c_str()),
+                              const_cast<char*>("--"),
+                              const_cast<char*>(path.c_str()),
+                              nullptr};
             char* envp[] = {
                 const_cast<char*>("PATH=/usr/bin:/bin"), const_cast<char*>("HOME=/tmp"),
                 const_cast<char*>("LANG=C.UTF-8"),       const_cast<char*>("TERM=xterm-256color"),
                 const_cast<char*>("ESCDELAY=50"),        nullptr};
-            execve(path.c_str(), argv, envp);
+            if (!trace_to.empty())
+                execve(strace_path, traced, envp);
+            else
+                execve(path.c_str(), argv, envp);
             std::fprintf(stderr, "cannot run %s: %s\n", path.c_str(), std::strerror(errno));
             _exit(127);
         }
@@ -215,6 +234,46 @@ private:
     int64_t last_output_ = 0;
 };
 
+// The total of the calls column in a count that strace -c wrote, or -1.
+long counted_calls(const std::string& file) {
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.ends_with(" total")) continue;
+        // "100.00  seconds  usecs/call  calls  [errors]  total"
+        long fields[4] = {};
+        std::size_t at = 0;
+        for (long& f : fields) {
+            at = line.find_first_not_of(' ', at);
+            if (at == std::string::npos) return -1;
+            f = std::strtol(line.c_str() + at, nullptr, 10);
+            at = line.find(' ', at);
+        }
+        return fields[3];
+    }
+    return -1;
+}
+
+// The system calls of a traced run of path: started, the keys typed
+// interval_ms apart (none: only Esc), Esc.
+long traced_calls(const std::string& path, const std::vector<std::string>& keys, int interval_ms) {
+    char name[] = "/tmp/typing-strace-XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd < 0) return -1;
+    close(fd);
+    {
+        Child c(path, name);
+        c.settle();
+        for (const auto& k : keys) {
+            c.send(k);
+            c.pump(interval_ms);
+        }
+        c.finish();
+    }
+    const long calls = counted_calls(name);
+    unlink(name);
+    return calls;
+}
+
 // One round's figures: whole-process CPU of each run, and wake-ups.
 struct Round {
     double base_us = 0;         // started, Esc
@@ -222,6 +281,7 @@ struct Round {
     double paste_us = 0;        // started, the keys at once, Esc
     double typing_wakeups = 0;  // per second, waiting between keys typed 200 ms apart
     double idle_wakeups = 0;    // per second, waiting at rest
+    double calls_per_key = -1;  // system calls per key typed; -1 without strace
 };
 
 Round round(const std::string& path, const std::vector<std::string>& keys,
@@ -264,6 +324,12 @@ Round round(const std::string& path, const std::vector<std::string>& keys,
         c.send(all);
         c.settle();
         r.paste_us = c.finish().cpu_us;
+    }
+    if (access(strace_path, X_OK) == 0) {
+        const long base = traced_calls(path, {}, 0);
+        const long typing = traced_calls(path, keys, 50);
+        if (base >= 0 && typing >= 0)
+            r.calls_per_key = static_cast<double>(typing - base) / static_cast<double>(keys.size());
     }
     return r;
 }
@@ -312,6 +378,8 @@ int main(int argc, char** argv) {
         for (auto& p : programs) p.rounds.push_back(round(p.path, keys, pasted, 200));
     std::printf("%zu keys typed, %zu pasted, %d rounds; median (lowest to highest)\n", keys.size(),
                 pasted.size(), rounds);
+    if (access(strace_path, X_OK) != 0)
+        std::printf("(%s was not found: no system calls counted)\n", strace_path);
     for (const auto& p : programs) {
         // Each run less the median of the runs that only press Esc, whose
         // spread (start-up on a loaded machine) would otherwise be the keys'.
@@ -319,18 +387,20 @@ int main(int argc, char** argv) {
         for (const auto& r : p.rounds) base.push_back(r.base_us);
         const double start_up = spread(base).median;
         const auto n = static_cast<double>(keys.size());
-        std::vector<double> typing, paste, between, idle;
+        std::vector<double> typing, paste, between, idle, calls;
         for (const auto& r : p.rounds) {
             typing.push_back((r.typing_us - start_up) / n);
             paste.push_back((r.paste_us - start_up) / static_cast<double>(pasted.size()));
             between.push_back(r.typing_wakeups);
             idle.push_back(r.idle_wakeups);
+            if (r.calls_per_key >= 0) calls.push_back(r.calls_per_key);
         }
         std::printf("%s", p.name.c_str());
         print("CPU per key typed 200 ms apart, us", spread(typing), 0);
         print("pasted, us", spread(paste), 0);
         print("wake-ups per second waiting between keys", spread(between), 1);
         print("at rest", spread(idle), 1);
+        if (calls.size() == p.rounds.size()) print("system calls per key typed", spread(calls), 1);
         print("start-up and Esc, us", spread(base), 0);
         std::printf("\n");
     }

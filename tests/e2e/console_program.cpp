@@ -140,6 +140,40 @@ void flood_stderr() {
     std::fputs("LAST LINE\n", stderr);
 }
 
+// A child that outlives the program: half a second later it writes "CHILD
+// LATE LINE", then 2 MiB of numbered 32-byte lines ("CHILD LINE 0000042 ...")
+// in 32 KiB pieces, then "CHILD LAST LINE <its pid>", all to the standard
+// error it was started with, and ends a second after that.
+void start_late_writer() {
+    if (fork() != 0) return;
+    const timespec half{0, 500000000};
+    nanosleep(&half, nullptr);
+    const auto say = [](const char* s, std::size_t n) {
+        for (std::size_t at = 0; at < n;) {
+            const ssize_t w = write(STDERR_FILENO, s + at, n - at);
+            if (w <= 0) return;
+            at += static_cast<std::size_t>(w);
+        }
+    };
+    say("CHILD LATE LINE\n", 16);
+    static char piece[32 * 1024];
+    for (int n = 0, line = 0; n < 64; ++n) {
+        for (std::size_t at = 0; at < sizeof piece; at += 32, ++line) {
+            char text[33];
+            std::snprintf(text, sizeof text, "CHILD LINE %07d ............\n", line);
+            std::memcpy(piece + at, text, 32);
+        }
+        say(piece, sizeof piece);
+    }
+    char last[48];
+    const int n =
+        std::snprintf(last, sizeof last, "CHILD LAST LINE %d\n", static_cast<int>(getpid()));
+    say(last, static_cast<std::size_t>(n));
+    const timespec second{1, 0};
+    nanosleep(&second, nullptr);
+    _exit(0);
+}
+
 // With CELLKIT_E2E_SUSPEND_KEYS set, the keys of the suspend and standard
 // error tests (capitals, which other tests type as text): true when k was one.
 bool suspend_or_stderr_key(int k) {
@@ -164,6 +198,9 @@ bool suspend_or_stderr_key(int k) {
             return true;
         case 'V':  // standard error as CELLKIT_E2E_STDERR_TEXT says (escape sequences and all)
             if (const char* text = std::getenv("CELLKIT_E2E_STDERR_TEXT")) std::fputs(text, stderr);
+            return true;
+        case 'Y':  // a child left running that writes to standard error later
+            start_late_writer();
             return true;
         case 'G':  // a great deal on standard error
             flood_stderr();

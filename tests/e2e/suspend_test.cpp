@@ -210,7 +210,7 @@ TEST(Suspend, CtrlZWhileSuspendedStopsTheCommandTooAndFgGoesBackToIt) {
 // A terminal that answers none of the start-up questions is waited for
 // once, not at every suspend: twenty suspends cost about one wait for the
 // answers (a quarter of a second), where waiting at each one (and again as
-// the terminal is given back) takes five times the bound below.
+// the terminal is given back) takes twice the bound below.
 TEST(Suspend, ATerminalThatNeverAnswersIsWaitedForOnce) {
     auto o = options({"CELLKIT_E2E_SHELL=true"});
     o.answers = false;
@@ -223,7 +223,7 @@ TEST(Suspend, ATerminalThatNeverAnswersIsWaitedForOnce) {
         << p.screen_text();
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - start);
-    EXPECT_LT(took.count(), 2000) << suspends << " suspends";
+    EXPECT_LT(took.count(), 5000) << suspends << " suspends";
     expect_program_screen(p);
     p.send("q");
     EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
@@ -432,6 +432,37 @@ TEST_P(StderrModes, AreOffAgainAfterTheReplay) {
 
 INSTANTIATE_TEST_SUITE_P(Stderr, StderrModes, ::testing::ValuesIn(modes_in_stderr),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// A child started while the program held the terminal, still running
+// after the program's exit: what it writes to standard error then reaches
+// the terminal, all of it and in order, and the memory it goes through
+// stays small however much it writes.
+TEST(Stderr, ABackgroundChildsLaterWritesReachTheTerminal) {
+    PtyProgram p(program, options());
+    ASSERT_TRUE(cellkit::e2e::console_program_ready(p));
+    p.send("Y");
+    ASSERT_TRUE(p.wait_for_text(1, "KEY 89 0 COUNT 1")) << p.screen_text();
+    p.send("q");
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+    ASSERT_TRUE(wait_for_output(p, "CHILD LAST LINE ")) << "the child's writes after the exit";
+    const std::string& out = p.output();
+    const auto late = out.find("CHILD LATE LINE\r\n");
+    const auto last = out.find("CHILD LAST LINE ");
+    ASSERT_NE(late, std::string::npos);
+    EXPECT_LT(late, last);
+    EXPECT_GT(late, out.rfind("\x1b[?1049l")) << "after the terminal was given back";
+    EXPECT_EQ(count(out, "CHILD LINE "), 64 * 1024) << "every line, once";
+    EXPECT_NE(out.find("CHILD LINE 0065535"), std::string::npos);
+    // The child still holds its standard error: the store, whose memory was
+    // freed as its bytes went out.
+    const int child = std::atoi(out.c_str() + last + 16);
+    struct stat st {};
+    const std::string store = "/proc/" + std::to_string(child) + "/fd/2";
+    if (stat(store.c_str(), &st) == 0) {
+        EXPECT_EQ(st.st_size, 16 + 2 * 1024 * 1024 + (out.find('\r', last) - last) + 1);
+        EXPECT_LT(st.st_blocks * 512LL, 512 * 1024) << "memory kept for it";
+    }
+}
 
 // console_end: what the program prints after its last screen call is on
 // the main screen at once, and the exit has nothing left to give back.

@@ -62,7 +62,7 @@ constexpr int interior_max = SCREEN_COLS_MAX - 2;
 
 bool has_list() { return curr_wnd > 0 && wkw.wtext != nullptr && lines() > 0 && wkw.ht > 0; }
 
-int count_lines(char** txt) {
+int count_lines(const char* const* txt) {
     int n = 0;
     if (txt != nullptr)
         while (n <= lines_max && txt[n] != nullptr) ++n;
@@ -457,7 +457,7 @@ void refuse_list() {
 
 extern "C" {
 
-void text_window(char** txt, int ln) {
+void text_window(const char* const* txt, int ln) {
     if (curr_wnd == 0) return;
     if (curr_wnd <= WINDOWS_MAX) cellkit::window::long_list(curr_wnd - 1) = LongList{};
     const int n = count_lines(txt);
@@ -465,7 +465,8 @@ void text_window(char** txt, int ln) {
         refuse_list();
         return;
     }
-    wkw.wtext = txt;
+    // The record's member is char** for C programs; nothing writes through it.
+    wkw.wtext = const_cast<char**>(txt);
     wkw.wlines = static_cast<int16_t>(n);
     show_from(ln);
 }

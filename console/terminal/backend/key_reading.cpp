@@ -25,7 +25,7 @@ int Terminal::queue_typed_ahead(const Owner& owner, bool answers) {
     for (int reads = 0; reads < max_reads_a_turn && look_at_terminal(owner); ++reads) {
     }
     in_.clear();
-    if (answers && tty::await_answers(owner, in_)) decoder_(owner).feed(in_, monotonic_ms());
+    if (answers && tty::await_answers(owner, in_)) feed(owner);
     while (const auto found = find(owner, KeyDecoder::Held::keep)) {
         if (!found->key) return found->signal;
         queue(owner, *found->key);
@@ -54,10 +54,14 @@ std::optional<Key> Terminal::key_waiting(const tty::SignalsHeld& held) {
             if (auto key = resize_report()) return key;
             if (auto key = queued_(owner).pop()) return key;
             // As in wait_key: held bytes are decided by time only after
-            // a look, and the terminal is looked at once.
+            // a look, and the terminal is looked at once. With nothing
+            // held and the last read leaving nothing behind, the look is
+            // left to the key reader's wait, which a key already there
+            // ends at once: a person typing costs no look of its own.
             int wait = -1;
             auto found = find(owner, KeyDecoder::Held::wait, &wait);
-            if (!found && (look_at_terminal(owner) || wait == 0))
+            if (!found && (wait >= 0 || more_sent_(owner)) &&
+                (look_at_terminal(owner) || wait == 0))
                 found = find(owner, KeyDecoder::Held::decide);
             if (!found) return std::nullopt;
             if (found->key) return found->key;
@@ -70,9 +74,17 @@ std::optional<Key> Terminal::key_waiting(const tty::SignalsHeld& held) {
 
 bool Terminal::look_at_terminal(const Owner& owner) {
     in_.clear();
-    if (!tty::read_available(owner, in_)) return false;
-    decoder_(owner).feed(in_, monotonic_ms());
+    if (!tty::read_available(owner, in_)) {
+        more_sent_(owner) = false;
+        return false;
+    }
+    feed(owner);
     return true;
+}
+
+void Terminal::feed(const Owner& owner) {
+    decoder_(owner).feed(in_, monotonic_ms());
+    more_sent_(owner) = in_.size() >= tty::read_size;
 }
 
 std::optional<Found> Terminal::find(const Owner& owner, KeyDecoder::Held held, int* wait) {
@@ -93,8 +105,7 @@ void Terminal::read_rest_of_notch(const Owner& owner, const Key& k) {
         (k.mouse.button != MouseButton::wheel_up && k.mouse.button != MouseButton::wheel_down))
         return;
     in_.clear();
-    if (tty::read_available(owner, in_, KeyDecoder::wheel_notch_ms))
-        decoder_(owner).feed(in_, monotonic_ms());
+    if (tty::read_available(owner, in_, KeyDecoder::wheel_notch_ms)) feed(owner);
 }
 
 Key Terminal::wait_key(const Reader& reader, const tty::SignalsHeld& held) {
@@ -139,7 +150,7 @@ Key Terminal::wait_key(const Reader& reader, const tty::SignalsHeld& held) {
         }
         switch (woke) {
             case tty::Wait::input:
-                decoder_(reader).feed(in_, monotonic_ms());
+                feed(reader);
                 break;
             case tty::Wait::event:
                 shown_(reader).invalidate();

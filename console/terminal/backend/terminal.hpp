@@ -125,15 +125,19 @@ private:
 
     // A key there for the program already: queued, in the bytes read and
     // not yet decoded, or sent by the terminal and not yet read (one look,
-    // no wait). A signal key found on the way acts first, as in a key read,
-    // outside the lock: its handler runs (let through) before the next key
-    // is looked for, and whatever it does, the toolkit holds no lock.
+    // no wait, made only where it can find a key the key reader's wait
+    // would not: part of a sequence held, or the last read's buffer full). A signal key found on
+    // the way acts first, as in a key read, outside the lock: its handler runs (let through) before
+    // the next key is looked for, and whatever it does, the toolkit holds no lock.
     std::optional<Key> key_waiting(const tty::SignalsHeld& held);
 
     // Feeds the decoder what the terminal has sent, without waiting; false
     // when it has sent nothing. A terminal gone away is left to the key
     // reader's wait, which ends the program.
     bool look_at_terminal(const Owner& owner);
+    // Feeds the decoder the bytes just read into in_. A read that filled
+    // its buffer may have left more behind in the terminal (more_sent_).
+    void feed(const Owner& owner);
 
     // The next key or signal in the bytes fed so far, or nothing when they
     // hold no more, and then in *wait how long the decoder may wait for
@@ -189,6 +193,7 @@ private:
     // (tty/owner.hpp), under the presenter's lock or in the key reader's
     // turn, as every function that reads or writes the terminal.
     Owned<KeyDecoder> decoder_;
+    Owned<bool> more_sent_{false};  // the last read filled its buffer: more may wait unread
     RenderOptions options_;
     Size size_;
     Owned<Shown> shown_;

@@ -15,6 +15,7 @@
 
 #include "terminal/tty/owner.hpp"
 #include "terminal/tty/replay_modes.hpp"
+#include "terminal/tty/stderr_follower.hpp"
 
 namespace cellkit::console::terminal::stderr_capture {
 namespace {
@@ -25,6 +26,8 @@ int terminal = -1;  // standard error as the program had it: the terminal
 dev_t terminal_device = 0;
 dev_t store_dev = 0;
 ino_t store_ino = 0;
+bool followable = false;  // the store's file system reports changes (see start_follower)
+int follower = -1;        // the follower's control socket while one runs
 std::atomic<int> capturing = 0;
 static_assert(std::atomic<int>::is_always_lock_free);
 // How far trim has freed the store: [head, freed_to) reads as zeros.
@@ -86,8 +89,16 @@ void prepare() {
     dev_t err = 0, out = 0;
     if (!is_terminal_fd(STDERR_FILENO, err) || !is_terminal_fd(STDOUT_FILENO, out) || err != out)
         return;
-    int fd = memfd_create("cellkit-stderr", MFD_CLOEXEC);
-    if (fd < 0) fd = open(P_tmpdir, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    // In memory: a file without a name in /dev/shm, whose changes a
+    // follower can wait for; else a memfd, which reports none; else a file
+    // without a name in the temporary folder.
+    int fd = open("/dev/shm", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    followable = fd >= 0;
+    if (fd < 0) fd = memfd_create("cellkit-stderr", MFD_CLOEXEC);
+    if (fd < 0) {
+        fd = open(P_tmpdir, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        followable = fd >= 0;
+    }
     if (fd < 0) return;
     struct stat st {};
     const int copy_of_stderr = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
@@ -108,7 +119,14 @@ void begin() {
     // Pointed elsewhere by the program while the terminal was given back: its choice.
     dev_t now = 0;
     if (!is_terminal_fd(STDERR_FILENO, now) || now != terminal_device) return;
+    // What the program's children wrote meanwhile has gone out; what they
+    // write from now on is kept with the program's.
+    stop_follower(follower);
     int r;
+    do {
+        r = ftruncate(store, 0);
+    } while (r < 0 && errno == EINTR);
+    freed_to = 0;
     do {
         r = dup2(store, STDERR_FILENO);
     } while (r < 0 && errno == EINTR);
@@ -146,6 +164,9 @@ void end(bool (*out)(const char*, std::size_t)) {
         r = ftruncate(store, 0);
     } while (r < 0 && errno == EINTR);
     freed_to = 0;
+    // A child started meanwhile still writes into the store: from now on
+    // that goes to the terminal, also after the program's exit.
+    if (followable && follower < 0) follower = start_follower(store, terminal);
 }
 
 void trim() {

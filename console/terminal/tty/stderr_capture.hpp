@@ -32,7 +32,10 @@ void begin();
 // store holds is written with `out`, then what switches off the terminal
 // modes it left on (alternate screen, hidden cursor, mouse, paste,
 // keypad, keyboards, character set, colours: see ReplayModes), and the
-// store is emptied. Does nothing when begin did not capture.
+// store is emptied. What a child of the program started meanwhile writes
+// into the store from then on goes to the terminal as it comes, until
+// begin, and after the program's exit for as long as such a child lives
+// (see stderr_follower.hpp). Does nothing when begin did not capture.
 // Async-signal-safe.
 void end(bool (*out)(const char* bytes, std::size_t n));
 

@@ -73,6 +73,10 @@ private:
     sigset_t before_{};
 };
 
+// The most one read of the keyboard takes (wait, read_available): a read
+// that returns this much may have left more behind.
+inline constexpr std::size_t read_size = 4096;
+
 enum class Wait { input, event, timeout };
 
 // The key reader only: waits at most timeout_ms (-1: no limit) for bytes from the keyboard
