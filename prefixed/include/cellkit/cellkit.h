@@ -28,8 +28,9 @@
  * Types: key codes are int, except data_entry's result (int16_t, as the
  * window records are: both hold the codes 1..255); the calls added beside
  * the original ones (ck_establish_window_status, ck_select_list...) take
- * and return int. Whether a call sets errno is said on its page; only
- * ck_establish_window_status does (EINVAL, ENOMEM). */
+ * and return int. Whether a call sets errno, and to what, is said on its
+ * page (ck_establish_window_status, ck_text_window and
+ * ck_text_window_lines are among those that do). */
 #ifndef CK_CELLKIT_H
 #define CK_CELLKIT_H
 
