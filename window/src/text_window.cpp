@@ -87,8 +87,8 @@ void dline(int ln, int foreg, int backg) {
     if (!has_list() || ln < 1 || ln > lines() || row < 0 || row >= wkw.ht || width < 1) return;
     // A long list's count, not a null entry, ends it: a null one is blank.
     const char* src = wkw.wtext[ln - 1];
-    const auto len =
-        src != nullptr ? static_cast<int>(strnlen(src, static_cast<size_t>(width))) : 0;
+    if (src == nullptr) src = "";
+    const auto len = static_cast<int>(strnlen(src, static_cast<size_t>(width)));
     char line[interior_max + 1];
     std::memcpy(line, src, static_cast<size_t>(len));
     // Blank to the right frame, in one write.
