@@ -139,6 +139,14 @@ const std::vector<Script>& scripts() {
         {"checklist_none",
          to_stderr(checklist),
          {{"Toppings", std::string(" ") + keys::down + keys::down + " " + keys::enter}}},
+        {"checklist_quoting",
+         to_stderr(
+             "--checklist Tags 0 0 0 'x$y' A on 'a\"b' B on \"a'b\" C on 'a b' D on plain E on"),
+         {{"Tags", keys::enter}}},
+        {"checklist_single_quoted",
+         to_stderr("--single-quoted --checklist Tags 0 0 0 'x$y' A on 'a\"b' B on \"a'b\" C on "
+                   "'a b' D on plain E on"),
+         {{"Tags", keys::enter}}},
         {"radiolist",
          to_stderr("--radiolist Size 0 0 0 s Small off m Medium on l Large off"),
          {{"Size", std::string(keys::down) + " " + keys::enter}}},
