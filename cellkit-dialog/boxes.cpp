@@ -205,8 +205,10 @@ Outcome form(const Request& r, Converted& c) {
 // (the screen's room less the frame and a blank each side at most). A
 // start value the field cannot hold whole is refused rather than cut.
 Outcome input_box(const Request& r, Converted& c) {
-    constexpr int room = SCREEN_COLS - 4, sides = 4;
-    const int field = (r.width > 0 ? std::min(r.width, room) : room) - sides;
+    int cols = 0, rows = 0;
+    console_size(&cols, &rows);
+    const int room = cols - 4, sides = 4;
+    const int field = std::min((r.width > 0 ? std::min(r.width, room) : room) - sides, field_max);
     std::string value = r.init ? to_screen(*r.init) : std::string();
     if (static_cast<int>(value.size()) > field)
         return refused("the start value is longer than the box's field (" + std::to_string(field) +
