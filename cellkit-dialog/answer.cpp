@@ -24,11 +24,12 @@ int exit_status(Ending ending, const std::function<const char*(const char*)>& ge
 
 std::string quoted_tag(std::string_view tag, bool single_quoted) {
     constexpr std::string_view escaped = "\"#$&()*;<>?[\\]^`{|}~\n";
+    // In single quotes a double quote needs nothing, a single one does.
+    const std::string_view special = single_quoted ? "'#$&()*;<>?[\\]^`{|}~\n" : escaped;
     bool quote = tag.empty();
     for (char c : tag)
-        quote = quote || c == ' ' || c == '\t' || escaped.find(c) != std::string_view::npos;
+        quote = quote || c == ' ' || c == '\t' || special.find(c) != std::string_view::npos;
     if (single_quoted) {
-        quote = quote || tag.find('\'') != std::string_view::npos;
         if (!quote) return std::string(tag);
         std::string out = "'";
         for (char c : tag) {

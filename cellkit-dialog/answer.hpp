@@ -25,8 +25,8 @@ int exit_status(Ending ending, const std::function<const char*(const char*)>& ge
 // double quotes when it is empty or holds a blank, a tab, a line feed or
 // one of " # $ & ( ) * ; < > ? [ \ ] ^ ` { | } ~ (each of those but the
 // blanks and tabs then escaped with a backslash), so that the shell's eval
-// or set gives the tags back. single_quoted: quotes of ' instead, a ' in
-// the tag written as \' .
+// or set gives the tags back. single_quoted: quotes of ' instead, for the
+// same characters less " and with ' (written \' inside them).
 std::string quoted_tag(std::string_view tag, bool single_quoted);
 
 // The output of a box that ended with OK, for its request:

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <deque>
 
 #include "checks.hpp"
@@ -107,7 +108,31 @@ struct FormPart {
     std::vector<char> value;
     std::string classes;
     FIELD_CHECK check{};
+    FIELD_TYPE type{};
+    std::vector<std::string> choices;  // in the screen's code page
+    std::vector<const char*> choice_list;
 };
+
+// The type a check spec names, into p.type; false for none.
+bool typed(const CheckSpec& spec, FormPart& p) {
+    using Type = CheckSpec::Type;
+    static constexpr int kinds[] = {FIELD_TYPE_TEXT, FIELD_TYPE_DATE, FIELD_TYPE_INTEGER,
+                                    FIELD_TYPE_DECIMAL, FIELD_TYPE_CHOICE};
+    static constexpr int orders[] = {FIELD_DATE_LOCALE, FIELD_DATE_DMY, FIELD_DATE_MDY,
+                                     FIELD_DATE_YMD};
+    if (spec.type == Type::none && !spec.required) return false;
+    p.type.kind = kinds[static_cast<int>(spec.type)];
+    p.type.flags = spec.required ? FIELD_REQUIRED : 0;
+    p.type.date_order = orders[static_cast<int>(spec.order)];
+    p.type.min = spec.min;
+    p.type.max = spec.max;
+    p.type.places = spec.places;
+    for (const std::string& choice : spec.choices) p.choices.push_back(to_screen(choice));
+    for (const std::string& choice : p.choices) p.choice_list.push_back(choice.c_str());
+    p.choice_list.push_back(nullptr);
+    p.type.choices = spec.choices.empty() ? nullptr : p.choice_list.data();
+    return true;
+}
 
 // The longest field the field editor takes.
 constexpr int field_max = 79;
@@ -150,18 +175,23 @@ Outcome form(const Request& r, Converted& c) {
         if (f.kind == FieldKind::hidden) d.flags |= DIALOG_FIELD_HIDDEN;
         if (f.kind == FieldKind::read_only || (f.shown <= 0 && f.mask.empty()))
             d.flags |= DIALOG_FIELD_READ_ONLY;
-        if (const auto classes = check_classes(f.check, positions); classes && !classes->empty()) {
-            p.classes = *classes;
+        const ParsedCheck check = parse_check(f.check);
+        if (!check.spec) return refused("field \"" + f.label + "\": " + check.error);
+        p.classes = check_classes(check.spec->classes, positions);
+        if (!p.classes.empty()) {
             p.check.classes = p.classes.c_str();
             d.check = &p.check;
         }
+        if (typed(*check.spec, p)) d.type = &p.type;
     }
     if (fields.empty()) return refused("the form has no fields");
     Outcome o;
     o.ending = ending_of(
         dialog_form(c.options(), c.text(), fields.data(), static_cast<int>(fields.size())));
     if (o.ending == Ending::error)
-        o.error = "the form does not fit the screen, or a field is outside its form";
+        o.error =
+            "the form does not fit the screen, a field is outside its form, or a date's "
+            "mask has no day, month and year";
     if (o.ending != Ending::ok) return o;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const std::string typed = parts[i].value.data();
@@ -175,8 +205,10 @@ Outcome form(const Request& r, Converted& c) {
 // (the screen's room less the frame and a blank each side at most). A
 // start value the field cannot hold whole is refused rather than cut.
 Outcome input_box(const Request& r, Converted& c) {
-    constexpr int room = SCREEN_COLS - 4, sides = 4;
-    const int field = (r.width > 0 ? std::min(r.width, room) : room) - sides;
+    int cols = 0, rows = 0;
+    console_size(&cols, &rows);
+    const int room = cols - 4, sides = 4;
+    const int field = std::min((r.width > 0 ? std::min(r.width, room) : room) - sides, field_max);
     std::string value = r.init ? to_screen(*r.init) : std::string();
     if (static_cast<int>(value.size()) > field)
         return refused("the start value is longer than the box's field (" + std::to_string(field) +
@@ -245,6 +277,13 @@ Outcome run_box(const Request& r, int input) {
         case BoxKind::inputbox:
         case BoxKind::passwordbox:
             return input_box(r, c);
+        case BoxKind::textbox:
+            errno = 0;
+            o.ending = ending_of(dialog_text_file(c.options(), r.text.c_str()));
+            if (o.ending == Ending::error)
+                o.error = errno != 0 ? "cannot show " + r.text + ": " + std::strerror(errno)
+                                     : "the text box does not fit the screen";
+            return o;
         case BoxKind::infobox:
             o.ending = ending_of(dialog_info(c.options(), c.text()));
             if (o.ending == Ending::ok) dialog_close();

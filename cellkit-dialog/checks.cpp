@@ -1,27 +1,143 @@
-// Check names and class strings made into position classes.
+// Check words read into a spec; class words made into position classes.
 #include "checks.hpp"
 
 #include <array>
+#include <charconv>
 
 namespace cellkit::dialog_cmd {
+namespace {
 
-std::optional<std::string> check_classes(std::string_view check, int positions) {
-    struct Named {
-        std::string_view name;
-        char cls;
-    };
-    static constexpr std::array<Named, 6> named{{{"digits", '9'},
-                                                 {"letters", 'a'},
-                                                 {"alnum", 'x'},
-                                                 {"upper", 'U'},
-                                                 {"upper-letters", 'A'},
-                                                 {"upper-alnum", 'X'}}};
-    if (check.empty() || check == "-") return std::string();
+struct Named {
+    std::string_view name;
+    char cls;
+};
+constexpr std::array<Named, 6> class_words{{{"digits", '9'},
+                                            {"letters", 'a'},
+                                            {"alnum", 'x'},
+                                            {"upper", 'U'},
+                                            {"upper-letters", 'A'},
+                                            {"upper-alnum", 'X'}}};
+
+bool is_class(std::string_view w) {
+    for (const Named& n : class_words)
+        if (w == n.name) return true;
+    return !w.empty() && w.find_first_not_of("9axAXU_") == std::string_view::npos;
+}
+
+bool number(std::string_view s, long& out) {
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return !s.empty() && ec == std::errc{} && end == s.data() + s.size();
+}
+
+// The parts of w after its name, split at ':'.
+std::vector<std::string_view> arguments(std::string_view w) {
+    std::vector<std::string_view> out;
+    auto at = w.find(':');
+    while (at != std::string_view::npos) {
+        w.remove_prefix(at + 1);
+        at = w.find(':');
+        out.push_back(w.substr(0, at));
+    }
+    return out;
+}
+
+std::string_view name_of(std::string_view w) { return w.substr(0, w.find(':')); }
+
+// One word of a check into spec; an error, or "".
+std::string word(std::string_view w, CheckSpec& spec) {
+    if (w == "required") {
+        spec.required = true;
+        return {};
+    }
+    if (is_class(w)) {
+        if (!spec.classes.empty()) return "two classes";
+        spec.classes = std::string(w);
+        return {};
+    }
+    if (spec.type != CheckSpec::Type::none) return "two types";
+    const std::string_view name = name_of(w);
+    const std::vector<std::string_view> args = arguments(w);
+    if (name == "date") {
+        spec.type = CheckSpec::Type::date;
+        if (args.empty()) return {};
+        if (args.size() > 1) return "date takes one order";
+        static constexpr std::array<std::pair<std::string_view, CheckSpec::Order>, 3> orders{
+            {{"dmy", CheckSpec::Order::dmy},
+             {"mdy", CheckSpec::Order::mdy},
+             {"ymd", CheckSpec::Order::ymd}}};
+        for (const auto& [n, order] : orders)
+            if (args[0] == n) {
+                spec.order = order;
+                return {};
+            }
+        return "a date's order is dmy, mdy or ymd";
+    }
+    if (name == "int") {
+        spec.type = CheckSpec::Type::integer;
+        if (args.empty()) return {};
+        if (args.size() != 2 || !number(args[0], spec.min) || !number(args[1], spec.max) ||
+            spec.min > spec.max)
+            return "int takes MIN:MAX, MIN at most MAX";
+        return {};
+    }
+    if (name == "decimal") {
+        spec.type = CheckSpec::Type::decimal;
+        long places = 0;
+        if ((args.size() != 1 && args.size() != 3) || !number(args[0], places) || places < 1 ||
+            places > 9)
+            return "decimal takes PLACES (1 to 9), then MIN:MAX if it likes";
+        spec.places = static_cast<int>(places);
+        if (args.size() == 3 &&
+            (!number(args[1], spec.min) || !number(args[2], spec.max) || spec.min > spec.max))
+            return "decimal's MIN:MAX must be numbers, MIN at most MAX";
+        return {};
+    }
+    if (name == "choice") {
+        spec.type = CheckSpec::Type::choice;
+        std::string_view list =
+            w.substr(w.find(':') == std::string_view::npos ? w.size() : w.find(':') + 1);
+        while (!list.empty()) {
+            const auto bar = list.find('|');
+            spec.choices.emplace_back(list.substr(0, bar));
+            if (spec.choices.back().empty()) return "an empty choice";
+            list = bar == std::string_view::npos ? std::string_view() : list.substr(bar + 1);
+        }
+        if (spec.choices.empty()) return "choice takes its values, as choice:A|B";
+        return {};
+    }
+    return "unknown word \"" + std::string(w) + "\"";
+}
+
+}  // namespace
+
+ParsedCheck parse_check(std::string_view check) {
+    ParsedCheck out;
+    CheckSpec spec;
+    if (!check.empty() && check != "-") {
+        while (true) {
+            const auto plus = check.find('+');
+            const std::string error = word(check.substr(0, plus), spec);
+            if (!error.empty()) {
+                out.error = error;
+                return out;
+            }
+            if (plus == std::string_view::npos) break;
+            check.remove_prefix(plus + 1);
+        }
+    }
+    if (!spec.classes.empty() && spec.type != CheckSpec::Type::none) {
+        out.error = "a class and a type together (the type decides what each position takes)";
+        return out;
+    }
+    out.spec = std::move(spec);
+    return out;
+}
+
+std::string check_classes(std::string_view classes, int positions) {
     const auto n = static_cast<std::size_t>(positions < 0 ? 0 : positions);
-    for (const Named& w : named)
-        if (check == w.name) return std::string(n, w.cls);
-    if (check.find_first_not_of("9axAXU_") != std::string_view::npos) return std::nullopt;
-    return std::string(check);
+    for (const Named& w : class_words)
+        if (classes == w.name) return std::string(n, w.cls);
+    return std::string(classes);
 }
 
 }  // namespace cellkit::dialog_cmd

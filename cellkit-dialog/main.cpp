@@ -46,6 +46,9 @@ int main(int argc, char** argv) {
     Descriptors kept;
     std::string why;
     if (!take_terminal(request.output_fd, kept, why)) return refuse(why);
+    // The whole terminal, as for any program of this kind: boxes centred on
+    // it, -1 sizes taking all of it.
+    console_fit_terminal(CONSOLE_FIT);
     const Outcome outcome = run_box(request, kept.input);
     // The terminal back as the script had it before anything is written:
     // an answer on standard error would otherwise land on the box's screen.

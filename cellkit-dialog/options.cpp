@@ -307,10 +307,8 @@ private:
         if (g.size() == 11) {
             f.mask = g[9];
             f.check = g[10];
-            if (!check_classes(f.check, 1)) {
-                fail(where + "unknown check \"" + f.check +
-                     "\" (digits, letters, alnum, upper, upper-letters, upper-alnum, a class "
-                     "string of 9 a x _ A X U, or -)");
+            if (const ParsedCheck c = parse_check(f.check); !c.spec) {
+                fail(where + "check \"" + f.check + "\": " + c.error);
                 return;
             }
         }

@@ -41,11 +41,11 @@ if(BUILD_SHARED_LIBS)
 else()
   set(cellkit_export_component static-libraries)
 endif()
-install(TARGETS cellkit_console cellkit_window cellkit_entry cellkit_dialogs cellkit_cpp
+install(TARGETS cellkit_console cellkit_window cellkit_entry cellkit_dialogs cellkit_cpp cellkit_prefixed
   EXPORT cellkitTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT static-libraries
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT libraries NAMELINK_COMPONENT development)
-install(DIRECTORY console/include/ window/include/ entry/include/ dialogs/include/ cpp/include/
+install(DIRECTORY console/include/ window/include/ entry/include/ dialogs/include/ cpp/include/ prefixed/include/
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
 install(EXPORT cellkitTargets NAMESPACE cellkit:: FILE cellkit-${cellkit_kind}-targets.cmake
   DESTINATION ${cellkit_cmake_dir} COMPONENT ${cellkit_export_component})

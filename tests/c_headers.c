@@ -12,7 +12,7 @@ int cellkit_c_headers_compile(void) {
     struct wn w = wkw;
     union REGS r;
     r.x.ax = 0;
-    FIELD f = {1, 2, 1, 0, 0, 0, 0};
+    FIELD f = {1, 2, 1, 0, "__", "help", 0}; /* literals: the mask and help are only read */
     FIELD_CHECK k[2] = {{0, "99", 0, 0}, {0, 0, 0, 0}};
     int (*install)(const FIELD_CHECK*) = field_checks;
     int (*get)(const FIELD*, char*, size_t) = field_get;

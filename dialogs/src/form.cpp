@@ -31,6 +31,7 @@ struct Field {
     std::vector<char> buffer;
     FIELD record[2]{};
     FIELD_CHECK check[2]{};
+    FIELD_CHECK_USER typed[2]{};  // a field with a type: its checks, in place of check's
     FIELD_STYLE style[2]{};
     bool editable = true;
 };
@@ -122,7 +123,10 @@ private:
         for (;;) {
             if (in_field) {
                 Field& f = *fields_[static_cast<std::size_t>(current)];
-                field_checks(f.check[0].field != nullptr ? f.check : nullptr);
+                if (f.typed[0].field != nullptr)
+                    field_checks_user(f.typed);
+                else
+                    field_checks(f.check[0].field != nullptr ? f.check : nullptr);
                 field_styles(f.style);
                 const int k = data_entry(f.record, 0, 1);
                 hidecursor();
@@ -283,15 +287,11 @@ int dialog_form(const DIALOG_OPTIONS* options, const char* text, DIALOG_FIELD* f
     const int height = box_size(o.height, least, least, room_rows());
     if (height == 0) return DIALOG_ERROR;
 
-    Box box(o, centred(width, height));
-    if (!box.ok()) return DIALOG_ERROR;
-    for (int r = 0; r < text_rows; ++r)
-        box.put(2, 2 + r, " " + lines[static_cast<std::size_t>(r)], colour_box, box.inner_cols());
+    // The records, checks and styles first: a type the checks refuse
+    // refuses the form before anything is drawn.
     for (int i = 0; i < count; ++i) {
         const DIALOG_FIELD& d = fields[i];
         Field& f = *made[static_cast<std::size_t>(i)];
-        if (d.label != nullptr)
-            box.put(2 + d.label_col, area_top + d.label_row - 1, d.label, colour_box);
         f.record[0] = FIELD{static_cast<int16_t>(area_top + d.row - 1),
                             static_cast<int16_t>(2 + d.col),
                             1,
@@ -303,8 +303,23 @@ int dialog_form(const DIALOG_OPTIONS* options, const char* text, DIALOG_FIELD* f
             f.check[0] = *d.check;
             f.check[0].field = f.record;
         }
+        if (d.type != nullptr) {
+            if (field_typed(&f.typed[0], f.record, d.type) != 0) return DIALOG_ERROR;
+            if (d.check != nullptr && d.check->classes != nullptr)
+                f.typed[0].classes = d.check->classes;
+        }
         f.style[0] = FIELD_STYLE{f.record, colour_field, colour_field, FIELD_INSERT_GLOBAL,
                                  nullptr,  nullptr,      nullptr};
+    }
+
+    Box box(o, centred(width, height));
+    if (!box.ok()) return DIALOG_ERROR;
+    for (int r = 0; r < text_rows; ++r)
+        box.put(2, 2 + r, " " + lines[static_cast<std::size_t>(r)], colour_box, box.inner_cols());
+    for (int i = 0; i < count; ++i) {
+        const DIALOG_FIELD& d = fields[i];
+        if (d.label != nullptr)
+            box.put(2 + d.label_col, area_top + d.label_row - 1, d.label, colour_box);
     }
     const int result = FormBox(box, o, made).run();
     if (result == DIALOG_OK) {

@@ -78,7 +78,7 @@ struct Edit {
     void publish() const {
         fld = f;
         buff = at.b;
-        mask = const_cast<char*>(at.m);
+        mask = at.m;
         f->fx = static_cast<int16_t>(at.x);
     }
 };

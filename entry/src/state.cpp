@@ -5,7 +5,7 @@
 
 FIELD* fld = nullptr;
 char* buff = nullptr;
-char* mask = nullptr;
+const char* mask = nullptr;
 int16_t inserting = 1;
 
 namespace cellkit::entry {

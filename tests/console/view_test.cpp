@@ -84,6 +84,18 @@ TEST(View, ShowsThePartAroundTheCursorWithMarkersWhereTheScreenGoesOn) {
     EXPECT_TRUE(small.cursor_visible());
 }
 
+TEST(View, AMarkerNeverCoversTheCursorsCell) {
+    View v;
+    Frame f = numbered({25, 80});
+    f.cursor_col = 79;
+    f.cursor_row = 23;  // the view's last cell on a 24-row terminal
+    const Frame& part = v.of(f, {24, 80});
+    EXPECT_EQ(v.top(), 0);
+    EXPECT_EQ(part.at(79, 23), f.at(79, 23));
+    EXPECT_EQ(part.cursor_col, 79);
+    EXPECT_EQ(part.cursor_row, 23);
+}
+
 TEST(View, KeepsTheWindowOnTopInView) {
     View v;
     Frame f = numbered({43, 132});

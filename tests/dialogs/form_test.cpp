@@ -23,10 +23,13 @@ protected:
         DialogTest::SetUp();
         std::strcpy(name, "joe");
         std::strcpy(id, "A-7");
-        fields[0] = {"Name:", 1, 1, 1, 8, nullptr, 12, name, sizeof name, 0, nullptr};
-        fields[1] = {"Phone:", 2, 1, 2, 8, "(___) ___-____", 0, phone, sizeof phone, 0, &digits};
-        fields[2] = {"PIN:", 3, 1, 3, 8, nullptr, 4, pin, sizeof pin, DIALOG_FIELD_HIDDEN, nullptr};
-        fields[3] = {"Id:", 4, 1, 4, 8, nullptr, 5, id, sizeof id, DIALOG_FIELD_READ_ONLY, nullptr};
+        fields[0] = {"Name:", 1, 1, 1, 8, nullptr, 12, name, sizeof name, 0, nullptr, nullptr};
+        fields[1] = {"Phone:",     2, 1,       2,      8, "(___) ___-____", 0, phone,
+                     sizeof phone, 0, &digits, nullptr};
+        fields[2] = {"PIN:",  3,      1, 3, 8, nullptr, 4, pin, sizeof pin, DIALOG_FIELD_HIDDEN,
+                     nullptr, nullptr};
+        fields[3] = {"Id:",   4,      1, 4, 8, nullptr, 5, id, sizeof id, DIALOG_FIELD_READ_ONLY,
+                     nullptr, nullptr};
     }
     int run(std::initializer_list<int> keys, const DIALOG_OPTIONS* o = nullptr) {
         press(keys);
@@ -191,23 +194,59 @@ TEST_F(FormTest, PutsTheEditorsSettingsBackAndLeavesNoRecordBehindItThatDangles)
     EXPECT_EQ(last_field()->fbuff[0], '\0');
 }
 
+TEST_F(FormTest, ATypedFieldRefusesADateThatDoesNotExist) {
+    char when[9] = "";
+    FIELD_TYPE date{};
+    date.kind = FIELD_TYPE_DATE;
+    date.date_order = FIELD_DATE_DMY;
+    FIELD_CHECK upper{nullptr, "UUUUUUUUUUUU", nullptr, nullptr};
+    fields[0].check = &upper;  // a check's classes with no type: the name raised
+    std::strcpy(name, "JOE");  // (a lower-case letter pushed along would be refused)
+    fields[2] = {"Born:", 3, 1, 3, 8, "__/__/____", 0, when, sizeof when, 0, nullptr, &date};
+    // Up from the name to the date (the Id is read-only); 31/02 is refused
+    // with a message (Enter closes it) and the cursor goes back into the
+    // full field, where 29/02/2000 is typed over it and taken; Enter then
+    // in the name.
+    term->typed('a');
+    press({KEY_UP});
+    type("31022024");
+    press({KEY_ENTER, KEY_INS, KEY_HOME});
+    type("29022000");
+    press({KEY_ENTER});
+    ASSERT_EQ(dialog_form(nullptr, "Who are you?", fields.data(), 4), DIALOG_OK);
+    EXPECT_STREQ(when, "29022000");
+    EXPECT_STREQ(name, "AJOE");
+    bool told = false;
+    for (const auto& f : term->frames())
+        for (int row = 1; row <= SCREEN_ROWS && !told; ++row)
+            told = text(f, row).find("February 2024 has 29 days") != std::string::npos;
+    EXPECT_TRUE(told);
+    // A type the checks refuse (a date whose mask has no year) refuses the
+    // form before anything is drawn.
+    fields[2].mask = "__/__";
+    EXPECT_EQ(dialog_form(nullptr, "Who are you?", fields.data(), 4), DIALOG_ERROR);
+}
+
 TEST_F(FormTest, Refusals) {
     char small[3] = "";
     struct Case {
         const char* name;
         DIALOG_FIELD field;
     } cases[] = {
-        {"no input position", {nullptr, 0, 0, 1, 1, "(-)", 0, name, sizeof name, 0, nullptr}},
-        {"no length", {nullptr, 0, 0, 1, 1, nullptr, 0, name, sizeof name, 0, nullptr}},
-        {"too long", {nullptr, 0, 0, 1, 1, nullptr, 80, name, sizeof name, 0, nullptr}},
-        {"no value", {nullptr, 0, 0, 1, 1, nullptr, 4, nullptr, 5, 0, nullptr}},
-        {"value too small", {nullptr, 0, 0, 1, 1, nullptr, 4, small, sizeof small, 0, nullptr}},
-        {"row 0", {nullptr, 0, 0, 0, 1, nullptr, 4, name, sizeof name, 0, nullptr}},
-        {"label at column 0", {"L", 1, 0, 1, 3, nullptr, 4, name, sizeof name, 0, nullptr}},
+        {"no input position",
+         {nullptr, 0, 0, 1, 1, "(-)", 0, name, sizeof name, 0, nullptr, nullptr}},
+        {"no length", {nullptr, 0, 0, 1, 1, nullptr, 0, name, sizeof name, 0, nullptr, nullptr}},
+        {"too long", {nullptr, 0, 0, 1, 1, nullptr, 80, name, sizeof name, 0, nullptr, nullptr}},
+        {"no value", {nullptr, 0, 0, 1, 1, nullptr, 4, nullptr, 5, 0, nullptr, nullptr}},
+        {"value too small",
+         {nullptr, 0, 0, 1, 1, nullptr, 4, small, sizeof small, 0, nullptr, nullptr}},
+        {"row 0", {nullptr, 0, 0, 0, 1, nullptr, 4, name, sizeof name, 0, nullptr, nullptr}},
+        {"label at column 0",
+         {"L", 1, 0, 1, 3, nullptr, 4, name, sizeof name, 0, nullptr, nullptr}},
         {"wider than the screen",
-         {nullptr, 0, 0, 1, 70, nullptr, 20, name, sizeof name, 0, nullptr}},
+         {nullptr, 0, 0, 1, 70, nullptr, 20, name, sizeof name, 0, nullptr, nullptr}},
         {"taller than the screen",
-         {nullptr, 0, 0, 30, 1, nullptr, 4, name, sizeof name, 0, nullptr}},
+         {nullptr, 0, 0, 30, 1, nullptr, 4, name, sizeof name, 0, nullptr, nullptr}},
     };
     for (Case& c : cases) {
         EXPECT_EQ(dialog_form(nullptr, "text", &c.field, 1), DIALOG_ERROR) << c.name;

@@ -22,6 +22,7 @@ for my $header (@ARGV) {
     $text =~ s{^[ \t]*#(?:[^\n]*\\\n)*[^\n]*}{}mg;
     $text =~ s{extern\s+"C"\s*\{}{}g;
     $text =~ s{__attribute__\s*\(\(.*?\)\)}{}gs;
+    $text =~ s{\bCELLKIT_LINK\s*\(\s*\w+\s*\)}{}g;    # the link name, after a declaration
     my @names;
     while ($text =~ /\benum\b\s*(\w*)\s*\{([^{}]*)\}/g) {
         my ($tag, $body) = ($1, $2);

@@ -16,7 +16,7 @@ command -v man > /dev/null || { echo "man (man-db) is not installed"; exit 1; }
 
 headers=("$src/console/include/cellkit/console.h" "$src/console/include/cellkit/constants.h"
          "$src/window/include/cellkit/window.h" "$src/entry/include/cellkit/entry.h"
-         "$src/dialogs/include/cellkit/dialogs.h")
+         "$src/dialogs/include/cellkit/dialogs.h" "$src/prefixed/include/cellkit/cellkit.h")
 declared=$(perl "$src/tests/docs/declared_names.pl" "${headers[@]}")
 [ -n "$declared" ] || { echo "no declarations found in ${headers[*]}"; exit 1; }
 
@@ -50,8 +50,10 @@ for name in $declared; do
     target=$(find_page "${link%.3cellkit}")
     [ -n "$target" ] || { fail "$page: links to $link, which does not exist"; continue; }
   fi
-  name_line "$target" | grep -qxF -- "$name" || fail "$target: its NAME line does not name $name"
-  synopsis "$target" | grep -qE "(^|[^A-Za-z0-9_])${name}([^A-Za-z0-9_]|$)" \
+  # (grep reads the whole page: grep -q would end the pipe early, which
+  # pipefail takes for a failure on a long page.)
+  name_line "$target" | grep -xF -- "$name" > /dev/null || fail "$target: its NAME line does not name $name"
+  synopsis "$target" | grep -E "(^|[^A-Za-z0-9_])${name}([^A-Za-z0-9_]|$)" > /dev/null \
     || fail "$target: its SYNOPSIS does not declare $name"
 done
 
@@ -65,7 +67,7 @@ for page in man3/*.3cellkit man3/*.3cellkit.gz; do
     fail "$page: man reports: $warnings"
   fi
   [ -n "$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2> /dev/null)" ] || fail "$page: renders as nothing"
-  text "$page" | grep -q '^\.so ' && continue
+  text "$page" | grep '^\.so ' > /dev/null && continue
   # The overviews, of the C and of the C++ API, name no declaration.
   case ${page%.gz} in man3/cellkit.3cellkit | man3/cellkit-cpp.3cellkit) continue ;; esac
   for name in $(name_line "$page"); do

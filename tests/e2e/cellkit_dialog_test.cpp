@@ -89,6 +89,20 @@ TEST(CellkitDialog, AMaskedFormWritesItsValuesAsTheirMasksShowThem) {
     }
 }
 
+TEST(CellkitDialog, AMaskedFormsTypedChecksRefuseWhatIsNoValue) {
+    // 31/02 refused with a message (Enter closes it); typed over with the
+    // 29th of February 2000 (Ins: overwrite), which goes on to the age:
+    // one outside 0..130 refused the same way, deleted (Ctrl+D), one inside.
+    const std::string form =
+        "--maskedform 'Born when?' 0 0 0 Born: 1 1 '' 1 7 0 0 0 __/__/____ date:dmy+required "
+        "Age: 2 1 '' 2 7 0 0 0 ___ int:0:130";
+    const ScriptRun r = run_script(
+        "\"$DIALOG\" " + form + " 2>\"$OUT\"; echo \"status $?\" >>\"$OUT\"", "Born when?",
+        std::string("31022024") + keys::enter + keys::insert + keys::home + "29022000" + "200" +
+            keys::enter + keys::home + keys::ctrl_d + "42" + keys::enter);
+    EXPECT_EQ(r.out, "29/02/2000\n42\nstatus 0\n") << r.screen;
+}
+
 TEST(CellkitDialog, AnswersReachTheScriptWhateverItRedirected) {
     // Standard output a pipe ($(...)), standard input a pipe (the gauge's
     // percentages): the box is drawn on the terminal all the same.
@@ -114,8 +128,9 @@ TEST(CellkitDialog, ErrorsAreToldAndEndWithTheErrorStatus) {
         {{"--msgbox", "m", "0"}, "--msgbox needs"},
         {{"--maskedform", "f", "0", "0", "0", "L", "1", "1", "", "1", "3", "0", "0", "0", "__",
           "dates"},
-         "unknown check"},
+         "unknown word \"dates\""},
         {{"--menu", "m", "0", "0", "0"}, "no items"},
+        {{"--textbox", "/no/such/file", "0", "0"}, "cannot show /no/such/file: No such file"},
         {{"--output-fd", "9", "--msgbox", "m", "0", "0"}, "descriptor 9"},
     };
     for (const Case& c : cases) {

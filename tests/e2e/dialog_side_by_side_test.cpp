@@ -139,6 +139,14 @@ const std::vector<Script>& scripts() {
         {"checklist_none",
          to_stderr(checklist),
          {{"Toppings", std::string(" ") + keys::down + keys::down + " " + keys::enter}}},
+        {"checklist_quoting",
+         to_stderr(
+             "--checklist Tags 0 0 0 'x$y' A on 'a\"b' B on \"a'b\" C on 'a b' D on plain E on"),
+         {{"Tags", keys::enter}}},
+        {"checklist_single_quoted",
+         to_stderr("--single-quoted --checklist Tags 0 0 0 'x$y' A on 'a\"b' B on \"a'b\" C on "
+                   "'a b' D on plain E on"),
+         {{"Tags", keys::enter}}},
         {"radiolist",
          to_stderr("--radiolist Size 0 0 0 s Small off m Medium on l Large off"),
          {{"Size", std::string(keys::down) + " " + keys::enter}}},
@@ -169,6 +177,16 @@ const std::vector<Script>& scripts() {
          "{ echo 10; sleep 0.2; printf 'XXX\\n50\\nHalf way there\\nXXX\\n'; sleep 0.5; echo 100; "
          "sleep 0.2; } | \"$DIALOG\" --gauge Working 8 40 0 2>\"$ANSWER\"; echo $? >\"$STATUS\"",
          {{"Half way there", ""}}},
+        {"textbox",
+         "printf 'first line\\nsecond line\\n' >\"$ANSWER.txt\"; \"$DIALOG\" --textbox "
+         "\"$ANSWER.txt\" 0 0 "
+         "2>\"$ANSWER\"; echo $? >\"$STATUS\"",
+         {{"second line", keys::enter}}},
+        {"textbox_esc",
+         "printf 'first line\\nsecond line\\n' >\"$ANSWER.txt\"; \"$DIALOG\" --textbox "
+         "\"$ANSWER.txt\" 0 0 "
+         "2>\"$ANSWER\"; echo $? >\"$STATUS\"",
+         {{"second line", keys::esc}}},
         {"infobox", to_stderr("--infobox 'Please wait' 5 30"), {}},
         {"form",
          to_stderr(form),

@@ -113,6 +113,37 @@ TEST(Recording, ADemoSessionHoldsEveryByteAndReplaysToItsScreen) {
     EXPECT_EQ(asciinema_cat(file), p.output());
 }
 
+// A resize is an event of its own, before the frame drawn for the new size,
+// and a replay at the recorded sizes shows what the program's terminal does.
+TEST(Recording, AResizeIsRecordedBeforeTheFrameForIt) {
+    TempDir dir("cellkit-record-test");
+    const std::string file = dir.file("resize.cast");
+    PtyProgram p(console_program, with_env({"CELLKIT_RECORD=" + file}));
+    ASSERT_TRUE(cellkit::e2e::console_program_ready(p));
+    const std::size_t before = read_cast(file).events.size();
+    p.resize(30, 100);
+    p.send("k");
+    ASSERT_TRUE(p.wait_for_text(11, "107/0")) << p.screen_text();
+    p.settle();
+    const Cast cast = read_cast(file);
+    EXPECT_EQ(cast.bad_lines, 0);
+    std::size_t resize = 0;
+    for (std::size_t i = before; i < cast.events.size(); ++i)
+        if (cast.events[i].kind == 'r') {
+            EXPECT_EQ(cast.events[i].bytes, "100x30");
+            if (resize == 0) resize = i;
+        }
+    ASSERT_NE(resize, 0u) << "no resize event";
+    VtermScreen replay(25, 80);
+    for (std::size_t i = 0; i < cast.events.size(); ++i) {
+        if (i == resize) replay.resize(30, 100);
+        if (cast.events[i].kind == 'o') replay.feed(cast.events[i].bytes);
+    }
+    for (int r = 0; r < 30; ++r) EXPECT_EQ(replay.row_text(r), p.row_text(r)) << "row " << r;
+    p.send("q");
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+}
+
 // However the program ends, the file holds what the terminal got up to
 // then: the restore that a terminating signal's handler writes included,
 // and every line whole after a kill that nothing can handle.

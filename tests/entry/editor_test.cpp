@@ -194,7 +194,7 @@ void EditorTable::check(const EditCase& c) {
     EXPECT_EQ(t[0].fx, c.fx);
     EXPECT_EQ(mask, m.data() + (c.fx - 1)) << "mask out of step with fx";
     EXPECT_EQ(wkw.wx, c.fx + 1);
-    EXPECT_EQ(buff, storage.data() + std::count(m.data(), mask, '_'))
+    EXPECT_EQ(buff, storage.data() + std::count<const char*>(m.data(), mask, '_'))
         << "buff out of step with mask";
     EXPECT_EQ(probe_faults, "") << "cursor out of step before a key";
     const int width = std::min<int>(static_cast<int>(m.size()), 79);

@@ -26,7 +26,7 @@ constexpr int interior_max = SCREEN_COLS_MAX - 2;
 
 bool has_list() { return curr_wnd > 0 && wkw.wtext != nullptr && wkw.wlines > 0 && wkw.ht > 0; }
 
-int count_lines(char** txt) {
+int count_lines(const char* const* txt) {
     int n = 0;
     if (txt != nullptr)
         while (n <= lines_max && txt[n] != nullptr) ++n;
@@ -408,14 +408,15 @@ void refuse_list() {
 
 extern "C" {
 
-void text_window(char** txt, int ln) {
+void text_window(const char* const* txt, int ln) {
     if (curr_wnd == 0) return;
     const int lines = count_lines(txt);
     if (lines > lines_max) {
         refuse_list();
         return;
     }
-    wkw.wtext = txt;
+    // The record's member is char** for C programs; nothing writes through it.
+    wkw.wtext = const_cast<char**>(txt);
     wkw.wlines = static_cast<int16_t>(lines);
     wkw.wtop = static_cast<int16_t>(clamp_line(ln));
     wkw.wy = 1;

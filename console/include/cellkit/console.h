@@ -43,15 +43,37 @@
 #ifndef CELLKIT_CONSOLE_H
 #define CELLKIT_CONSOLE_H
 
+#ifdef CK_CELLKIT_H
+#error \
+    "<cellkit/cellkit.h> is included already: a source file uses either the ck_ names of <cellkit/cellkit.h> or the names of the layers' headers, not both"
+#endif
+
 #include <stddef.h>
 #include <stdint.h>
 
+/* Link names. Every function and global variable that the toolkit's C
+ * headers declare is known to the linker as ck_ and its name (window is
+ * ck_window, mask ck_mask), the name that <cellkit/cellkit.h> gives it, so
+ * that a program's own function or variable of the same name (a window(),
+ * a global mask) is the program's and never the library's, nor the reverse,
+ * in static and shared builds alike. A program that means the library's
+ * includes the header. CELLKIT_LINK(name) after a declaration gives it that
+ * link name; it needs a compiler with assembler labels (GCC, Clang). */
+#if defined(__GNUC__) || defined(__clang__)
+#define CELLKIT_LINK_STRING_(s) #s
+#define CELLKIT_LINK_STRING(s) CELLKIT_LINK_STRING_(s)
+#define CELLKIT_LINK(name) __asm__(CELLKIT_LINK_STRING(__USER_LABEL_PREFIX__) "ck_" #name)
+#else
+#error "the cellkit headers need a compiler with assembler labels (GCC or Clang)"
+#endif
+
 /* The C library has its own gettext (message catalogues, <libintl.h>), which
  * standard headers may pull in. This header takes the name over for the
- * rectangle copy below, whose link name is cellkit_gettext, unless the
- * program defines CELLKIT_NO_GETTEXT before including it: then gettext is
- * the message catalogue's (`#define _(s) gettext(s)` works) and the
- * rectangle copy is called by its link name, cellkit_gettext. */
+ * rectangle copy below, calling it cellkit_gettext in the program (its link
+ * name is ck_gettext), unless the program defines CELLKIT_NO_GETTEXT before
+ * including it: then gettext is the message catalogue's (`#define _(s)
+ * gettext(s)` works) and the rectangle copy is called cellkit_gettext.
+ * <cellkit/cellkit.h> leaves gettext alone and calls the copy ck_gettext. */
 #ifndef CELLKIT_NO_GETTEXT
 #if defined(__has_include)
 #if __has_include(<libintl.h>)
@@ -85,7 +107,7 @@ struct video_state {
     unsigned char attribute;
     unsigned char snow;
 };
-extern struct video_state _video;
+extern struct video_state _video CELLKIT_LINK(_video);
 
 /* The register block of the PC video services: `x` the words, `h` the bytes
  * over the first four words, low byte first. */
@@ -103,11 +125,11 @@ union REGS {
 /* Sets the viewport to the absolute rectangle and puts the cursor on its
  * top-left cell. A rectangle that is inverted or not wholly on the screen
  * changes nothing. */
-void window(int left, int top, int right, int bottom);
+void window(int left, int top, int right, int bottom) CELLKIT_LINK(window);
 
 /* Cursor to column x, row y of the viewport ((1, 1) is its top-left cell).
  * A position outside the viewport changes nothing. */
-void gotoxy(int x, int y);
+void gotoxy(int x, int y) CELLKIT_LINK(gotoxy);
 
 /* Write at the cursor in _video.attribute and move it right. After the
  * viewport's right edge writing goes on at its left edge a row down; below
@@ -121,33 +143,34 @@ void gotoxy(int x, int y);
  * the video service 02h, say), writing starts at the viewport's top-left
  * cell: output never lands outside the viewport. cputs writes each
  * character of s so; a null s writes nothing. */
-void putch(int c);
-void cputs(const char* s);
+void putch(int c) CELLKIT_LINK(putch);
+void cputs(const char* s) CELLKIT_LINK(cputs);
 
 /* textcolor: bits 0-3 and 7 of _video.attribute from c. textbackground:
  * bits 4-6 from the low three bits of c (15 gives 7). Other bits stay. */
-void textcolor(int c);
-void textbackground(int c);
+void textcolor(int c) CELLKIT_LINK(textcolor);
+void textbackground(int c) CELLKIT_LINK(textbackground);
 
 /* Copy the absolute rectangle into buf, row by row, two bytes a cell
  * (character, attribute). Returns 1, or 0 with nothing copied when the
  * rectangle is inverted or not wholly on the screen. buf must hold
  * (right-left+1)*(bottom-top+1)*2 bytes. With CELLKIT_NO_GETTEXT defined
- * (see above) it is declared under its link name only. */
+ * (see above) it is declared as cellkit_gettext only. */
 #ifdef CELLKIT_NO_GETTEXT
-int cellkit_gettext(int left, int top, int right, int bottom, void* buf);
+int cellkit_gettext(int left, int top, int right, int bottom, void* buf) CELLKIT_LINK(gettext);
 #else
-int gettext(int left, int top, int right, int bottom, void* buf);
+int gettext(int left, int top, int right, int bottom, void* buf) CELLKIT_LINK(gettext);
 #endif
 
 /* Put back what gettext copied, with the same arguments. Returns 1, or 0
  * with nothing written when the rectangle is inverted or off the screen. */
-int puttext(int left, int top, int right, int bottom, const void* buf);
+int puttext(int left, int top, int right, int bottom, const void* buf) CELLKIT_LINK(puttext);
 
 /* Copy the rectangle so that its top-left cell lands on (destleft,
  * desttop); the two may overlap. Returns 1, or 0 with nothing moved when
  * either rectangle is not wholly on the screen or the source is inverted. */
-int movetext(int left, int top, int right, int bottom, int destleft, int desttop);
+int movetext(int left, int top, int right, int bottom, int destleft, int desttop)
+    CELLKIT_LINK(movetext);
 
 /* Wait for a key, without echo. A key with a character code gives that
  * code; a key without one gives 0, then its second code at the next call.
@@ -159,7 +182,7 @@ int movetext(int left, int top, int right, int bottom, int destleft, int desttop
  * unless changed) raise their signals instead of arriving, also while the
  * program computes without reading; a key whose setting is undefined, or
  * every key under stty -isig, arrives as its code (Ctrl+C as 3). */
-int getch(void);
+int getch(void) CELLKIT_LINK(getch);
 
 /* PC video services (interrupt 0x10) on the in-memory screen, registers in
  * *in, results in *out (which may be the same block):
@@ -174,17 +197,17 @@ int getch(void);
  *   09h write AL in attribute BL CX times from the cursor on, row after row,
  *       without moving the cursor; clipped at the end of the screen.
  * Other interrupts and services change nothing but copy *in to *out. */
-int int86(int intno, union REGS* in, union REGS* out);
+int int86(int intno, union REGS* in, union REGS* out) CELLKIT_LINK(int86);
 
 /* Address of the cell at absolute column x, row y. x and y outside the
  * screen are clamped to it, so the address is always a cell of video
  * memory. */
-uint16_t* _VPTR(int x, int y);
+uint16_t* _VPTR(int x, int y) CELLKIT_LINK(_VPTR);
 
 /* Copy n cells from src to dst (either may be video memory; overlap
  * allowed). When dst or src lies in video memory the copy stops at the
  * screen's last cell: nothing is ever written or read past it. */
-void _VRAM(uint16_t* dst, const uint16_t* src, int n);
+void _VRAM(uint16_t* dst, const uint16_t* src, int n) CELLKIT_LINK(_VRAM);
 
 /* Gives the terminal back for a while, so that the program can run another
  * program on it (system("vi notes.txt"), a pager, a shell): exactly as the
@@ -201,14 +224,14 @@ void _VRAM(uint16_t* dst, const uint16_t* src, int n);
  * them, not to the toolkit. A second call does nothing; before any call
  * has taken the terminal it only marks it as given back. On the program's
  * thread, not in a signal handler (as every call here). */
-void console_suspend(void);
+void console_suspend(void) CELLKIT_LINK(console_suspend);
 
 /* Takes the terminal again after console_suspend or console_end, in the
  * user's settings as they are now, and shows the whole screen, whatever the
  * terminal showed meanwhile (its size is asked again too). Without a
  * suspend, nothing. If no call had taken the terminal yet, takes it as the
  * first screen call would (and, without a terminal, does nothing). */
-void console_resume(void);
+void console_resume(void) CELLKIT_LINK(console_resume);
 
 /* The program's last use of the terminal, before it goes on to end: gives
  * the terminal back as console_suspend does, writes out standard error,
@@ -218,7 +241,7 @@ void console_resume(void);
  * later screen call changes video memory only; a later key read, or
  * console_resume, takes the terminal again (as console_resume does), and
  * the exit gives it back again. After console_suspend it does nothing. */
-void console_end(void);
+void console_end(void) CELLKIT_LINK(console_end);
 
 /* Screen sizes. The screen is 80x25 until the program asks for another
  * size; then every call here works on the new one (columns 1..columns,
@@ -227,7 +250,8 @@ void console_end(void);
  * as little as it can, and a marker at the terminal's edge says that rows
  * or columns lie beyond it: ▲ in the top row's last cell (rows above), ▼ in
  * the bottom row's last cell (rows below), ◄ and ► at the ends of the
- * bottom row (columns to the left, to the right), black on light grey.
+ * bottom row (columns to the left, to the right), black on light grey,
+ * never over the cursor.
  * Mouse events name the screen cell shown under the pointer. On a larger
  * terminal the screen stands at its top-left corner. */
 
@@ -246,7 +270,7 @@ void console_end(void);
  * changed when columns is outside SCREEN_COLS_MIN..SCREEN_COLS_MAX or rows
  * outside SCREEN_ROWS_MIN..SCREEN_ROWS_MAX. Before or after the first
  * frame; the next frame shows the whole screen again. */
-int console_set_size(int columns, int rows);
+int console_set_size(int columns, int rows) CELLKIT_LINK(console_set_size);
 
 /* How console_fit_terminal follows the terminal: to any size within the
  * limits, or never below the 80x25 that a program written for it lays out
@@ -268,10 +292,10 @@ enum { CONSOLE_FIT = 1, CONSOLE_FIT_AT_LEAST_80X25 = 2 };
  * (standard input or output is not one, or the backend installed has no
  * size). A program that
  * never calls it gets no KEY_RESIZE, ever. */
-int console_fit_terminal(int on);
+int console_fit_terminal(int on) CELLKIT_LINK(console_fit_terminal);
 
 /* Stores the screen's size in *columns and *rows (either may be null). */
-void console_size(int* columns, int* rows);
+void console_size(int* columns, int* rows) CELLKIT_LINK(console_size);
 
 /* Recording the session. Everything the toolkit sends to the terminal,
  * from the first mode it sets to the restore on the way out (a signal or
@@ -299,17 +323,17 @@ void console_size(int* columns, int* rows);
  * already, or the terminal was taken), or what open(2) said. The
  * recording ends with the process. */
 enum { CONSOLE_RECORD_REPLACE = 1 };
-int console_record(const char* path, int flags);
+int console_record(const char* path, int flags) CELLKIT_LINK(console_record);
 /* Typed input (what the keyboard sends, as input events) goes into the
  * recording too while on is non-zero; off unless a program turns it on,
  * since it carries everything the user types, passwords included. Takes
  * effect at once, for a recording running now or started later. Returns
  * the previous setting (0 or 1). */
-int console_record_input(int on);
+int console_record_input(int on) CELLKIT_LINK(console_record_input);
 /* The heap of the toolkit: n bytes or null, and their release. The window
  * manager takes its save buffers here. */
-void* console_malloc(size_t n);
-void console_free(void* p);
+void* console_malloc(size_t n) CELLKIT_LINK(console_malloc);
+void console_free(void* p) CELLKIT_LINK(console_free);
 
 /* Code pages. The screen holds one byte a character; the code page says
  * which glyph each byte shows, and which byte a typed character becomes.
@@ -327,14 +351,14 @@ void console_free(void* p);
  * CELLKIT_CODEPAGE (see console_codepage): a program that chooses knows
  * what its text is written in, the user's choice is for programs that do
  * not choose. */
-int console_set_codepage(int codepage);
+int console_set_codepage(int codepage) CELLKIT_LINK(console_set_codepage);
 
 /* The screen's code page: the one console_set_codepage set last; before
  * that, the one the environment variable CELLKIT_CODEPAGE names (852, say)
  * when it names a supported one, else 437. A CELLKIT_CODEPAGE that names
  * no supported code page is refused: 437 is used, and the terminal backend
  * says so on standard error as it takes the terminal. */
-int console_codepage(void);
+int console_codepage(void) CELLKIT_LINK(console_codepage);
 
 /* Converts the zero-terminated UTF-8 string utf8 into the screen's code
  * page, as snprintf writes: into out, at most size - 1 codes and a
@@ -353,7 +377,8 @@ int console_codepage(void);
  * Returns the number of codes of the whole result, without the 0: a
  * result of size or more means out was too short (call with that plus
  * one). Changes nothing else. */
-size_t console_from_utf8(char* out, size_t size, const char* utf8, size_t* unconverted);
+size_t console_from_utf8(char* out, size_t size, const char* utf8, size_t* unconverted)
+    CELLKIT_LINK(console_from_utf8);
 
 /* Converts the zero-terminated string text, written in the screen's code
  * page, into UTF-8, as snprintf writes: into out, at most size - 1 bytes
@@ -365,7 +390,7 @@ size_t console_from_utf8(char* out, size_t size, const char* utf8, size_t* uncon
  * back to text. Every code has a character: nothing is refused. A null
  * text converts as "". Returns the number of bytes of the whole result,
  * without the 0: a result of size or more means out was too short. */
-size_t console_to_utf8(char* out, size_t size, const char* text);
+size_t console_to_utf8(char* out, size_t size, const char* text) CELLKIT_LINK(console_to_utf8);
 
 #ifdef __cplusplus
 }

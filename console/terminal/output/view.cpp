@@ -47,12 +47,16 @@ const Frame& View::of(const Frame& screen, Size terminal) {
     const int last_row = part.rows - 1, last_col = part.cols - 1;
     const bool above = top_ > 0, below = top_ + part.rows < screen.size.rows;
     const bool before = left_ > 0, after = left_ + part.cols < screen.size.cols;
-    if (above) part_.at(last_col, 0) = make_cell(marker_up, marker_attr);
-    if (below) part_.at(last_col, last_row) = make_cell(marker_down, marker_attr);
-    if (before) part_.at(0, last_row) = make_cell(marker_left, marker_attr);
-    if (after)
-        part_.at(std::max(below ? last_col - 1 : last_col, 0), last_row) =
-            make_cell(marker_right, marker_attr);
+    // A marker never covers the cell the cursor stands on: what is typed
+    // there shows.
+    const auto mark = [&](int c, int r, uint8_t code) {
+        if (!(cursor && c == part_.cursor_col && r == part_.cursor_row))
+            part_.at(c, r) = make_cell(code, marker_attr);
+    };
+    if (above) mark(last_col, 0, marker_up);
+    if (below) mark(last_col, last_row, marker_down);
+    if (before) mark(0, last_row, marker_left);
+    if (after) mark(std::max(below ? last_col - 1 : last_col, 0), last_row, marker_right);
     return part_;
 }
 

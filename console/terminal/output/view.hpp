@@ -27,7 +27,8 @@ public:
     // part in view, the terminal's size at most, with the cursor where the
     // part shows it and a marker in each edge cell beyond which the screen
     // goes on: ▲ the top row's last cell, ▼ the bottom row's last cell, ◄
-    // the bottom row's first, ► its last (next to last beside ▼).
+    // the bottom row's first, ► its last (next to last beside ▼); never on
+    // the cursor's cell.
     const Frame& of(const Frame& screen, Size terminal);
 
     // The screen cell under a mouse report's terminal cell (1-based), as the

@@ -24,6 +24,7 @@
 #include "terminal/output/sequences.hpp"
 #include "terminal/tty/byte_seam.hpp"
 #include "terminal/tty/clock.hpp"
+#include "terminal/tty/modes.hpp"
 #include "terminal/tty/stderr_capture.hpp"
 
 namespace cellkit::console::terminal::tty {
@@ -111,10 +112,7 @@ HandlerReach reach;
 // (rebuild), and what the exit needs of it.
 struct Terminal {
     bool ever_taken = false;
-    bool kitty = false, modify_other_keys = false, mouse = false;
-    bool keypad = false;         // the keypad in application mode (inside tmux)
-    bool shape_changed = false;  // the cursor's shape was set: the user's goes back at the exit
-    int user_style = -1;         // the user's cursor shape as the terminal reported it
+    Modes modes;
     // The keys the program never read, for the exit (type_back_at_exit).
     void (*unread_keys)(const Owner& exit, std::string& out, char erase) = nullptr;
 };
@@ -260,37 +258,14 @@ void drain_events() {
     }
 }
 
+// The sequences of the modes as they are now, into the copy the handlers
+// do not read, which then becomes the one they read.
 void rebuild() {
     const int next = 1 - reach.current;
-    Sequence& in = reach.enter_seq[next];
-    in = Sequence{};
-    in.add(seq::alternate_screen_on);
-    in.add(seq::bracketed_paste_on);
-    if (state.keypad) in.add(seq::keypad_on);
-    // kitty keeps a keyboard-flags stack per screen: push after switching
-    // to the alternate one, pop before leaving it.
-    if (state.kitty) in.add(seq::kitty_keyboard_push);
-    if (state.modify_other_keys) in.add(seq::modify_other_keys_on);
-    if (state.mouse) in.add(seq::mouse_on);
-
-    Sequence& out = reach.leave_seq[next];
-    out = Sequence{};
-    out.add(seq::sync_end);
-    if (state.mouse) out.add(seq::mouse_off);
-    if (state.kitty) out.add(seq::kitty_keyboard_pop);
-    if (state.modify_other_keys) out.add(seq::modify_other_keys_off);
-    if (state.keypad) out.add(seq::keypad_off);
-    out.add(seq::bracketed_paste_off);
-    out.add(seq::reset_attributes);
-    if (state.shape_changed) out.add(seq::cursor_style_sequence(state.user_style));
-    // The Linux console has no alternate screen: the program's last screen
-    // would stay under the shell's prompt. Clear it and start at the top.
-    if (linux_console()) {
-        out.add(seq::cursor_home);
-        out.add(seq::clear_screen);
-    }
-    out.add(seq::show_cursor);
-    out.add(seq::alternate_screen_off);
+    reach.enter_seq[next] = Sequence{};
+    reach.enter_seq[next].add(enter_sequence(state.modes));
+    reach.leave_seq[next] = Sequence{};
+    reach.leave_seq[next].add(leave_sequence(state.modes));
     reach.current = next;
 }
 
@@ -707,9 +682,10 @@ void take() {
     // Inside tmux (TMUX set, or TERM tmux* where ssh left TMUX behind),
     // unless GNU screen runs inside it and the program in screen.
     const char* term = std::getenv("TERM");
-    state.keypad = (std::getenv("TMUX") != nullptr ||
-                    (term != nullptr && std::strncmp(term, "tmux", 4) == 0)) &&
-                   std::getenv("STY") == nullptr;
+    state.modes.keypad = (std::getenv("TMUX") != nullptr ||
+                          (term != nullptr && std::strncmp(term, "tmux", 4) == 0)) &&
+                         std::getenv("STY") == nullptr;
+    state.modes.linux_console = linux_console();
     rebuild();
 
     stack_t ss{};
@@ -900,35 +876,35 @@ bool begin_background_write() {
 void end_background_write() { reach.background_writing = 0; }
 
 void use_kitty_keyboard(const Owner& proof) {
-    if (state.kitty || state.modify_other_keys) return;
-    state.kitty = true;
+    if (state.modes.kitty || state.modes.modify_other_keys) return;
+    state.modes.kitty = true;
     rebuild();
     write_all(proof, seq::kitty_keyboard_push);
 }
 
 void use_modify_other_keys(const Owner& proof) {
-    if (state.kitty || state.modify_other_keys) return;
-    state.modify_other_keys = true;
+    if (state.modes.kitty || state.modes.modify_other_keys) return;
+    state.modes.modify_other_keys = true;
     rebuild();
     write_all(proof, seq::modify_other_keys_on);
 }
 
 void report_mouse(const Owner& proof, bool on) {
-    if (on == state.mouse) return;
-    state.mouse = on;
+    if (on == state.modes.mouse) return;
+    state.modes.mouse = on;
     rebuild();
     write_all(proof, on ? seq::mouse_on : seq::mouse_off);
 }
 
 void user_cursor_style(int style) {
     if (style < 0 || style > 6) return;
-    state.user_style = style;
+    state.modes.user_style = style;
     rebuild();
 }
 
 void cursor_shape_changed() {
-    if (state.shape_changed) return;
-    state.shape_changed = true;
+    if (state.modes.shape_changed) return;
+    state.modes.shape_changed = true;
     rebuild();
 }
 

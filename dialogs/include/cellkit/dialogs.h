@@ -123,14 +123,15 @@ typedef struct dialog_options {
  * stand centred on the box's last interior row. Returns the number of the
  * button chosen (0 the leftmost), DIALOG_ESC or DIALOG_ERROR (also for a
  * `buttons` that is none of the sets). A null text is an empty one. */
-int dialog_message(const DIALOG_OPTIONS* options, const char* text, int buttons);
+int dialog_message(const DIALOG_OPTIONS* options, const char* text, int buttons)
+    CELLKIT_LINK(dialog_message);
 
 /* dialog_message with an OK button: DIALOG_OK, DIALOG_ESC or DIALOG_ERROR. */
-int dialog_msgbox(const DIALOG_OPTIONS* options, const char* text);
+int dialog_msgbox(const DIALOG_OPTIONS* options, const char* text) CELLKIT_LINK(dialog_msgbox);
 
 /* dialog_message with Yes and No: DIALOG_YES, DIALOG_NO, DIALOG_ESC or
  * DIALOG_ERROR. */
-int dialog_yesno(const DIALOG_OPTIONS* options, const char* text);
+int dialog_yesno(const DIALOG_OPTIONS* options, const char* text) CELLKIT_LINK(dialog_yesno);
 
 /* ---- Menus and lists ----------------------------------------------------
  * A text (wrapped as in a message box, possibly empty) above a framed list
@@ -164,22 +165,22 @@ typedef struct dialog_item {
  * DIALOG_CANCEL, DIALOG_ESC, or DIALOG_ERROR for a box that cannot open, a
  * null items or chosen, or a count below 1. */
 int dialog_menu(const DIALOG_OPTIONS* options, const char* text, const DIALOG_ITEM* items,
-                int count, int* chosen);
+                int count, int* chosen) CELLKIT_LINK(dialog_menu);
 
 /* Any number of choices: each item shows "[X]" when on, "[ ]" when off,
  * and Space (or a click on the item) turns the selected one on or off. On
  * DIALOG_OK every item's `on` is set to 1 or 0 as the list showed it; on
  * Cancel or Esc no item changes. Returns as dialog_menu. */
-int dialog_checklist(const DIALOG_OPTIONS* options, const char* text, DIALOG_ITEM* items,
-                     int count);
+int dialog_checklist(const DIALOG_OPTIONS* options, const char* text, DIALOG_ITEM* items, int count)
+    CELLKIT_LINK(dialog_checklist);
 
 /* One choice shown as "(*)" among "( )": Space (or a click) makes the
  * selected item the one on. At the start the first item whose `on` is
  * non-zero is on (none, when none is). On DIALOG_OK the item on gets 1 and
  * every other 0 (all 0 when the user turned none on); on Cancel or Esc no
  * item changes. Returns as dialog_menu. */
-int dialog_radiolist(const DIALOG_OPTIONS* options, const char* text, DIALOG_ITEM* items,
-                     int count);
+int dialog_radiolist(const DIALOG_OPTIONS* options, const char* text, DIALOG_ITEM* items, int count)
+    CELLKIT_LINK(dialog_radiolist);
 
 /* ---- Input boxes --------------------------------------------------------
  * A text above one field (the data-entry library's field editor: insert
@@ -210,14 +211,15 @@ int dialog_radiolist(const DIALOG_OPTIONS* options, const char* text, DIALOG_ITE
  * field_mask without an input position or with more than size - 1 of them, a
  * mask wider than the screen's room, or a box that cannot open. */
 int dialog_input(const DIALOG_OPTIONS* options, const char* text, const char* field_mask,
-                 char* value, size_t size);
+                 char* value, size_t size) CELLKIT_LINK(dialog_input);
 
 /* An input box for a password: a plain field that shows a '*' for each
  * character and never the character itself. The field's own buffer is
  * wiped before the call returns, so nothing of what was typed stays in the
  * library (value, the caller's, holds it on DIALOG_OK). Returns as
  * dialog_input. */
-int dialog_password(const DIALOG_OPTIONS* options, const char* text, char* value, size_t size);
+int dialog_password(const DIALOG_OPTIONS* options, const char* text, char* value, size_t size)
+    CELLKIT_LINK(dialog_password);
 
 /* ---- Forms ---------------------------------------------------------------
  * A text (wrapped as in a message box, possibly empty) above a form's area
@@ -270,7 +272,12 @@ enum {
  *   flags:     0, or DIALOG_FIELD_HIDDEN and DIALOG_FIELD_READ_ONLY or'ed;
  *   check:     null, or the position classes, accept routine and leave
  *              check of the field (see field_checks in cellkit/entry.h); its
- *              `field` member is not read: the box checks its own record. */
+ *              `field` member is not read: the box checks its own record;
+ *   type:      null, or the field's type (see field_typed below): the box
+ *              checks the field as the type says, with check's classes, when
+ *              given, in place of the type's own (for a required text of
+ *              digits, say) and check's routines unused. */
+struct field_type;
 typedef struct dialog_field {
     const char* label;
     int label_row;
@@ -283,17 +290,19 @@ typedef struct dialog_field {
     size_t size;
     int flags;
     const FIELD_CHECK* check;
+    const struct field_type* type;
 } DIALOG_FIELD;
 
 /* A form of count fields. Returns DIALOG_OK, DIALOG_CANCEL, DIALOG_ESC, or
  * DIALOG_ERROR (nothing drawn, no key read, no value changed) for a null
  * fields, a count below 1, a field without an input position, with a null
- * value, a size too small or a place before the area's first row or
- * column, a form wider or taller than the screen's room, or a box that
- * cannot open. A form whose fields may none of them change runs on its
+ * value, a size too small, a place before the area's first row or column
+ * or a type that field_typed refuses, a form wider or taller than the
+ * screen's room, or a box that cannot open. A form whose fields may none of them change runs on its
  * buttons alone. Every field's characters are wiped from the library's
  * memory before the call returns. */
-int dialog_form(const DIALOG_OPTIONS* options, const char* text, DIALOG_FIELD* fields, int count);
+int dialog_form(const DIALOG_OPTIONS* options, const char* text, DIALOG_FIELD* fields, int count)
+    CELLKIT_LINK(dialog_form);
 /* ---- Boxes that stay open ------------------------------------------------
  * An info box and a gauge are drawn and left on the window stack while the
  * program goes on (they read no key); the screen shows them while the
@@ -306,25 +315,26 @@ int dialog_form(const DIALOG_OPTIONS* options, const char* text, DIALOG_FIELD* f
  * open. Sizes as in a message box (a text longer than the box is cut).
  * Returns DIALOG_OK, or DIALOG_ERROR (nothing drawn) when the box cannot
  * open or another info box or gauge is open. */
-int dialog_info(const DIALOG_OPTIONS* options, const char* text);
+int dialog_info(const DIALOG_OPTIONS* options, const char* text) CELLKIT_LINK(dialog_info);
 
 /* Opens a gauge: text above a bar filled to percent (0..100, clamped),
  * with the percentage in its middle. With width 0 the box is 60 columns
  * (less on a narrow screen); the text's rows are those it has when opened.
  * Returns DIALOG_OK, or DIALOG_ERROR as dialog_info. */
-int dialog_gauge_open(const DIALOG_OPTIONS* options, const char* text, int percent);
+int dialog_gauge_open(const DIALOG_OPTIONS* options, const char* text, int percent)
+    CELLKIT_LINK(dialog_gauge_open);
 
 /* Fills the open gauge's bar to percent (clamped to 0..100) and, with a
  * non-null text, shows that text in place of the one before (wrapped to
  * the box, cut to its rows). Returns DIALOG_OK; DIALOG_ERROR, drawing
  * nothing, with no gauge open (an info box is not one) or one that is not
  * the top window. */
-int dialog_gauge_update(int percent, const char* text);
+int dialog_gauge_update(int percent, const char* text) CELLKIT_LINK(dialog_gauge_update);
 
 /* Closes the open info box or gauge, giving back the screen beneath.
  * Returns DIALOG_OK; DIALOG_ERROR, closing nothing, when none is open or
  * it is not the top window. */
-int dialog_close(void);
+int dialog_close(void) CELLKIT_LINK(dialog_close);
 
 /* ---- Text viewer ----------------------------------------------------------
  * A text shown a page at a time in a box with one button (ok_label, or
@@ -344,12 +354,14 @@ int dialog_close(void);
  * screen's code page; what it cannot show becomes '?'). Returns DIALOG_OK,
  * DIALOG_ESC, or DIALOG_ERROR (nothing drawn, no key read, errno saying
  * why) for a null path or a file that cannot be read. */
-int dialog_text_file(const DIALOG_OPTIONS* options, const char* path);
+int dialog_text_file(const DIALOG_OPTIONS* options, const char* path)
+    CELLKIT_LINK(dialog_text_file);
 
 /* The length characters of text, in the screen's code page (zero bytes
  * included, shown as blanks). Returns as dialog_text_file (DIALOG_ERROR for
  * a null text with a length above 0, or a box that cannot open). */
-int dialog_text_buffer(const DIALOG_OPTIONS* options, const char* text, size_t length);
+int dialog_text_buffer(const DIALOG_OPTIONS* options, const char* text, size_t length)
+    CELLKIT_LINK(dialog_text_buffer);
 
 /* ---- Typed fields ---------------------------------------------------------
  * Ready-made checks for the fields of a form (cellkit/entry.h): a record
@@ -423,13 +435,14 @@ typedef struct field_type {
  * check, field or type, an unknown kind or date order, a date whose mask
  * has no day, month and year, a decimal with places below 1, or a choice
  * field without choices. */
-int field_typed(FIELD_CHECK_USER* check, FIELD* field, const FIELD_TYPE* type);
+int field_typed(FIELD_CHECK_USER* check, FIELD* field, const FIELD_TYPE* type)
+    CELLKIT_LINK(field_typed);
 
 /* Whether the value of field is one that type takes (as the leave check
  * judges it, without a message): 1 yes, 0 no (-1 for a null argument or a
  * type field_typed refuses). For checking a form's values before saving
  * them, whichever way the form ended. */
-int field_type_valid(const FIELD* field, const FIELD_TYPE* type);
+int field_type_valid(const FIELD* field, const FIELD_TYPE* type) CELLKIT_LINK(field_type_valid);
 
 #ifdef __cplusplus
 }

@@ -53,34 +53,34 @@ extern "C" {
 
 /* One data-entry field. */
 typedef struct field {
-    int16_t frow;  /* window row; 0 ends a template */
-    int16_t fcol;  /* window column of the first mask character */
-    int16_t fx;    /* cursor position in the mask, from 1; 1 whenever the field is shown whole */
-    char* fbuff;   /* the buffer: one character per input position, then a zero byte */
-    char* fmask;   /* the display mask, only read: fields may share one string */
-    char* fhelp;   /* help text for the application; never read by the library */
-    int16_t fhide; /* non-zero: buffer characters other than blanks show as '*' */
+    int16_t frow; /* window row; 0 ends a template */
+    int16_t fcol; /* window column of the first mask character */
+    int16_t fx;   /* cursor position in the mask, from 1; 1 whenever the field is shown whole */
+    char* fbuff;  /* the buffer: one character per input position, then a zero byte */
+    const char* fmask; /* the display mask, only read: fields may share one string */
+    const char* fhelp; /* help text for the application; never read by the library */
+    int16_t fhide;     /* non-zero: buffer characters other than blanks show as '*' */
 } FIELD;
 
 /* The field being edited or highlighted; null when no template runs. */
-extern FIELD* fld;
+extern FIELD* fld CELLKIT_LINK(fld);
 
 /* The buffer character and the mask character under the cursor of fld. The
  * mask character is an underscore while the cursor stands on the field, the
  * mask's zero byte once it has moved past the last input position (with buff
  * on the buffer's zero byte). */
-extern char* buff;
-extern char* mask;
+extern char* buff CELLKIT_LINK(buff);
+extern const char* mask CELLKIT_LINK(mask);
 
 /* Shows every field of the template that data_entry last started, first to
  * last, in the current attribute; each field's fx becomes 1 and the cursor
  * ends on the first cell of the last field. Before any data_entry: nothing. */
-void field_tally(void);
+void field_tally(void) CELLKIT_LINK(field_tally);
 
 /* Fills every buffer of the template that data_entry last started with one
  * blank per underscore of its mask and a zero byte behind them, then shows
  * all fields (field_tally). Before any data_entry: nothing. */
-void clear_template(void);
+void clear_template(void) CELLKIT_LINK(clear_template);
 
 /* Keys inside a field: characters go into the input position under the
  * cursor (inserted, pushing the rest right and dropping the last character,
@@ -100,11 +100,11 @@ void clear_template(void);
 /* Insert mode: non-zero (the start value, 1) inserts typed characters, 0
  * overwrites. Ins flips its lowest bit; it holds from field to field and from
  * one template to the next. */
-extern int16_t inserting;
+extern int16_t inserting CELLKIT_LINK(inserting);
 
 /* Gives the cursor the shape of the mode: a tall block (0x0106) in insert
  * mode, the underline (0x0607) in overwrite mode. */
-void insert_line(void);
+void insert_line(void) CELLKIT_LINK(insert_line);
 
 /* Guards against keys that would damage a field's text by accident, for
  * programs that want them (off at program start, where each key does what
@@ -122,7 +122,7 @@ void insert_line(void);
  * guards off again. Holds for every template until changed; may be called
  * at any time, a help routine included. Returns the setting before the
  * call, 1 on or 0 off. */
-int field_guards(int on);
+int field_guards(int on) CELLKIT_LINK(field_guards);
 
 /* For a program that runs each field of its own form as a template of one
  * field and moves among them itself: with on non-zero, from the next key
@@ -134,7 +134,7 @@ int field_guards(int on);
  * more fields are not affected. 0, the state at program start, puts back
  * what data_entry describes. Holds for every template until changed.
  * Returns the setting before the call, 1 on or 0 off. */
-int field_moves_end(int on);
+int field_moves_end(int on) CELLKIT_LINK(field_moves_end);
 
 /* Runs the template fldin on the top window and returns the key that ended
  * the form.
@@ -179,7 +179,7 @@ int field_moves_end(int on);
  * the last template started, an empty one), and when a template is already
  * running (a help routine called from the key reader must not start one).
  * Not re-entrant; one template at a time. */
-int16_t data_entry(FIELD* fldin, int init, int firstfld);
+int16_t data_entry(FIELD* fldin, int init, int firstfld) CELLKIT_LINK(data_entry);
 
 /* ---- Field values --------------------------------------------------------
  * A field's length is the number of underscores in its whole mask. */
@@ -198,7 +198,7 @@ int16_t data_entry(FIELD* fldin, int init, int firstfld);
  * field_set) and chose to store what it shows in place of the value. The
  * same holds for a '?' that console_from_utf8 put for a character the code
  * page lacks. */
-int field_set(FIELD* f, const char* text);
+int field_set(FIELD* f, const char* text) CELLKIT_LINK(field_set);
 
 /* Copies the value of field f into out: the characters of its buffer (at
  * most the field's length, ending at its zero byte) without the blanks at
@@ -209,14 +209,14 @@ int field_set(FIELD* f, const char* text);
  * Returns the length of the whole value: a result of size or more says that
  * out was too short and holds only the value's first size - 1 characters.
  * A null buffer is an empty value; a null f returns -1, writing nothing. */
-int field_get(const FIELD* f, char* out, size_t size);
+int field_get(const FIELD* f, char* out, size_t size) CELLKIT_LINK(field_get);
 
 /* The field in which the last form ended: the record of the template that
  * data_entry last ran whose editing gave the key that ended the form. Null
  * before any form has ended; a data_entry that returns 0 at once (see
  * above) leaves it as it was. While a form runs, fld is the field being
  * edited and this still names where the one before ended. */
-FIELD* last_field(void);
+FIELD* last_field(void) CELLKIT_LINK(last_field);
 
 /* Validation, beside the masks: a template's fields may be given a class for
  * each input position, an accept routine and a leave check, in FIELD_CHECK
@@ -311,7 +311,7 @@ typedef struct field_check {
  *     field, as described above.
  * Characters that stood in the buffer before the form started are not
  * judged until something moves them. */
-int field_checks(const FIELD_CHECK* checks);
+int field_checks(const FIELD_CHECK* checks) CELLKIT_LINK(field_checks);
 
 /* The checks of one field, as FIELD_CHECK's, with routines that also get
  * the record's user pointer, as it was given: a program keeps what its
@@ -331,7 +331,7 @@ typedef struct field_check_user {
  * nothing, for a character that is no class), the same ownership. One
  * array is in force at a time, of either kind: each call takes away the
  * array the other put in force (null takes all checks away). */
-int field_checks_user(const FIELD_CHECK_USER* checks);
+int field_checks_user(const FIELD_CHECK_USER* checks) CELLKIT_LINK(field_checks_user);
 
 /* Clicks outside the fields, for a program that shows buttons of its own
  * beside a form: with on non-zero, a press of the left button on any cell
@@ -342,11 +342,11 @@ int field_checks_user(const FIELD_CHECK_USER* checks);
  * description of data_entry says (such clicks do nothing), the state at
  * program start. Holds for every template until changed. Returns the
  * setting before the call, 1 on or 0 off. */
-int field_clicks_end(int on);
+int field_clicks_end(int on) CELLKIT_LINK(field_clicks_end);
 
 /* The mouse event that the field editor read last: stores it in *ev and
  * returns 1; returns 0, storing nothing, before any (or for a null ev). */
-int field_last_click(struct mouse_event* ev);
+int field_last_click(struct mouse_event* ev) CELLKIT_LINK(field_last_click);
 
 /* ---- Per-field styles ----------------------------------------------------
  * A field may be given its own colours, its own insert mode and routines
@@ -402,11 +402,11 @@ typedef struct field_style {
  * one). Returns 0, or -1 (changing nothing) for an insert mode that is none
  * of the three. Independent of field_checks: either may be in force
  * without the other. */
-int field_styles(const FIELD_STYLE* styles);
+int field_styles(const FIELD_STYLE* styles) CELLKIT_LINK(field_styles);
 
 /* The array of styles in force (null for none), for a routine that puts
  * its own in force for a while and then puts back what it found. */
-const FIELD_STYLE* field_styles_in_force(void);
+const FIELD_STYLE* field_styles_in_force(void) CELLKIT_LINK(field_styles_in_force);
 
 #ifdef __cplusplus
 }

@@ -49,9 +49,9 @@ struct wn {
 /* The window stack (slot 0 the first window opened, slots from curr_wnd on
  * all zero), the working record of the top window, and the number of open
  * windows (0..10). All zero at program start. */
-extern struct wn wdo[10];
-extern struct wn wkw;
-extern int16_t curr_wnd;
+extern struct wn wdo[10] CELLKIT_LINK(wdo);
+extern struct wn wkw CELLKIT_LINK(wkw);
+extern int16_t curr_wnd CELLKIT_LINK(curr_wnd);
 
 /* ---- Cursor and screen utilities ---------------------------------------
  * Each calls video services through one register block shared by the
@@ -60,16 +60,16 @@ extern int16_t curr_wnd;
 /* Parks the cursor just below the screen (row 26, column 1), out of sight.
  * The viewport and the attribute do not change; the next window or gotoxy
  * brings it back. */
-void hidecursor(void);
+void hidecursor(void) CELLKIT_LINK(hidecursor);
 
 /* Gives the cursor the shape of scan lines (t >> 8) to (t & 0xFF): 0x0106 a
  * tall block, 0x0607 the underline. The position does not change. */
-void set_cursor_type(uint16_t t);
+void set_cursor_type(uint16_t t) CELLKIT_LINK(set_cursor_type);
 
 /* Blanks the whole screen light grey on black and makes the viewport the
  * whole screen, with the cursor on its top-left cell. _video.attribute, the
  * window stack and the working record are left alone. */
-void clear_screen(void);
+void clear_screen(void) CELLKIT_LINK(clear_screen);
 
 /* ---- Window stack and frames ------------------------------------------- */
 
@@ -84,7 +84,7 @@ void clear_screen(void);
  * A caller that needs to know calls establish_window_status instead. errno
  * is left as it was, whatever happens. */
 void establish_window(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t foreg,
-                      int16_t backg, int16_t save);
+                      int16_t backg, int16_t save) CELLKIT_LINK(establish_window);
 
 /* Why establish_window_status refused a window; 0 when it opened. */
 enum {
@@ -102,30 +102,30 @@ enum {
  * WINDOW_STACK_FULL whatever the rectangle. errno is set only as the
  * reasons say, and untouched when the window opens. */
 int establish_window_status(int left, int top, int right, int bottom, int foreg, int backg,
-                            int save);
+                            int save) CELLKIT_LINK(establish_window_status);
 
 /* Makes the working record the console's current window: the viewport its
  * whole rectangle, the cursor hidden, and its colours in force unless both
  * are 0 (then the colours in force stay). */
-void current_window(void);
+void current_window(void) CELLKIT_LINK(current_window);
 
 /* Writes ttl on the top frame line of the top window from window column
  * (wd - length) / 2 (remainder dropped), in the current attribute. A title
  * longer than wd - 2 characters, the longest the frame takes, is cut to
  * wd - 2, so it never runs past the window. Does nothing when no window is
  * open. */
-void window_title(const char* ttl);
+void window_title(const char* ttl) CELLKIT_LINK(window_title);
 
 /* Closes the top window: the saved screen goes back and its buffer is
  * released, and the window beneath (if any) becomes current with the list
  * state and cursor column it had. A window opened without saving leaves its
  * image. Nothing happens when no window is open. When the last window
  * closes, the viewport and the colours stay as it left them. */
-void delete_window(void);
+void delete_window(void) CELLKIT_LINK(delete_window);
 
 /* Draws the top window's frame and blanks its interior, in the current
  * attribute. Does nothing when no window is open. */
-void clear_window(void);
+void clear_window(void) CELLKIT_LINK(clear_window);
 
 /* Writes str straight into video memory from window column x, row y of the
  * top window (absolute column x + lf - 1, row y + tp - 1), in the current
@@ -136,7 +136,7 @@ void clear_window(void);
  * screen writes nothing. Does nothing before the first window has opened
  * (wkw all zero); after the last one closed it still writes relative to
  * that window's rectangle, which wkw keeps. */
-void writeline(int16_t x, int16_t y, const char* str);
+void writeline(int16_t x, int16_t y, const char* str) CELLKIT_LINK(writeline);
 
 /* ---- Keyboard reader and key codes ------------------------------------- */
 
@@ -196,12 +196,12 @@ enum { KEY_RESIZE = 257 };
  * A typed character calls helpfunc only when it is printable ASCII (a typed
  * 'h' and the key h are one thing); a typed ╗ (187) is returned, not taken
  * for F1. */
-int getkey(void);
+int getkey(void) CELLKIT_LINK(getkey);
 
 /* The help hook, set only by the application: the routine, and the key code
  * that calls it (0, no key, at start). */
-extern void (*helpfunc)(void);
-extern int helpkey;
+extern void (*helpfunc)(void) CELLKIT_LINK(helpfunc);
+extern int helpkey CELLKIT_LINK(helpkey);
 
 /* The help hook with a user pointer: makes func(user) the help routine,
  * called as helpfunc is (same key, same rules), so that a program keeps
@@ -211,7 +211,7 @@ extern int helpkey;
  * replaces the hook. helpkey is not changed. May be called at any time,
  * a help routine included (the routine then in force goes on with the new
  * hook from its next call). */
-void set_help_hook(void (*func)(void* user), void* user);
+void set_help_hook(void (*func)(void* user), void* user) CELLKIT_LINK(set_help_hook);
 
 /* The hook that set_help_hook put in force: while helpfunc is still the
  * routine that calls it, stores its func in *func and its user in *user and
@@ -219,7 +219,7 @@ void set_help_hook(void (*func)(void* user), void* user);
  * helpfunc itself) stores null in both and returns 0. Either pointer may be
  * null. With helpfunc, this is all a program needs to put back the help it
  * found (set_help_hook with what this returned, then helpfunc as it was). */
-int get_help_hook(void (**func)(void* user), void** user);
+int get_help_hook(void (**func)(void* user), void** user) CELLKIT_LINK(get_help_hook);
 
 /* Where the key code that getkey or getkey_mouse returned last came from
  * (more exactly: the key read last, by them or by getch, whose two halves
@@ -242,7 +242,7 @@ int get_help_hook(void (**func)(void* user), void** user);
  * line selection, the error window) act only on keys and take text as
  * text; a program's own getkey loop that never asks sees no change. */
 enum { KEY_ORIGIN_KEY = 0, KEY_ORIGIN_TEXT = 1, KEY_ORIGIN_EXTENDED = 2, KEY_ORIGIN_MOUSE = 3 };
-int key_origin(void);
+int key_origin(void) CELLKIT_LINK(key_origin);
 
 /* ---- Mouse ---------------------------------------------------------------
  * The toolkit's own loops take the mouse by themselves: data_entry (a click
@@ -283,14 +283,15 @@ struct mouse_event {
  * its key code returned; a mouse event is stored in *ev and KEY_MOUSE
  * returned (key_origin then says KEY_ORIGIN_MOUSE). With a null ev it is
  * getkey. */
-int getkey_mouse(struct mouse_event* ev);
+int getkey_mouse(struct mouse_event* ev) CELLKIT_LINK(getkey_mouse);
 
 /* The cell of the top window under a mouse event: stores its window column
  * in *x and row in *y ((1, 1) the top-left frame corner) and returns 1 when
  * the event lies in the top window's rectangle, frame included; returns 0,
  * storing nothing, when it lies outside or no window is open. Either of x,
  * y may be null. */
-int mouse_window_cell(const struct mouse_event* ev, int16_t* x, int16_t* y);
+int mouse_window_cell(const struct mouse_event* ev, int16_t* x, int16_t* y)
+    CELLKIT_LINK(mouse_window_cell);
 
 /* ---- Error message window ---------------------------------------------- */
 
@@ -315,7 +316,7 @@ int mouse_window_cell(const struct mouse_event* ev, int16_t* x, int16_t* y);
  *     save buffer), nothing is written and nothing is closed: the bell still
  *     sounds before every key read until Esc or a click, and the caller's
  *     window, the viewport and the cursor stay as they were. */
-void error_message(const char* ermsg);
+void error_message(const char* ermsg) CELLKIT_LINK(error_message);
 
 /* ---- Text windows and line selection ----------------------------------- */
 
@@ -340,17 +341,24 @@ void error_message(const char* ermsg);
 
 /* Non-zero: Home and End go to the application's routine in select_window
  * instead of jumping to the first or last line. 0 at start. */
-extern int editing;
+extern int editing CELLKIT_LINK(editing);
 
 /* 79 blanks, for blanking the rest of a row. */
-extern char spaces[80];
+extern char spaces[80] CELLKIT_LINK(spaces);
 
 /* Attaches the list txt to the top window (a null txt is an empty list),
  * counts its lines into wlines, shows it from line ln in the first interior
  * row (ht lines at most) and puts the selection on that row (wy = 1)
  * without a bar. Counting reads the whole list once; nothing else here
- * walks it. */
-void text_window(char** txt, int ln);
+ * walks it. The list is only read: C++ takes it as const char* const* (an
+ * array of string literals goes in as it is), C as char** (the one type
+ * that both a char** and an array of char* convert to in C); wkw.wtext
+ * keeps it as char**, to be read only. */
+#ifdef __cplusplus
+void text_window(const char* const* txt, int ln) CELLKIT_LINK(text_window);
+#else
+void text_window(char** txt, int ln) CELLKIT_LINK(text_window);
+#endif
 
 /* Runs the selection loop on the top window's list, with the bar in foreg
  * on backg (0 and 0: no bar, the colours in force stay) from line ln. If ln
@@ -386,7 +394,7 @@ void text_window(char** txt, int ln);
  * stands at window column wx of the selected row.
  * Returns 0 at once, without reading a key, when there is nothing to select:
  * no window, no list or an empty one, or a window without interior rows. */
-int select_window(int ln, int foreg, int backg, int (*func)(int, int));
+int select_window(int ln, int foreg, int backg, int (*func)(int, int)) CELLKIT_LINK(select_window);
 
 /* How a selection ended, returned by select_list. */
 enum {
@@ -426,7 +434,7 @@ struct selection {
  * When result is not null it receives how the loop ended, the line, the
  * key and the routine's value. Sets no errno. */
 int select_list(int ln, int foreg, int backg, int (*func)(int key, int line, void* user),
-                void* user, struct selection* result);
+                void* user, struct selection* result) CELLKIT_LINK(select_list);
 
 /* Scrolls the top window's interior by one row, the frame untouched: d = 0
  * down (the top row freed), any other d up (the bottom row freed). With
@@ -434,7 +442,7 @@ int select_list(int ln, int foreg, int backg, int (*func)(int key, int line, voi
  * what it showed; otherwise the video service scrolls and blanks the freed
  * row in _video.attribute. The caller redraws the freed row. Does nothing
  * with no window open or without interior rows or columns. */
-void scroll_window(int d);
+void scroll_window(int d) CELLKIT_LINK(scroll_window);
 
 #ifdef __cplusplus
 }

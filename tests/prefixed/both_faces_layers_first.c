@@ -1,0 +1,5 @@
+/* Both faces in one file: refused with a message. */
+/* clang-format off */
+#include <cellkit/window.h>
+#include <cellkit/cellkit.h>
+/* clang-format on */
