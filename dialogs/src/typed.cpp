@@ -197,7 +197,7 @@ std::string number_problem(const FIELD* f, const FIELD_TYPE& t) {
                                  ? "a number with at most " + std::to_string(t.places) + " digit" +
                                        (t.places == 1 ? "" : "s") + " after the point"
                                  : "a whole number";
-    const std::string wanted = "Enter " + what + range_text(t) + ".";
+    std::string wanted = "Enter " + what + range_text(t) + ".";
     std::size_t i = 0;
     const bool negative = v[0] == '-';
     if (negative) ++i;
