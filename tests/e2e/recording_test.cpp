@@ -243,6 +243,35 @@ TEST(Recording, AFileThatCannotBeCreatedIsSaidSafely) {
     EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
 }
 
+// What a child left running writes to standard error after the program
+// has given the terminal back goes to the terminal through the same seam,
+// so the recording holds it too, after the restore.
+TEST(Recording, AChildsLaterStandardErrorIsRecordedAfterTheRestore) {
+    TempDir dir("cellkit-record-test");
+    const std::string file = dir.file("child.cast");
+    PtyProgram p(console_program,
+                 with_env({"CELLKIT_RECORD=" + file, "CELLKIT_E2E_SUSPEND_KEYS=1"}));
+    ASSERT_TRUE(cellkit::e2e::console_program_ready(p));
+    p.send("Y");
+    ASSERT_TRUE(p.wait_for_text(1, "KEY 89 0 COUNT 1")) << p.screen_text();
+    p.send("q");
+    EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
+    ASSERT_TRUE(p.wait_for([&] { return p.output().find("CHILD LAST LINE ") != std::string::npos; },
+                           10000));
+    std::string out;
+    ASSERT_TRUE(p.wait_for(
+        [&] {
+            out = read_cast(file).all('o');
+            return out.find("CHILD LAST LINE ") != std::string::npos;
+        },
+        10000))
+        << "the child's last line is not in the recording";
+    const auto late = out.find("CHILD LATE LINE\n");
+    ASSERT_NE(late, std::string::npos);
+    EXPECT_GT(late, out.rfind("\x1b[?1049l")) << "after the terminal was given back";
+    EXPECT_EQ(read_cast(file).bad_lines, 0);
+}
+
 // A program's own call: an existing file only when it asks to replace one
 // (never a link), and typed input only when it asks for that too.
 struct ProgramCall {

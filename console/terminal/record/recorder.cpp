@@ -55,8 +55,9 @@ void record(char kind, const char* p, std::size_t n) {
 }
 
 // What the terminal took, as it took it: a write cut short is recorded as
-// far as it went, and the rest when it is written again.
-const byte_seam::Sink sink{
+// far as it went, and the rest when it is written again. Its own_fd is set
+// as the recording starts, before the sink is put in place.
+byte_seam::Sink sink{
     [](const byte_seam::Sink& /*self*/, int fd, const char* p, std::size_t n) -> ssize_t {
         const ssize_t w = next_sink->write(*next_sink, fd, p, n);
         if (w > 0) record('o', p, static_cast<std::size_t>(w));
@@ -111,6 +112,7 @@ int start(const char* path, bool replace) {
     file = fd;
     start_us = now_us();
     last_size = tty::size();
+    sink.own_fd = fd;
     next_sink = &byte_seam::wrap_sink(sink);
     next_source = &byte_seam::wrap_source(source);
     return 0;

@@ -30,6 +30,8 @@ const Sink& wrap_sink(const Sink& s) { return *sink.exchange(&s); }
 
 const Source& wrap_source(const Source& s) { return *source.exchange(&s); }
 
+int sink_descriptor() { return sink.load()->own_fd; }
+
 ssize_t write(int fd, const char* bytes, std::size_t n) {
     const Sink* s = sink.load();
     return s->write(*s, fd, bytes, n);

@@ -25,6 +25,10 @@ namespace cellkit::console::terminal::byte_seam {
 struct Sink {
     ssize_t (*write)(const Sink& self, int fd, const char* bytes, std::size_t n);
     void* context = nullptr;
+    // A descriptor of its own that the sink writes to besides the terminal
+    // (a recording's file), or -1: a process that goes on writing through
+    // the sink after closing what it does not need keeps it open.
+    int own_fd = -1;
 };
 
 // Where the keyboard's bytes come from: read as read(2) does on fd, once
@@ -47,6 +51,9 @@ extern const Source direct_source;
 // handler sees either the old sink or the new one.
 const Sink& wrap_sink(const Sink& s);
 const Source& wrap_source(const Source& s);
+
+// The own_fd of the sink in place. Async-signal-safe.
+int sink_descriptor();
 
 // Through the sink or the source in place. Async-signal-safe.
 ssize_t write(int fd, const char* bytes, std::size_t n);

@@ -19,6 +19,8 @@
 #include <array>
 #include <cstddef>
 
+#include "terminal/tty/byte_seam.hpp"
+
 namespace cellkit::console::terminal::stderr_capture {
 namespace {
 
@@ -58,9 +60,11 @@ void fd_path(int fd, std::array<char, 32>& path) {
     path[at] = '\0';
 }
 
+// Through the byte seam, as everything the toolkit writes to the terminal
+// (a recording of the session goes on holding what the children write).
 bool write_all(int fd, const char* p, std::size_t n) {
     while (n > 0) {
-        const long w = sys_ptr(SYS_write, fd, p, n);
+        const ssize_t w = byte_seam::write(fd, p, n);
         if (w < 0 && errno == EINTR) continue;
         if (w <= 0) return false;
         p += w;
@@ -98,7 +102,7 @@ void close_from_to(int from, unsigned to) {
 
 // Keeps fds (sorted) open and closes every other descriptor: the store as
 // the program opened it among them, or its end would never be seen.
-void close_all_but(const int (&keep)[4]) {
+void close_all_but(const int (&keep)[5]) {
     int from = 0;
     for (const int fd : keep) {
         if (fd > from) close_from_to(from, static_cast<unsigned>(fd - 1));
@@ -119,8 +123,9 @@ void close_all_but(const int (&keep)[4]) {
     if (own < 0 || changes < 0) leave();
     fd_path(own, path);
     if (sys_ptr(SYS_inotify_add_watch, changes, path.data(), IN_MODIFY | IN_CLOSE) < 0) leave();
-    int keep[4] = {own, changes, terminal, control};
-    for (int i = 1; i < 4; ++i)  // sorted, for close_all_but
+    // A recording of the session goes on holding what it copies.
+    int keep[5] = {own, changes, terminal, control, byte_seam::sink_descriptor()};
+    for (int i = 1; i < 5; ++i)  // sorted (a -1 first, closing nothing), for close_all_but
         for (int j = i; j > 0 && keep[j - 1] > keep[j]; --j) {
             const int t = keep[j];
             keep[j] = keep[j - 1];
