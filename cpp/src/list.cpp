@@ -59,12 +59,16 @@ void List::show(std::size_t first) {
     for (const std::size_t s : starts_) lines_.push_back(text_.data() + s);
     lines_.push_back(nullptr);
     const std::size_t last = starts_.empty() ? 0 : starts_.size() - 1;
-    text_window(lines_.data(), static_cast<int>(std::min(first, last)) + 1);
+    // Attached by its length, so that nothing counts it again; the null
+    // pointer after the last line is for a program that walks wkw.wtext.
+    text_window_lines(lines_.data(), static_cast<int>(starts_.size()),
+                      static_cast<int>(std::min(first, last)) + 1);
 }
 
 std::size_t List::top() const noexcept {
     const bool shown = curr_wnd > 0 && !lines_.empty() && wkw.wtext == lines_.data();
-    return shown && wkw.wtop > 1 ? static_cast<std::size_t>(wkw.wtop - 1) : 0;
+    const int first = shown ? text_window_top() : 0;
+    return first > 1 ? static_cast<std::size_t>(first - 1) : 0;
 }
 
 Selected List::select(std::size_t line, Colour fg, Colour bg,

@@ -141,21 +141,30 @@ TEST_F(ListTest, AnEmptyListHandsEveryKeyButEscToTheHandler) {
     EXPECT_EQ(term->pending(), 0U);
 }
 
-// The longest list a window shows is selected to its last line; one line
-// more is refused, not shown in part.
-TEST_F(ListTest, TheLongestListToItsLastLineAndALongerOneRefused) {
+// A list far longer than 16 bits count: its last line on Ctrl+End, a line
+// in the middle and the mouse there, with the line numbers right.
+TEST_F(ListTest, AHundredThousandLinesToTheLastAndInTheMiddle) {
     std::vector<std::string> lines;
-    for (std::size_t i = 0; i < List::max_lines; ++i) lines.push_back("Line " + std::to_string(i));
-    List longest(lines);
-    longest.show();
+    for (std::size_t i = 0; i < 100000; ++i) lines.push_back("Line " + std::to_string(i));
+    List list(lines);
+    list.show();
     term->extended(117);  // Ctrl+End
     enter();
-    EXPECT_EQ(longest.select().chosen, List::max_lines - 1);
-    EXPECT_EQ(text(9, 11, 21), "Line 32766 ");
-    lines.push_back("one more");
-    List longer(lines);
-    EXPECT_THROW(longer.show(), cellkit::Error);
-    EXPECT_EQ(text(9, 11, 21), "Line 32766 ") << "nothing shown";
+    EXPECT_EQ(list.select().chosen, 99999U);
+    EXPECT_EQ(text(9, 11, 21), "Line 99999 ") << "the last line in the bottom row";
+    EXPECT_EQ(list.top(), 99996U);
+
+    down();
+    enter();
+    EXPECT_EQ(list.select(50000).chosen, 50001U);
+    EXPECT_EQ(text(6, 11, 21), "Line 50000 ");
+    EXPECT_EQ(list.top(), 50000U);
+
+    term->click(15, 8);  // the third interior row
+    enter();
+    const Selected s = list.select(70000);
+    EXPECT_EQ(s.chosen, 70002U);
+    EXPECT_EQ(s.line, 70002U);
 }
 
 TEST_F(ListTest, TheFreeSelectOpensItsWindowAndClosesIt) {

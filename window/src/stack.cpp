@@ -65,6 +65,7 @@ int establish_window_status(int left, int top, int right, int bottom, int foreg,
     if (window_open()) wdo[curr_wnd - 1] = wkw;
     wkw = w;
     wdo[curr_wnd] = wkw;
+    cellkit::window::long_list(curr_wnd) = {};
     ++curr_wnd;
     current_window();
     clear_window();
@@ -107,6 +108,7 @@ void delete_window(void) {
         wkw.wsave = nullptr;
     }
     wdo[curr_wnd - 1] = wn{};
+    cellkit::window::long_list(curr_wnd - 1) = {};
     --curr_wnd;
     if (window_open()) {
         wkw = wdo[curr_wnd - 1];

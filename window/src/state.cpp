@@ -20,7 +20,10 @@ namespace cellkit::window {
 namespace {
 union REGS rg;
 HelpHook hook;
+LongList long_lists[WINDOWS_MAX];
 }  // namespace
+
+LongList& long_list(int slot) { return long_lists[slot]; }
 
 HelpHook& help_hook() { return hook; }
 void call_help_hook() {
@@ -37,6 +40,7 @@ void reset() {
     std::memset(wdo, 0, sizeof wdo);
     std::memset(&wkw, 0, sizeof wkw);
     curr_wnd = 0;
+    for (LongList& l : long_lists) l = LongList{};
     std::memset(&rg, 0, sizeof rg);
     helpfunc = nullptr;
     helpkey = 0;

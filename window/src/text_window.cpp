@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -16,7 +17,42 @@ namespace {
 
 // wtop and wlines are 16-bit members of the window record: a longer list
 // is refused (text_window), and counting stops one entry past the limit.
+// text_window_lines keeps a longer one's numbers beside the record.
 constexpr int lines_max = 32767;
+
+using cellkit::window::LongList;
+
+// What a 16-bit member of the record holds of a line number: the number,
+// or lines_max for any beyond.
+int16_t narrowed(int n) { return static_cast<int16_t>(std::min(n, lines_max)); }
+
+// The long list the top window shows, if it shows one (text_window_lines).
+LongList* long_list() {
+    if (curr_wnd < 1 || curr_wnd > WINDOWS_MAX) return nullptr;
+    LongList& l = cellkit::window::long_list(curr_wnd - 1);
+    return l.text != nullptr && l.text == wkw.wtext ? &l : nullptr;
+}
+
+// The top window's list: its length, and the line in its first interior
+// row. A program that wrote wtop while a long list is shown (a value other
+// than the one the record held) moves the view there, as it would in a
+// list of text_window's.
+int lines() {
+    const LongList* l = long_list();
+    return l != nullptr ? l->lines : wkw.wlines;
+}
+
+int top() {
+    LongList* l = long_list();
+    if (l == nullptr) return wkw.wtop;
+    if (wkw.wtop != narrowed(l->top)) l->top = wkw.wtop;
+    return l->top;
+}
+
+void set_top(int t) {
+    wkw.wtop = narrowed(t);
+    if (LongList* l = long_list()) l->top = t;
+}
 
 // At most the columns inside a screen-wide window, whatever wkw holds.
 int interior_width() { return std::clamp(wkw.wd - 2, 0, cellkit::window::screen().cols - 2); }
@@ -24,7 +60,7 @@ int interior_width() { return std::clamp(wkw.wd - 2, 0, cellkit::window::screen(
 // The longest interior of any screen: the line buffer's length.
 constexpr int interior_max = SCREEN_COLS_MAX - 2;
 
-bool has_list() { return curr_wnd > 0 && wkw.wtext != nullptr && wkw.wlines > 0 && wkw.ht > 0; }
+bool has_list() { return curr_wnd > 0 && wkw.wtext != nullptr && lines() > 0 && wkw.ht > 0; }
 
 int count_lines(const char* const* txt) {
     int n = 0;
@@ -33,9 +69,10 @@ int count_lines(const char* const* txt) {
     return n;
 }
 
-int clamp_line(int ln) {
-    if (ln > wkw.wlines) ln = wkw.wlines;
-    return ln < 1 ? 1 : ln;
+// Sums of line numbers and rows are taken wide: a list may be INT_MAX
+// lines long.
+int clamp_line(long long ln) {
+    return static_cast<int>(std::clamp<long long>(ln, 1, std::max(lines(), 1)));
 }
 
 // Draws line ln in its row for the current wtop, blank to the right frame,
@@ -45,10 +82,12 @@ void dline(int ln, int foreg, int backg) {
     if (foreg == 0 && backg == 0) return;
     textcolor(foreg);
     textbackground(backg);
-    const int row = ln - wkw.wtop;
+    const long long row = static_cast<long long>(ln) - top();
     const int width = interior_width();
-    if (!has_list() || ln < 1 || ln > wkw.wlines || row < 0 || row >= wkw.ht || width < 1) return;
+    if (!has_list() || ln < 1 || ln > lines() || row < 0 || row >= wkw.ht || width < 1) return;
+    // A long list's count, not a null entry, ends it: a null one is blank.
     const char* src = wkw.wtext[ln - 1];
+    if (src == nullptr) src = "";
     const auto len = static_cast<int>(strnlen(src, static_cast<size_t>(width)));
     char line[interior_max + 1];
     std::memcpy(line, src, static_cast<size_t>(len));
@@ -59,19 +98,28 @@ void dline(int ln, int foreg, int backg) {
 }
 
 void draw_page() {
-    for (int i = 0; i < wkw.ht && wkw.wtop + i <= wkw.wlines; ++i)
-        dline(wkw.wtop + i, wkw.fg, wkw.bg);
+    const int first = top(), last = lines();
+    for (int i = 0; i < wkw.ht && static_cast<long long>(first) + i <= last; ++i)
+        dline(first + i, wkw.fg, wkw.bg);
+}
+
+// Shows the list from line ln in the first interior row, the selection on
+// that row.
+void show_from(int ln) {
+    set_top(clamp_line(ln));
+    wkw.wy = 1;
+    draw_page();
 }
 
 void firstline() {
-    wkw.wtop = 1;
+    set_top(1);
     wkw.wy = 1;
 }
 
 void lastline() {
-    const int top = wkw.wlines - wkw.ht + 1;
-    wkw.wtop = static_cast<int16_t>(top < 1 ? 1 : top);
-    wkw.wy = wkw.wlines < wkw.ht ? wkw.wlines : wkw.ht;
+    const int n = lines();
+    set_top(std::max(n - wkw.ht + 1, 1));
+    wkw.wy = static_cast<int16_t>(n < wkw.ht ? n : wkw.ht);
 }
 
 // Up and Down from the selected line. Each returns whether a wrap has moved
@@ -80,8 +128,8 @@ void lastline() {
 bool upline(int selected) {
     if (selected > 1) {
         if (wkw.wy == 1) {
-            if (wkw.wtop > 1) {
-                --wkw.wtop;
+            if (top() > 1) {
+                set_top(top() - 1);
                 scroll_window(0);
             }
         } else {
@@ -89,33 +137,33 @@ bool upline(int selected) {
         }
         return false;
     }
-    if (wkw.wlines > wkw.ht) return false;
-    const int16_t top = wkw.wtop;
+    if (lines() > wkw.ht) return false;
+    const int before = top();
     lastline();
-    return wkw.wtop != top;
+    return top() != before;
 }
 
 bool downline(int selected) {
-    if (selected < wkw.wlines) {
+    if (selected < lines()) {
         if (wkw.wy == wkw.ht) {
             scroll_window(1);
-            ++wkw.wtop;
+            set_top(top() + 1);
         } else {
             ++wkw.wy;
         }
         return false;
     }
-    if (wkw.wlines > wkw.ht) return false;
-    const int16_t top = wkw.wtop;
+    if (lines() > wkw.ht) return false;
+    const int before = top();
     firstline();
-    return wkw.wtop != top;
+    return top() != before;
 }
 
 // Keeps the selection on a line of the list and a row of the page, whatever
 // an application routine has done to the record in the meantime.
 void settle() {
-    wkw.wtop = static_cast<int16_t>(clamp_line(wkw.wtop));
-    const int rows_shown = wkw.wlines - wkw.wtop + 1 < wkw.ht ? wkw.wlines - wkw.wtop + 1 : wkw.ht;
+    set_top(clamp_line(top()));
+    const int rows_shown = std::min(lines() - top() + 1, static_cast<int>(wkw.ht));
     if (wkw.wy > rows_shown) wkw.wy = static_cast<int16_t>(rows_shown);
     if (wkw.wy < 1) wkw.wy = 1;
 }
@@ -141,8 +189,8 @@ int line_under(const mouse_event& ev) {
     int16_t x = 0, y = 0;
     if (mouse_window_cell(&ev, &x, &y) == 0) return 0;
     if (x < 2 || x > wkw.wd - 1 || y < 2 || y > wkw.ht + 1) return 0;
-    const int line = wkw.wtop + y - 2;
-    return line <= wkw.wlines ? line : 0;
+    const long long line = static_cast<long long>(top()) + y - 2;
+    return line <= lines() ? static_cast<int>(line) : 0;
 }
 
 // What a mouse event does to the selection loop, selected the line selected
@@ -169,7 +217,7 @@ int mouse_key(const mouse_event& ev, int selected, Press& last, int* steps) {
         return KEY_ENTER;
     }
     last = Press{line, ev.ms};
-    wkw.wy = static_cast<int16_t>(line - wkw.wtop + 1);
+    wkw.wy = static_cast<int16_t>(line - top() + 1);
     return 0;
 }
 
@@ -183,7 +231,7 @@ struct Move {
 };
 
 Move move_selection(int c, int selected) {
-    const int16_t top = wkw.wtop;
+    const int before = top();
     switch (c) {
         case KEY_UP:
             return {true, upline(selected)};
@@ -195,21 +243,19 @@ Move move_selection(int c, int selected) {
         case KEY_CTRL_END:
             lastline();
             break;
-        case KEY_PGUP: {
-            const int first = wkw.wtop - wkw.ht;
-            wkw.wtop = static_cast<int16_t>(first < 1 ? 1 : first);
+        case KEY_PGUP:
+            set_top(std::max(top() - wkw.ht, 1));
             break;
-        }
         case KEY_PGDN: {
-            int first = wkw.wtop + wkw.ht;
-            if (first > wkw.wlines - wkw.ht + 1) first = wkw.wlines - wkw.ht + 1;
-            wkw.wtop = static_cast<int16_t>(first < 1 ? 1 : first);
+            const long long first = std::min(static_cast<long long>(top()) + wkw.ht,
+                                             static_cast<long long>(lines()) - wkw.ht + 1);
+            set_top(static_cast<int>(std::max(first, 1LL)));
             break;
         }
         case KEY_HOME:
         case KEY_END:
             // The application's while editing, or while the list does not fit.
-            if (editing != 0 || wkw.wlines > wkw.ht) return {};
+            if (editing != 0 || lines() > wkw.ht) return {};
             if (c == KEY_HOME)
                 firstline();
             else
@@ -218,16 +264,19 @@ Move move_selection(int c, int selected) {
         default:
             return {};
     }
-    return {true, wkw.wtop != top};
+    return {true, top() != before};
 }
 
 // Selects line ln: in its row when it is shown, else from a view redrawn
-// from it.
+// from it (a list of text_window's attached again, as it always was).
 void show_line(int ln) {
-    if (ln < wkw.wtop || ln > wkw.wtop + wkw.ht - 1)
-        text_window(wkw.wtext, ln);
+    const int first = top();
+    if (ln >= first && ln - first < wkw.ht)
+        wkw.wy = static_cast<int16_t>(ln - first + 1);
+    else if (long_list() != nullptr)
+        show_from(ln);
     else
-        wkw.wy = static_cast<int16_t>(ln - wkw.wtop + 1);
+        text_window(wkw.wtext, ln);
 }
 
 // Where the selection loop shows its cursor: window column wx of the
@@ -279,8 +328,8 @@ public:
         }
         // The wheel goes on step by step as its key would, but stops at the
         // ends of the list instead of wrapping round.
-        if (in.c == KEY_MOUSE && ((in.key == KEY_UP && selected == 1) ||
-                                  (in.key == KEY_DOWN && selected == wkw.wlines))) {
+        if (in.c == KEY_MOUSE &&
+            ((in.key == KEY_UP && selected == 1) || (in.key == KEY_DOWN && selected == lines()))) {
             in.key = 0;
             wheel_steps_ = 0;
         }
@@ -353,7 +402,7 @@ Ending selection_loop(int ln, int foreg, int backg, const Routine& func, bool em
         int selected = 0;
         if (listed) {
             settle();
-            selected = wkw.wtop + wkw.wy - 1;
+            selected = top() + wkw.wy - 1;
             dline(selected, foreg, backg);
         }
         const Input in = input.next(selected, cursor_place());
@@ -374,7 +423,7 @@ Ending selection_loop(int ln, int foreg, int backg, const Routine& func, bool em
             if (!usable()) return {SELECT_NONE, 0, in.c, 0};
             if (!has_list()) continue;
             if (!listed) {
-                show_line(clamp_line(wkw.wtop + wkw.wy - 1));
+                show_line(clamp_line(static_cast<long long>(top()) + wkw.wy - 1));
                 continue;
             }
         }
@@ -410,17 +459,36 @@ extern "C" {
 
 void text_window(const char* const* txt, int ln) {
     if (curr_wnd == 0) return;
-    const int lines = count_lines(txt);
-    if (lines > lines_max) {
+    if (curr_wnd <= WINDOWS_MAX) cellkit::window::long_list(curr_wnd - 1) = LongList{};
+    const int n = count_lines(txt);
+    if (n > lines_max) {
         refuse_list();
         return;
     }
     // The record's member is char** for C programs; nothing writes through it.
     wkw.wtext = const_cast<char**>(txt);
-    wkw.wlines = static_cast<int16_t>(lines);
-    wkw.wtop = static_cast<int16_t>(clamp_line(ln));
-    wkw.wy = 1;
-    draw_page();
+    wkw.wlines = static_cast<int16_t>(n);
+    show_from(ln);
+}
+
+int text_window_lines(const char* const* txt, int count, int ln) {
+    if (curr_wnd < 1 || curr_wnd > WINDOWS_MAX || count < 0 || (txt == nullptr && count > 0)) {
+        errno = EINVAL;
+        return -1;
+    }
+    // The record's member is char** for C programs; nothing writes through it.
+    auto* const text = const_cast<char**>(txt);
+    wkw.wtext = text;
+    wkw.wlines = narrowed(count);
+    // Kept for an empty list too: its count, not a null entry, ends it.
+    cellkit::window::long_list(curr_wnd - 1) = LongList{text, count, 1};
+    show_from(ln);
+    return 0;
+}
+
+int text_window_top(void) {
+    if (curr_wnd == 0 || wkw.wtext == nullptr || lines() == 0) return 0;
+    return top();
 }
 
 void scroll_window(int d) {

@@ -28,8 +28,9 @@
  * Types: key codes are int, except data_entry's result (int16_t, as the
  * window records are: both hold the codes 1..255); the calls added beside
  * the original ones (ck_establish_window_status, ck_select_list...) take
- * and return int. Whether a call sets errno is said on its page; only
- * ck_establish_window_status does (EINVAL, ENOMEM). */
+ * and return int. Whether a call sets errno, and to what, is said on its
+ * page (ck_establish_window_status, ck_text_window and
+ * ck_text_window_lines are among those that do). */
 #ifndef CK_CELLKIT_H
 #define CK_CELLKIT_H
 
@@ -230,6 +231,12 @@ void ck_text_window(const char* const* txt, int ln);
 #else
 void ck_text_window(char** txt, int ln);
 #endif
+#ifdef __cplusplus
+int ck_text_window_lines(const char* const* txt, int count, int ln);
+#else
+int ck_text_window_lines(char** txt, int count, int ln);
+#endif
+int ck_text_window_top(void);
 int ck_select_window(int ln, int foreg, int backg, int (*func)(int, int));
 enum { CK_SELECT_NONE = 0, CK_SELECT_CHOSEN = 1, CK_SELECT_ESCAPED = 2, CK_SELECT_ROUTINE = 3 };
 struct ck_selection {

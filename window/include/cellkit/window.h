@@ -38,12 +38,14 @@ struct wn {
     int16_t wd;           /* full width, rt - lf + 1, both frame columns included */
     int16_t wx;           /* cursor column of the line selection; 0 hides the cursor */
     int16_t wy;           /* row of the selection bar within the interior, from 1 */
-    int16_t wtop;         /* number of the text line in the first interior row */
-    int16_t wlines;       /* number of text lines attached */
+    int16_t wtop;         /* number of the text line in the first interior row (at most
+                             32767: see text_window_lines) */
+    int16_t wlines;       /* number of text lines attached (at most 32767, likewise) */
     int16_t fg;           /* foreground colour given at opening */
     int16_t bg;           /* background colour given at opening */
     unsigned char* wsave; /* the screen beneath, (ht + 2) * wd * 2 bytes; null if not saved */
-    char** wtext;         /* the text lines, ended by a null pointer; null until attached */
+    char** wtext;         /* the text lines, ended by a null pointer (or counted, see
+                             text_window_lines); null until attached */
 };
 
 /* The window stack (slot 0 the first window opened, slots from curr_wnd on
@@ -328,7 +330,8 @@ void error_message(const char* ermsg) CELLKIT_LINK(error_message);
  * survives windows opened over it. Limits, kept by these operations rather
  * than trusted:
  *   - With no window open nothing is drawn and select_window returns 0.
- *   - A list holds at most 32767 lines (wtop and wlines are 16-bit). A
+ *   - A list of text_window's holds at most 32767 lines (wtop and wlines
+ *     are 16-bit); text_window_lines attaches one of any length. A
  *     longer one is refused, never shown in part: text_window attaches no
  *     list (wtext null, wlines 0, so select_window returns 0 at once),
  *     writes "Too many lines: over 32767" in the first interior
@@ -359,6 +362,37 @@ void text_window(const char* const* txt, int ln) CELLKIT_LINK(text_window);
 #else
 void text_window(char** txt, int ln) CELLKIT_LINK(text_window);
 #endif
+
+/* Attaches a list of any length, count lines (entries 0 to count - 1 of
+ * txt), to the top window and shows it from line ln as text_window does,
+ * selection on the first interior row. Nothing walks the list: no entry is
+ * read before it is drawn, so a list of a million lines opens, and goes to
+ * its last line, in the time of a page. The array needs no null pointer at
+ * its end; a null entry within the count shows as an empty line. The list
+ * is only read, and taken as text_window takes it.
+ * The selection loops (select_window, select_list) then run over the whole
+ * list: every key and the mouse as over any list, and the line numbers
+ * they take and return count up to count. While such a list is attached
+ * the record holds what its 16-bit members can: wtext is txt, wlines is
+ * count and wtop the line in the first interior row, each held as 32767
+ * when it is greater (text_window_top tells the line itself). A program
+ * that writes wtop with another value moves the view there, as in any
+ * list. The list stays attached until text_window or this call attaches
+ * another, or the window closes; a selection that leaves its line off the
+ * page redraws it from that line as this call does, never counting it.
+ * Returns 0, or -1 with errno EINVAL and nothing changed when no window is
+ * open, count is negative, or txt is null with a count above 0 (a null txt
+ * with count 0 is an empty list). */
+#ifdef __cplusplus
+int text_window_lines(const char* const* txt, int count, int ln) CELLKIT_LINK(text_window_lines);
+#else
+int text_window_lines(char** txt, int count, int ln) CELLKIT_LINK(text_window_lines);
+#endif
+
+/* The number of the line in the first interior row of the top window's
+ * list, whichever call attached it: wtop, beyond 32767 too. 0 when no
+ * window is open or it shows no list, or an empty one. */
+int text_window_top(void) CELLKIT_LINK(text_window_top);
 
 /* Runs the selection loop on the top window's list, with the bar in foreg
  * on backg (0 and 0: no bar, the colours in force stay) from line ln. If ln

@@ -4,6 +4,7 @@
 
 #include <cellkit/cpp/keys.hpp>
 #include <cellkit/cpp/window.hpp>
+#include <climits>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -48,15 +49,17 @@ public:
     void add(std::string_view utf8);
     std::size_t size() const noexcept { return starts_.size(); }
 
-    // The most lines a window shows (its text window counts them in 16
-    // bits): a longer list is refused rather than shown in part.
-    static constexpr std::size_t max_lines = 32767;
+    // The most lines a window shows (line numbers are ints): a longer list
+    // is refused rather than shown in part.
+    static constexpr std::size_t max_lines = INT_MAX;
 
     // Attaches the list to the top window and shows it from line `first` in
     // its first interior row (cut to the last line), the window's colours
     // in force. The list must outlive its showing there (until the window
-    // closes or shows another). Throws Error, showing nothing, with no
-    // window open or for a list of more than max_lines lines.
+    // closes or shows another). Its lines are not walked: a list of a
+    // million lines shows, and selects to its end, in the time of a page.
+    // Throws Error, showing nothing, with no window open or for a list of
+    // more than max_lines lines.
     void show(std::size_t first = 0);
 
     // The line shown in the first interior row while the top window shows
