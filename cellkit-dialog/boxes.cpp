@@ -258,9 +258,13 @@ Outcome gauge(const Request& r, Converted& c, int input) {
     return o;
 }
 
-}  // namespace
+// The screen stays as the box left it for the seconds --sleep asks (the
+// toolkit shows it meanwhile).
+void linger(const Request& r) {
+    for (unsigned left = static_cast<unsigned>(r.sleep_seconds); left > 0;) left = ::sleep(left);
+}
 
-Outcome run_box(const Request& r, int input) {
+Outcome run_once(const Request& r, int input) {
     Converted c(r);
     Outcome o;
     switch (r.kind) {
@@ -286,7 +290,11 @@ Outcome run_box(const Request& r, int input) {
             return o;
         case BoxKind::infobox:
             o.ending = ending_of(dialog_info(c.options(), c.text()));
-            if (o.ending == Ending::ok) dialog_close();
+            if (o.ending == Ending::ok) {
+                linger(r);  // with the box on the screen: what --sleep is for
+                dialog_close();
+                return o;
+            }
             break;
         case BoxKind::gauge:
             return gauge(r, c, input);
@@ -299,6 +307,14 @@ Outcome run_box(const Request& r, int input) {
             return refused("this box is not available yet");
     }
     if (o.ending == Ending::error) o.error = "the box does not fit the screen";
+    return o;
+}
+
+}  // namespace
+
+Outcome run_box(const Request& r, int input) {
+    Outcome o = run_once(r, input);
+    if (r.kind != BoxKind::infobox) linger(r);
     return o;
 }
 

@@ -166,7 +166,7 @@ private:
     bool is_common(std::string_view arg) const {
         return find(flag_options, arg) || find(text_options, arg) || arg == "--stdout" ||
                arg == "--stderr" || arg == "--output-fd" || arg == "--default-item" ||
-               arg == "--aspect" || arg == "--help" || arg == "--version" ||
+               arg == "--aspect" || arg == "--sleep" || arg == "--help" || arg == "--version" ||
                arg == "--print-version";
     }
 
@@ -195,13 +195,15 @@ private:
             if (const char* v = next(arg)) r().default_item = v;
             return true;
         }
-        if (arg == "--output-fd" || arg == "--aspect") {
+        if (arg == "--output-fd" || arg == "--aspect" || arg == "--sleep") {
             int n = 0;
             if (const char* v = next(arg)) {
                 if (!parse_int(v, n) || n < 0)
                     fail(std::string(arg) + " needs a number, not \"" + v + "\"");
                 else if (arg == "--output-fd")
                     r().output_fd = n;
+                else if (arg == "--sleep")
+                    r().sleep_seconds = n;
             }
             return true;
         }
@@ -347,7 +349,7 @@ const char* usage() {
            "Options:\n"
            "  --title TEXT  --backtitle TEXT  --clear  --stdout  --stderr  --output-fd FD\n"
            "  --separate-output  --single-quoted  --default-item TAG  --defaultno\n"
-           "  --no-cancel  --insecure  --unmasked  --cr-wrap  --colors\n"
+           "  --no-cancel  --insecure  --unmasked  --cr-wrap  --colors  --sleep SECONDS\n"
            "  --yes-label TEXT  --no-label TEXT  --ok-label TEXT  --cancel-label TEXT\n"
            "  --exit-label TEXT  --help  --version\n"
            "\n"

@@ -80,7 +80,8 @@ struct Request {
     std::string cancel_label = "Cancel";
     std::string exit_label = "EXIT";
 
-    int output_fd = 2;  // where the answer goes: standard error unless asked otherwise
+    int output_fd = 2;      // where the answer goes: standard error unless asked otherwise
+    int sleep_seconds = 0;  // how long the screen stays as the box left it before the end
 };
 
 }  // namespace cellkit::dialog_cmd

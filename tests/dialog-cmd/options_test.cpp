@@ -44,6 +44,13 @@ TEST(Options, WhereTheAnswerGoes) {
     EXPECT_EQ(parse({"--output-fd", "x", "--msgbox", "m", "0", "0"}).action, Parsed::Action::error);
 }
 
+TEST(Options, Sleep) {
+    EXPECT_EQ(run({"--msgbox", "m", "0", "0"}).sleep_seconds, 0);
+    EXPECT_EQ(run({"--sleep", "3", "--infobox", "m", "0", "0"}).sleep_seconds, 3);
+    EXPECT_EQ(parse({"--sleep", "-1", "--infobox", "m", "0", "0"}).action, Parsed::Action::error);
+    EXPECT_EQ(parse({"--sleep", "soon", "--infobox", "m", "0", "0"}).action, Parsed::Action::error);
+}
+
 TEST(Options, SizesMayBeZeroOrNegative) {
     const Request r = run({"--menu", "m", "0", "-1", "0"});
     EXPECT_EQ(r.height, 0);

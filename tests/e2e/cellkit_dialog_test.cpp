@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -101,6 +102,18 @@ TEST(CellkitDialog, AMaskedFormsTypedChecksRefuseWhatIsNoValue) {
         std::string("31022024") + keys::enter + keys::insert + keys::home + "29022000" + "200" +
             keys::enter + keys::home + keys::ctrl_d + "42" + keys::enter);
     EXPECT_EQ(r.out, "29/02/2000\n42\nstatus 0\n") << r.screen;
+}
+
+// An info box ends at once; with --sleep it stays on the screen that long.
+TEST(CellkitDialog, AnInfoBoxStaysForTheSecondsOfSleep) {
+    PtyOptions options;
+    options.args = {"--sleep", "1", "--infobox", "Copying the files", "5", "30"};
+    PtyProgram p(command, options);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_TRUE(p.wait_for_text_anywhere("Copying the files", 900)) << p.screen_text();
+    EXPECT_EQ(p.exit_status(5000), (ExitStatus{true, 0}));
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(950));
+    EXPECT_TRUE(p.settings_restored());
 }
 
 TEST(CellkitDialog, AnswersReachTheScriptWhateverItRedirected) {
