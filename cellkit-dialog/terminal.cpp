@@ -31,7 +31,14 @@ bool take_terminal(int output_fd, Descriptors& kept, std::string& error) {
         error = "TERM is unset or dumb: no terminal to draw the box on";
         return false;
     }
-    const int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (tty >= 0 && tty <= STDERR_FILENO) {
+        // A standard descriptor the script closed: the terminal is to take
+        // its place below, so it must not be that descriptor itself.
+        const int moved = fcntl(tty, F_DUPFD_CLOEXEC, 10);
+        ::close(tty);
+        tty = moved;
+    }
     struct stat tty_stat {};
     if (tty < 0 || fstat(tty, &tty_stat) != 0) {
         error =
