@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -40,7 +41,11 @@ bool take_terminal(int output_fd, Descriptors& kept, std::string& error) {
         tty = moved;
     }
     struct stat tty_stat {};
-    if (tty < 0 || fstat(tty, &tty_stat) != 0) {
+    termios settings{};
+    // Whatever keeps the toolkit from the terminal is said here, with the
+    // error status: the toolkit itself would end with 1, which a script
+    // takes for Cancel.
+    if (tty < 0 || fstat(tty, &tty_stat) != 0 || tcgetattr(tty, &settings) != 0) {
         error =
             std::string("no terminal to draw the box on (/dev/tty: ") + std::strerror(errno) + ")";
         if (tty >= 0) ::close(tty);
