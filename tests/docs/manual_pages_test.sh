@@ -58,7 +58,7 @@ for name in $declared; do
     || fail "$target: its SYNOPSIS does not declare $name"
 done
 
-pages=0
+pages=0 rendered=0
 links_rendered=0
 for page in man3/*.3cellkit man3/*.3cellkit.gz; do
   [ -e "$page" ] || continue
@@ -72,6 +72,7 @@ for page in man3/*.3cellkit man3/*.3cellkit.gz; do
     continue
   fi
   if [ -n "$link" ]; then links_rendered=1; fi
+  rendered=$((rendered + 1))
   # As lintian renders them: warnings on, UTF-8 output.
   if ! warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 > /dev/null) \
      || [ -n "$warnings" ]; then
@@ -95,4 +96,4 @@ if ((failures)); then
   echo "$failures problems with the manual pages"
   exit 1
 fi
-echo "manual pages: $(wc -w <<< "$declared") declared names, each with a page; $pages pages render without warnings"
+echo "manual pages: $(wc -w <<< "$declared") declared names, each with a page; $pages pages; $rendered rendered (every page that is no link, and one link) without warnings"
