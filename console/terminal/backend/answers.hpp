@@ -5,6 +5,7 @@
 
 #include "terminal/input/keys.hpp"
 #include "terminal/output/render_options.hpp"
+#include "terminal/tty/modes.hpp"
 #include "terminal/tty/owner.hpp"
 
 namespace cellkit::console::terminal {
@@ -18,7 +19,8 @@ public:
     // synchronized output mode (the options render with it). False, doing
     // nothing, for any other input. By the terminal's owner: it writes to
     // the terminal and changes what the presenter renders with.
-    bool take(const Owner& owner, const Input& in, KeyDecoder& decoder, RenderOptions& options);
+    bool take(const Owner& owner, const Input& in, KeyDecoder& decoder, RenderOptions& options,
+              tty::Modes& modes);
 
 private:
     bool protocol_decided_ = false;  // the first of kitty flags and device attributes decides

@@ -49,7 +49,7 @@ std::optional<Key> Terminal::key_waiting(const tty::SignalsHeld& held) {
             const TerminalLock lock(presenter_);
             const Owner& owner = lock.owner();
             presenter_.computing(owner);
-            mouse_.before_read(owner);
+            mouse_.before_read(owner, modes_);
             take_events(owner);
             if (auto key = resize_report()) return key;
             if (auto key = queued_(owner).pop()) return key;
@@ -189,7 +189,7 @@ Found Terminal::act_on(const Owner& owner, const Input& in) {
         case Input::Kind::device_attrs:
         case Input::Kind::cursor_style:
         case Input::Kind::synchronized_output:
-            answers_.take(owner, in, decoder_(owner), options_);
+            answers_.take(owner, in, decoder_(owner), options_, modes_);
             return {};
         case Input::Kind::unmappable:
             // Typed, but the code page has no code for it: the bell

@@ -30,9 +30,9 @@ public:
     // reads want them. The rest (see at_rest) counts from here, so that a
     // presenter's turn between this and the read does not switch them off
     // again under the read.
-    void before_read(const Owner& owner) {
+    void before_read(const Owner& owner, tty::Modes& modes) {
         handed();
-        tty::report_mouse(owner, wanted_ && allowed_);
+        tty::report_mouse(owner, modes, wanted_ && allowed_);
     }
 
     // The program has a key: it computes from now on.
@@ -40,8 +40,8 @@ public:
 
     // In the presenter's turn: the reports off once the program has
     // computed without taking a key for rest_ms.
-    void at_rest(const Turn& turn) {
-        if (monotonic_ms() - handed_ms_ >= rest_ms) tty::report_mouse(turn, false);
+    void at_rest(const Turn& turn, tty::Modes& modes) {
+        if (monotonic_ms() - handed_ms_ >= rest_ms) tty::report_mouse(turn, modes, false);
     }
 
 private:

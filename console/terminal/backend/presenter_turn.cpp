@@ -9,7 +9,7 @@ void Terminal::presenter_turn(const Turn& turn) {
     if (!tty::begin_background_write()) return;
     stderr_capture::trim();
     if (!take_typed_ahead(turn)) {
-        mouse_.at_rest(turn);
+        mouse_.at_rest(turn, modes_);
         draw_changes(turn);
     }
     tty::end_background_write();

@@ -17,13 +17,14 @@ Terminal::Terminal(const Settings& settings)
     tty::require_terminal();
     refuse_unknown_codepage();
     record_from_environment();
-    tty::take();
+    // Every first frame sets the cursor's shape: the user's goes back at the exit.
+    modes_.shape_changed = options_.cursor_shape;
+    tty::take(modes_);
     the_backend = this;
     tty::type_back_at_exit([](const Owner& exit, std::string& out, char erase) {
         the_backend->unread(exit, out, erase);
     });
     ask_size();  // from here on asked again only after a resize or resume
-    if (options_.cursor_shape) tty::cursor_shape_changed();  // every first frame sets it
     presenter_.start();
 }
 
@@ -50,7 +51,7 @@ Key Terminal::read_key() {
     {
         const TerminalLock lock(presenter_);
         presenter_.computing(lock.owner());
-        mouse_.before_read(lock.owner());
+        mouse_.before_read(lock.owner(), modes_);
         if (const auto key = queued_(lock.owner()).pop()) return handed(*key);
     }
     const ReadTurn turn(presenter_);

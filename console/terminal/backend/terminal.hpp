@@ -204,6 +204,9 @@ private:
     Owned<KeyQueue> queued_;
     bool dropping_ = false;  // keys were dropped, the queue full, and the bell rang
     std::string out_, in_;
+    // The modes switched on in the terminal, from which tty builds the
+    // sequences of the way out.
+    tty::Modes modes_;
     Answers answers_;  // to the start-up questions
     MouseState mouse_;
     bool resize_wanted_ = false;  // by the reads, as want_resize last said (program's thread)

@@ -107,16 +107,16 @@ static_assert(std::atomic<int>::is_always_lock_free);
 static_assert(std::atomic<pthread_t>::is_always_lock_free);
 HandlerReach reach;
 
-// The terminal as the program's threads keep it, which no handler reads:
-// the modes switched on, from which the sequences in reach are built
-// (rebuild), and what the exit needs of it.
-struct Terminal {
+// What the exit (an atexit handler: it takes no argument either) needs of
+// the terminal, which no signal handler reads. The modes switched on, from
+// which the sequences in reach are built (rebuild), are not here: they are
+// the terminal value's (backend/terminal.hpp), passed in by its owner.
+struct ExitNeeds {
     bool ever_taken = false;
-    Modes modes;
     // The keys the program never read, for the exit (type_back_at_exit).
     void (*unread_keys)(const Owner& exit, std::string& out, char erase) = nullptr;
 };
-Terminal state;
+ExitNeeds for_exit;
 
 bool not_owner() { return !owning_process::is_this_one(); }  // async-signal-safe
 
@@ -260,12 +260,12 @@ void drain_events() {
 
 // The sequences of the modes as they are now, into the copy the handlers
 // do not read, which then becomes the one they read.
-void rebuild() {
+void rebuild(const Modes& modes) {
     const int next = 1 - reach.current;
     reach.enter_seq[next] = Sequence{};
-    reach.enter_seq[next].add(enter_sequence(state.modes));
+    reach.enter_seq[next].add(enter_sequence(modes));
     reach.leave_seq[next] = Sequence{};
-    reach.leave_seq[next].add(leave_sequence(state.modes));
+    reach.leave_seq[next].add(leave_sequence(modes));
     reach.current = next;
 }
 
@@ -534,14 +534,14 @@ void install_if_default(int sig, void (*handler)(int), int flags) {
 void put_back_unread() {
     // The presenter may be in a turn still (stuck on a stalled terminal):
     // then its keys cannot be read safely, and are lost.
-    if (state.unread_keys == nullptr) return;
+    if (for_exit.unread_keys == nullptr) return;
     for (int ms = 0; ms < 5 && reach.background_writing; ++ms) {
         timespec one_ms{0, 1000000};
         nanosleep(&one_ms, nullptr);
     }
     if (reach.background_writing) return;
     std::string keys;
-    state.unread_keys(Exit::owner(), keys, static_cast<char>(reach.saved.c_cc[VERASE]));
+    for_exit.unread_keys(Exit::owner(), keys, static_cast<char>(reach.saved.c_cc[VERASE]));
     if (keys.empty()) return;
     // The queue read out whole, a line not yet ended included, byte for
     // byte: no line editing, echo, translation or signal keys meanwhile.
@@ -583,7 +583,7 @@ void at_exit() {
     release();
     // Also when the terminal was given back before (console_suspend or
     // console_end with no key read after it): those keys were never read.
-    if (state.ever_taken && !not_owner()) put_back_unread();
+    if (for_exit.ever_taken && !not_owner()) put_back_unread();
 }
 
 // The sanitizer's death callback: the terminal back, and nothing of the
@@ -671,9 +671,9 @@ bool linux_console() {
     return term != nullptr && std::strncmp(term, "linux", 5) == 0;
 }
 
-void take() {
-    if (state.ever_taken) return;
-    state.ever_taken = true;
+void take(Modes& modes) {
+    if (for_exit.ever_taken) return;
+    for_exit.ever_taken = true;
     owning_process::claim();
     pthread_atfork(nullptr, nullptr, forget_terminal_in_child);
     open_own_output();
@@ -682,11 +682,11 @@ void take() {
     // Inside tmux (TMUX set, or TERM tmux* where ssh left TMUX behind),
     // unless GNU screen runs inside it and the program in screen.
     const char* term = std::getenv("TERM");
-    state.modes.keypad = (std::getenv("TMUX") != nullptr ||
-                          (term != nullptr && std::strncmp(term, "tmux", 4) == 0)) &&
-                         std::getenv("STY") == nullptr;
-    state.modes.linux_console = linux_console();
-    rebuild();
+    modes.keypad = (std::getenv("TMUX") != nullptr ||
+                    (term != nullptr && std::strncmp(term, "tmux", 4) == 0)) &&
+                   std::getenv("STY") == nullptr;
+    modes.linux_console = linux_console();
+    rebuild(modes);
 
     stack_t ss{};
     ss.ss_sp = reach.alt_stack.data();
@@ -731,7 +731,7 @@ void take() {
     write_raw(probe.data(), probe.size());
 }
 
-bool taken_once() { return state.ever_taken; }
+bool taken_once() { return for_exit.ever_taken; }
 
 bool write_all(const Owner& /*owner*/, std::string_view bytes) {
     return write_raw(bytes.data(), bytes.size());
@@ -850,7 +850,7 @@ bool await_answers(const Owner& /*owner*/, std::string& in) {
 
 void give_back(const Owner& /*owner*/) {
     const SignalsHeld held;  // the terminal must not change hands halfway
-    if (reach.held_back || !state.ever_taken) return;
+    if (reach.held_back || !for_exit.ever_taken) return;
     reach.held_back = 1;
     release();
 }
@@ -875,43 +875,37 @@ bool begin_background_write() {
 
 void end_background_write() { reach.background_writing = 0; }
 
-void use_kitty_keyboard(const Owner& proof) {
-    if (state.modes.kitty || state.modes.modify_other_keys) return;
-    state.modes.kitty = true;
-    rebuild();
+void use_kitty_keyboard(const Owner& proof, Modes& modes) {
+    if (modes.kitty || modes.modify_other_keys) return;
+    modes.kitty = true;
+    rebuild(modes);
     write_all(proof, seq::kitty_keyboard_push);
 }
 
-void use_modify_other_keys(const Owner& proof) {
-    if (state.modes.kitty || state.modes.modify_other_keys) return;
-    state.modes.modify_other_keys = true;
-    rebuild();
+void use_modify_other_keys(const Owner& proof, Modes& modes) {
+    if (modes.kitty || modes.modify_other_keys) return;
+    modes.modify_other_keys = true;
+    rebuild(modes);
     write_all(proof, seq::modify_other_keys_on);
 }
 
-void report_mouse(const Owner& proof, bool on) {
-    if (on == state.modes.mouse) return;
-    state.modes.mouse = on;
-    rebuild();
+void report_mouse(const Owner& proof, Modes& modes, bool on) {
+    if (on == modes.mouse) return;
+    modes.mouse = on;
+    rebuild(modes);
     write_all(proof, on ? seq::mouse_on : seq::mouse_off);
 }
 
-void user_cursor_style(int style) {
+void user_cursor_style(const Owner& /*proof*/, Modes& modes, int style) {
     if (style < 0 || style > 6) return;
-    state.modes.user_style = style;
-    rebuild();
-}
-
-void cursor_shape_changed() {
-    if (state.modes.shape_changed) return;
-    state.modes.shape_changed = true;
-    rebuild();
+    modes.user_style = style;
+    rebuild(modes);
 }
 
 bool forked_child() { return owning_process::is_forked_child(); }
 
 void type_back_at_exit(void (*unread)(const Owner& exit, std::string& out, char erase)) {
-    state.unread_keys = unread;
+    for_exit.unread_keys = unread;
 }
 
 bool keys_signal() { return (reach.saved.c_lflag & ISIG) != 0; }

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "terminal/tty/modes.hpp"
 #include "terminal/tty/owner.hpp"
 
 namespace cellkit::console::terminal::tty {
@@ -31,8 +32,11 @@ bool is_terminal();
 // out of the program (exit, a terminating or fatal signal) gives the terminal back first; Ctrl+Z
 // (SIGTSTP) gives it back and SIGCONT takes it again. Terminating signals that the program already
 // handles or ignores are left alone; a crash handler already installed runs after the terminal is
-// given back.
-void take();
+// given back. The modes are the caller's (the terminal value's): take
+// fills in the keypad and whether this is the Linux console, and the
+// sequences that take and give back the terminal are built from them (a
+// cursor shape to give back at the exit is said in them beforehand).
+void take(Modes& modes);
 // Whether take has been called in this program.
 bool taken_once();
 
@@ -130,22 +134,25 @@ void take_back(const Owner& owner);
 bool begin_background_write();
 void end_background_write();
 
+// Changes of the modes (modes.hpp), by the terminal's owner, with the
+// modes that take was given: each is written at once when it changes
+// anything, and the sequences of the way out are built anew from them.
+//
 // The keyboard protocol the terminal turned out to have, switched on now
 // and switched off on the way out: the kitty protocol's first level, or
-// xterm's modifyOtherKeys (level 2).
-void use_kitty_keyboard(const Owner& owner);
-void use_modify_other_keys(const Owner& owner);
+// xterm's modifyOtherKeys (level 2). The first one wins.
+void use_kitty_keyboard(const Owner& owner, Modes& modes);
+void use_modify_other_keys(const Owner& owner, Modes& modes);
 
 // Mouse reporting (press, release and wheel, in the SGR encoding) on or
-// off, written at once when it changes; off on every way out and while
-// stopped, on again after a resume when it was on.
-void report_mouse(const Owner& owner, bool on);
+// off; off on every way out and while stopped, on again after a resume
+// when it was on.
+void report_mouse(const Owner& owner, Modes& modes, bool on);
 
-// The user's cursor shape (DECSCUSR number) as the terminal reported it.
-void user_cursor_style(int style);
-// The cursor shape has been changed: give the user's back on the way out
-// (CSI 0 SP q, the terminal's default, when the terminal never said).
-void cursor_shape_changed();
+// The user's cursor shape (DECSCUSR number 0..6) as the terminal reported
+// it, given back on the way out when the toolkit changed the shape (CSI 0
+// SP q, the terminal's default, when the terminal never said).
+void user_cursor_style(const Owner& owner, Modes& modes, int style);
 
 // The signal a typed control character stands for under the user's own
 // settings (VINTR, VQUIT, VSUSP with ISIG on): SIGINT, SIGQUIT, SIGTSTP,
