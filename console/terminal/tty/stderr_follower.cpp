@@ -24,10 +24,27 @@
 namespace cellkit::console::terminal::stderr_capture {
 namespace {
 
+// The copies make system calls only, each straight to the kernel: the C
+// library's wrappers may be a sanitizer's, whose locks another thread of
+// the program may have held when the copy was made.
+template <class... Args>
+long sys(long number, Args... args) {
+    return syscall(number, static_cast<long>(args)...);
+}
+
+template <class... Args>
+long sys_ptr(long number, Args... args) {
+    return syscall(number, args...);
+}
+
+[[noreturn]] void leave() {
+    sys(SYS_exit_group, 0);
+    __builtin_unreachable();
+}
+
 // A copy of the process, as fork makes one, without the fork handlers
-// (the program's, which need not be async-signal-safe) and without
-// touching the C library's locks: the copy only makes system calls.
-pid_t raw_fork() { return static_cast<pid_t>(syscall(SYS_clone, SIGCHLD, 0, 0, 0, 0)); }
+// (the program's, which need not be async-signal-safe).
+pid_t raw_fork() { return static_cast<pid_t>(sys(SYS_clone, SIGCHLD, 0, 0, 0, 0)); }
 
 // "/proc/self/fd/N" without the heap or stdio.
 void fd_path(int fd, std::array<char, 32>& path) {
@@ -61,25 +78,26 @@ bool write_all(int fd, const char* p, std::size_t n) {
 bool copy_new(int own, int terminal, off_t& at) {
     static std::array<char, 16 * 1024> buffer;
     for (;;) {
-        const ssize_t r = pread(own, buffer.data(), buffer.size(), at);
+        const long r = sys_ptr(SYS_pread64, own, buffer.data(), buffer.size(), at);
         if (r < 0 && errno == EINTR) continue;
         if (r <= 0) break;
         if (!write_all(terminal, buffer.data(), static_cast<std::size_t>(r))) return false;
         at += r;
     }
-    if (at > 0) fallocate(own, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, 0, at);
+    if (at > 0) sys(SYS_fallocate, own, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, 0, at);
     return true;
 }
 
 // Closes [from, to]: close_range where the kernel has it (5.9), else one
 // by one up to the descriptor limit.
 void close_from_to(int from, unsigned to) {
-    if (syscall(SYS_close_range, from, to, 0) == 0) return;
+    if (sys(SYS_close_range, from, to, 0) == 0) return;
     rlimit limit{};
     const rlim_t most =
-        getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < 65536 ? limit.rlim_cur : 65536;
-    for (auto fd = static_cast<unsigned>(from); fd <= to && fd < most; ++fd)
-        ::close(static_cast<int>(fd));
+        sys_ptr(SYS_prlimit64, 0, RLIMIT_NOFILE, nullptr, &limit) == 0 && limit.rlim_cur < 65536
+            ? limit.rlim_cur
+            : 65536;
+    for (auto fd = static_cast<unsigned>(from); fd <= to && fd < most; ++fd) sys(SYS_close, fd);
 }
 
 // Keeps fds (sorted) open and closes every other descriptor: the store as
@@ -94,16 +112,17 @@ void close_all_but(const int (&keep)[5]) {
 }
 
 [[noreturn]] void follow(int store, int terminal, int control) {
-    setsid();
+    sys(SYS_setsid);
     std::array<char, 32> path{};
     fd_path(store, path);
     // A description of its own: the store's end is when the program's
     // (which its children share) is closed for the last time.
-    const int own = ::open(path.data(), O_RDWR | O_CLOEXEC);
-    const int changes = inotify_init1(IN_CLOEXEC);
-    if (own < 0 || changes < 0) _exit(0);
+    const auto own =
+        static_cast<int>(sys_ptr(SYS_openat, AT_FDCWD, path.data(), O_RDWR | O_CLOEXEC));
+    const auto changes = static_cast<int>(sys(SYS_inotify_init1, IN_CLOEXEC));
+    if (own < 0 || changes < 0) leave();
     fd_path(own, path);
-    if (inotify_add_watch(changes, path.data(), IN_MODIFY | IN_CLOSE) < 0) _exit(0);
+    if (sys_ptr(SYS_inotify_add_watch, changes, path.data(), IN_MODIFY | IN_CLOSE) < 0) leave();
     // A recording of the session goes on holding what it copies.
     int keep[5] = {own, changes, terminal, control, byte_seam::sink_descriptor()};
     for (int i = 1; i < 5; ++i)  // sorted (a -1 first, closing nothing), for close_all_but
@@ -117,42 +136,42 @@ void close_all_but(const int (&keep)[5]) {
     bool asked = true;  // the program still holds its end of the socket
     for (;;) {
         pollfd fds[2] = {{changes, POLLIN, 0}, {asked ? control : -1, POLLIN, 0}};
-        if (poll(fds, 2, -1) < 0 && errno != EINTR) _exit(0);
+        if (sys_ptr(SYS_ppoll, fds, 2, nullptr, nullptr, 0) < 0 && errno != EINTR) leave();
         bool last = false;
         if (fds[0].revents & POLLIN) {
             alignas(inotify_event) std::array<char, 4096> events;
-            const ssize_t n = ::read(changes, events.data(), events.size());
-            for (ssize_t i = 0; i + static_cast<ssize_t>(sizeof(inotify_event)) <= n;) {
+            const long n = sys_ptr(SYS_read, changes, events.data(), events.size());
+            for (long i = 0; i + static_cast<long>(sizeof(inotify_event)) <= n;) {
                 const auto* e = reinterpret_cast<const inotify_event*>(events.data() + i);
                 if (e->mask & IN_CLOSE) last = true;
-                i += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+                i += static_cast<long>(sizeof(inotify_event) + e->len);
             }
         }
         bool stop = false;
         if (fds[1].revents & (POLLIN | POLLHUP)) {
             char c = 0;
-            const ssize_t r = ::read(control, &c, 1);
+            const long r = sys_ptr(SYS_read, control, &c, 1);
             if (r == 1) stop = true;    // the program takes the terminal again
             if (r == 0) asked = false;  // the program has ended: follow on
         }
-        if (!copy_new(own, terminal, at)) _exit(0);
+        if (!copy_new(own, terminal, at)) leave();
         if (stop) {
             // Closed before the answer: the close of a description that
             // may write is what a follower started later would take for
             // the end of the store, and by then it has been.
-            ::close(own);
+            sys(SYS_close, own);
             const char done = 'k';
-            [[maybe_unused]] const ssize_t w = ::send(control, &done, 1, MSG_NOSIGNAL);
-            _exit(0);
+            sys_ptr(SYS_sendto, control, &done, 1, MSG_NOSIGNAL, nullptr, 0);
+            leave();
         }
         // A description of the store was closed: the end when it was the
         // last but this one's, which a write lease tells (it is refused
         // while any other is open: the program's, a child's, one a child
         // opened through /dev/stderr, another follower's).
-        if (last && fcntl(own, F_SETLEASE, F_WRLCK) == 0) {
+        if (last && sys(SYS_fcntl, own, F_SETLEASE, F_WRLCK) == 0) {
             // The last writer may have written just before it closed.
             copy_new(own, terminal, at);
-            _exit(0);
+            leave();
         }
     }
 }
@@ -171,7 +190,7 @@ int start_follower(int store, int terminal) {
         // The follower is the child of this copy, which ends at once: so it
         // is not the program's child, and no wait of the program's sees it.
         if (raw_fork() == 0) follow(store, terminal, ends[1]);
-        _exit(0);
+        leave();
     }
     sigprocmask(SIG_SETMASK, &before, nullptr);
     ::close(ends[1]);
