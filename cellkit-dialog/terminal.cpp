@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -31,9 +32,20 @@ bool take_terminal(int output_fd, Descriptors& kept, std::string& error) {
         error = "TERM is unset or dumb: no terminal to draw the box on";
         return false;
     }
-    const int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (tty >= 0 && tty <= STDERR_FILENO) {
+        // A standard descriptor the script closed: the terminal is to take
+        // its place below, so it must not be that descriptor itself.
+        const int moved = fcntl(tty, F_DUPFD_CLOEXEC, 10);
+        ::close(tty);
+        tty = moved;
+    }
     struct stat tty_stat {};
-    if (tty < 0 || fstat(tty, &tty_stat) != 0) {
+    termios settings{};
+    // Whatever keeps the toolkit from the terminal is said here, with the
+    // error status: the toolkit itself would end with 1, which a script
+    // takes for Cancel.
+    if (tty < 0 || fstat(tty, &tty_stat) != 0 || tcgetattr(tty, &settings) != 0) {
         error =
             std::string("no terminal to draw the box on (/dev/tty: ") + std::strerror(errno) + ")";
         if (tty >= 0) ::close(tty);

@@ -272,3 +272,38 @@ TEST_F(MessageTest, OnALargerScreenTheBoxIsCentredOnItAndMayBeWider) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MessageTest, TheWheelScrollsALongTextThreeLinesAStepWithinItsEnds) {
+    std::string t;
+    for (int i = 1; i <= 12; ++i) t += "row " + std::to_string(i) + "\n";
+    DIALOG_OPTIONS o{};
+    o.height = 8;  // four rows of text: the last top line is row 9
+    using cellkit::console::MouseButton;
+    term->wheel(MouseButton::wheel_down, 40, 12);
+    term->wheel(MouseButton::wheel_down, 40, 12);
+    term->wheel(MouseButton::wheel_down, 40, 12);  // stops at the end
+    term->wheel(MouseButton::wheel_up, 40, 12);
+    term->wheel(MouseButton::wheel_down, 1, 1);  // outside the box: nothing
+    press({KEY_ENTER});
+    ASSERT_EQ(dialog_msgbox(&o, t.c_str()), DIALOG_OK);
+    const auto& frames = term->frames();
+    ASSERT_EQ(frames.size(), 6U);
+    int first = 0;
+    for (int row = 1; row <= 25 && first == 0; ++row)
+        if (text(frames[0], row).find("row 1 ") != std::string::npos) first = row;
+    ASSERT_GT(first, 0);
+    const auto top = [&](std::size_t i) {
+        const std::string s = text(frames[i], first);
+        const auto at = s.find("row ");
+        return at == std::string::npos ? std::string() : s.substr(at, s.find(' ', at + 4) - at);
+    };
+    EXPECT_EQ(top(1), "row 4");
+    EXPECT_EQ(top(2), "row 7");
+    EXPECT_EQ(top(3), "row 9");
+    EXPECT_EQ(top(4), "row 6");
+    EXPECT_EQ(top(5), "row 6");
+}
+
+}  // namespace

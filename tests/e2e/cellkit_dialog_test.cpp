@@ -127,6 +127,10 @@ TEST(CellkitDialog, AnswersReachTheScriptWhateverItRedirected) {
         run_script("echo ignored | \"$DIALOG\" --yesno 'Really?' 0 0; echo $? >\"$OUT\"", "Really?",
                    std::string(keys::tab) + keys::enter);
     EXPECT_EQ(piped_in.out, "1\n") << piped_in.screen;
+    // Standard output closed: the terminal takes its place.
+    const ScriptRun closed =
+        run_script("\"$DIALOG\" --inputbox Name 0 0 Ann 2>\"$OUT\" >&-", "Name", keys::enter);
+    EXPECT_EQ(closed.out, "Ann") << closed.screen;
     const ScriptRun fd = run_script("\"$DIALOG\" --output-fd 5 --inputbox Name 0 0 Ann 5>\"$OUT\"",
                                     "Name", keys::enter);
     EXPECT_EQ(fd.out, "Ann");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "pty_program.hpp"
 
@@ -17,6 +18,18 @@ using cellkit::e2e::PtyProgram;
 namespace keys = cellkit::e2e::keys;
 
 const std::string program = CELLKIT_E2E_ORDERS;
+
+// Where s starts on the screen (0-based cells), or {-1, -1}.
+std::pair<int, int> cell_of(const PtyProgram& p, const std::string& s) {
+    for (int row = 0; row < 25; ++row)
+        for (int col = 0; col + static_cast<int>(s.size()) <= 80; ++col) {
+            std::string here;
+            for (std::size_t i = 0; i < s.size(); ++i)
+                here += cellkit::e2e::utf8(p.cell(col + static_cast<int>(i), row).ch);
+            if (here == s) return {col, row};
+        }
+    return {-1, -1};
+}
 
 TEST(Orders, TypedFieldsAMenuAndTheQuestionSaveTheOrder) {
     PtyProgram p(program, PtyOptions{});
@@ -40,7 +53,11 @@ TEST(Orders, TypedFieldsAMenuAndTheQuestionSaveTheOrder) {
     EXPECT_TRUE(p.wait_for_text_anywhere("Status    paid")) << p.screen_text();
     p.send(keys::f[10]);
     EXPECT_TRUE(p.wait_for_text_anywhere("Save the order?")) << p.screen_text();
-    p.send("y");
+    p.settle();
+    // A click on Yes, as the terminal reports it.
+    const auto [col, row] = cell_of(p, "[ Yes ]");
+    ASSERT_GE(col, 0) << p.screen_text();
+    ASSERT_TRUE(p.wait_for([&] { return p.click(col + 2, row); })) << p.screen_text();
     EXPECT_EQ(p.exit_status(), (ExitStatus{true, 0}));
     EXPECT_TRUE(p.settings_restored());
     EXPECT_FALSE(p.screen().alternate_screen());
