@@ -350,7 +350,7 @@ private:
     int wheel_key_ = 0, wheel_steps_ = 0;  // the wheel's key, and its steps still to come
 };
 
-// The application's routine of one selection loop: the Parts' kind, or one
+// The application's routine of one selection loop: select_window's kind, or one
 // with a user pointer (select_list). Holds neither when there is none.
 struct Routine {
     int (*plain)(int, int) = nullptr;
@@ -390,7 +390,7 @@ bool has_rows() { return curr_wnd > 0 && wkw.ht > 0; }
 // The selection loop of both calls. With `empty_reads` (select_list) an
 // empty list still reads keys, handing them to the routine with line 0,
 // until Esc or the routine ends it; without, an empty list ends the loop at
-// once. A routine's result r ends the loop; the Parts' call then puts r in
+// once. A routine's result r ends the loop; select_window then puts r in
 // wy, select_list leaves the selection where it was.
 Ending selection_loop(int ln, int foreg, int backg, const Routine& func, bool empty_reads) {
     const auto usable = [empty_reads] { return empty_reads ? has_rows() : has_list(); };
