@@ -1,7 +1,8 @@
 /* The dialogs: ready-made boxes on the window stack (a message with
  * buttons, a yes/no question, an input box over one masked field, a
- * password box, a menu, check and radio lists, a progress gauge and a text
- * viewer). Usable from C and C++.
+ * password box, a form of labelled fields, a menu, check and radio lists,
+ * a progress gauge, an info box and a text viewer), and typed field checks
+ * for the data-entry library's forms. Usable from C and C++.
  *
  * Every box is a window (or two, with a back title) opened on the stack over
  * what the program shows, centred on the screen; the modal ones read keys
@@ -12,10 +13,12 @@
  * Keys, in every box with buttons: Tab, Shift+Tab, Left and Right move among
  * the buttons; Enter or Space chooses the selected one; the first letter of
  * a button's label, typed, chooses that button (the first button with it,
- * either case); a left click on a button chooses it; Esc leaves the box and
- * is told apart from every choice (DIALOG_ESC). A help routine (helpfunc in
- * cellkit/window.h) may be called at any key read and may open and close
- * windows of its own.
+ * either case; in a menu or a list typed characters search instead, in a
+ * field they are typed); a left click on a button chooses it; Esc leaves
+ * the box and is told apart from every choice (DIALOG_ESC). A help routine
+ * (helpfunc in cellkit/window.h) may be called at any key read and may open
+ * and close windows of its own. A box keeps the place and size it opened
+ * with when the screen is resized under it (KEY_RESIZE is read on).
  *
  * Results: DIALOG_OK (0) and DIALOG_CANCEL (1) in boxes with OK and Cancel
  * (a menu, a list, an input box), the number of the button chosen in a
@@ -26,9 +29,9 @@
  * rest of the box, an argument refused).
  * These are the exit statuses a shell script expects of a dialog command.
  *
- * The boxes are not re-entrant in themselves: a help routine may open a box
- * of its own while one waits (it nests on the stack), but the gauge and the
- * info box are one at a time. */
+ * A help routine may open a box of its own while one waits (it nests on the
+ * stack), except a box with fields (an input box, a form) while a template
+ * runs; the gauge and the info box are one at a time. */
 #ifndef CELLKIT_DIALOGS_H
 #define CELLKIT_DIALOGS_H
 
