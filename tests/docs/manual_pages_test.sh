@@ -4,7 +4,8 @@
 # declare has a page in man3 of MANROOT (its own, or a ".so" link to its
 # family's page) whose NAME line and SYNOPSIS name it, so that
 # `man 3cellkit FIELD` and `man 3cellkit KEY_F1` open a page; every page there
-# renders through man without a warning; every name a NAME line gives is
+# renders through man without a warning (a link page: its family's page
+# does, and one link is rendered itself); every name a NAME line gives is
 # declared; every page source in docs/man was built. The pages may be
 # compressed (NAME.3cellkit.gz), as a Debian package holds them.
 # Usage: manual_pages_test.sh SOURCE_DIR MANROOT
@@ -57,10 +58,21 @@ for name in $declared; do
     || fail "$target: its SYNOPSIS does not declare $name"
 done
 
-pages=0
+pages=0 rendered=0
+links_rendered=0
 for page in man3/*.3cellkit man3/*.3cellkit.gz; do
   [ -e "$page" ] || continue
   pages=$((pages + 1))
+  # A link page: its family's page is there (rendered as a page of its own);
+  # one link is rendered too, to see that man follows them.
+  link=$(text "$page" | sed -n 's/^\.so //p')
+  if [ -n "$link" ] && ((links_rendered)); then
+    link=${link#man3/}
+    [ -n "$(find_page "${link%.3cellkit}")" ] || fail "$page: links to $link, which does not exist"
+    continue
+  fi
+  if [ -n "$link" ]; then links_rendered=1; fi
+  rendered=$((rendered + 1))
   # As lintian renders them: warnings on, UTF-8 output.
   if ! warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 > /dev/null) \
      || [ -n "$warnings" ]; then
@@ -84,4 +96,4 @@ if ((failures)); then
   echo "$failures problems with the manual pages"
   exit 1
 fi
-echo "manual pages: $(wc -w <<< "$declared") declared names, each with a page; $pages pages render without warnings"
+echo "manual pages: $(wc -w <<< "$declared") declared names, each with a page; $pages pages; $rendered rendered (every page that is no link, and one link) without warnings"
