@@ -68,11 +68,14 @@ void expect_replays_to(const Cast& cast, const PtyProgram& p) {
 }
 
 // What asciinema cat prints of the recording, in a terminal of its own set
-// raw (it sets it so), so that its bytes come through unchanged.
+// raw (it sets it so), so that its bytes come through unchanged. The
+// terminal answers none of the queries in them: an answer that came after
+// asciinema had put the settings back would be echoed into its output.
 std::string asciinema_cat(const std::string& cast, std::vector<std::string> env = {}) {
     PtyOptions o;
     o.args = {"cat", cast};
     o.env = std::move(env);
+    o.answers = false;
     PtyProgram cat(asciinema, o);
     EXPECT_EQ(cat.exit_status(10000), (ExitStatus{true, 0}));
     return cat.output();
