@@ -22,7 +22,7 @@ namespace {
 // library's pointers, and the options that point at them.
 class Converted {
 public:
-    explicit Converted(const Request& r) : r_(r) {
+    explicit Converted(const Request& r) {
         options_.title = keep(r.title);
         options_.backtitle = keep(r.backtitle);
         options_.height = r.height;
@@ -48,7 +48,6 @@ public:
     const char* text() const { return text_; }
 
 private:
-    const Request& r_;
     std::deque<std::string> store_;  // a deque keeps the strings where they are
     DIALOG_OPTIONS options_{};
     const char* text_ = nullptr;
