@@ -18,7 +18,7 @@
  *     of <libintl.h>, so `#define _(s) gettext(s)` works beside this header.
  * Each ck_ name does exactly what its short name's contract, in the layer's
  * header and on its manual page (establish_window(3cellkit) for
- * ck_establish_window), says; cellkit(3cellkit) lists them all.
+ * ck_establish_window), says; ck(3cellkit) lists them all.
  *
  * A source file includes either this header or the layers' headers, not
  * both (the second one stops the build with a message): one object under
