@@ -427,7 +427,10 @@ int text_window_top(void) CELLKIT_LINK(text_window_top);
  * highlight colours stay in force. With wx 0 the cursor is hidden, else it
  * stands at window column wx of the selected row.
  * Returns 0 at once, without reading a key, when there is nothing to select:
- * no window, no list or an empty one, or a window without interior rows. */
+ * no window, no list or an empty one, or a window without interior rows.
+ * A routine's result and a line are one int here (F2 returning 2, Enter on
+ * line 2); select_list below tells them apart, gives the routine a user
+ * pointer and reads keys on an empty list. Sets no errno. */
 int select_window(int ln, int foreg, int backg, int (*func)(int, int)) CELLKIT_LINK(select_window);
 
 /* How a selection ended, returned by select_list. */
