@@ -133,6 +133,8 @@ void begin() {
     if (r >= 0) capturing = 1;
 }
 
+void crashing() { followable = false; }
+
 void end(bool (*out)(const char*, std::size_t)) {
     if (!capturing || !owning_process::is_this_one()) return;
     capturing = 0;

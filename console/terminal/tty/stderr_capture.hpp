@@ -39,6 +39,11 @@ void begin();
 // Async-signal-safe.
 void end(bool (*out)(const char* bytes, std::size_t n));
 
+// From now on end starts no follower: the program is crashing, and a copy
+// of it made now would run on the handler's stack in a broken process.
+// Async-signal-safe.
+void crashing();
+
 // Frees the memory of what end would leave out, so that a program that
 // writes without end to standard error holds at most about head + tail
 // bytes of it. Cheap when there is nothing to free (one fstat). Called by

@@ -366,6 +366,7 @@ void on_terminating(int sig) {
 void on_crash(int sig, siginfo_t* info, void* context) {
     const int e = errno;
     reach.leaving = 1;
+    stderr_capture::crashing();
     release();
     const struct sigaction& old = reach.previous[sig];
     if (old.sa_flags & SA_SIGINFO) {
@@ -590,6 +591,7 @@ void at_exit() {
 // program's state read on the way (it is broken).
 void at_death() {
     reach.leaving = 1;
+    stderr_capture::crashing();
     release();
 }
 
