@@ -112,24 +112,24 @@ struct FormPart {
     std::vector<const char*> choice_list;
 };
 
-// The type a check spec names, into p.type; false for none.
-bool typed(const CheckSpec& spec, FormPart& p) {
-    using Type = CheckSpec::Type;
+// The type a check rule names, into p.type; false for none.
+bool typed(const CheckRule& rule, FormPart& p) {
+    using Type = CheckRule::Type;
     static constexpr int kinds[] = {FIELD_TYPE_TEXT, FIELD_TYPE_DATE, FIELD_TYPE_INTEGER,
                                     FIELD_TYPE_DECIMAL, FIELD_TYPE_CHOICE};
     static constexpr int orders[] = {FIELD_DATE_LOCALE, FIELD_DATE_DMY, FIELD_DATE_MDY,
                                      FIELD_DATE_YMD};
-    if (spec.type == Type::none && !spec.required) return false;
-    p.type.kind = kinds[static_cast<int>(spec.type)];
-    p.type.flags = spec.required ? FIELD_REQUIRED : 0;
-    p.type.date_order = orders[static_cast<int>(spec.order)];
-    p.type.min = spec.min;
-    p.type.max = spec.max;
-    p.type.places = spec.places;
-    for (const std::string& choice : spec.choices) p.choices.push_back(to_screen(choice));
+    if (rule.type == Type::none && !rule.required) return false;
+    p.type.kind = kinds[static_cast<int>(rule.type)];
+    p.type.flags = rule.required ? FIELD_REQUIRED : 0;
+    p.type.date_order = orders[static_cast<int>(rule.order)];
+    p.type.min = rule.min;
+    p.type.max = rule.max;
+    p.type.places = rule.places;
+    for (const std::string& choice : rule.choices) p.choices.push_back(to_screen(choice));
     for (const std::string& choice : p.choices) p.choice_list.push_back(choice.c_str());
     p.choice_list.push_back(nullptr);
-    p.type.choices = spec.choices.empty() ? nullptr : p.choice_list.data();
+    p.type.choices = rule.choices.empty() ? nullptr : p.choice_list.data();
     return true;
 }
 
@@ -175,13 +175,13 @@ Outcome form(const Request& r, Converted& c) {
         if (f.kind == FieldKind::read_only || (f.shown <= 0 && f.mask.empty()))
             d.flags |= DIALOG_FIELD_READ_ONLY;
         const ParsedCheck check = parse_check(f.check);
-        if (!check.spec) return refused("field \"" + f.label + "\": " + check.error);
-        p.classes = check_classes(check.spec->classes, positions);
+        if (!check.rule) return refused("field \"" + f.label + "\": " + check.error);
+        p.classes = check_classes(check.rule->classes, positions);
         if (!p.classes.empty()) {
             p.check.classes = p.classes.c_str();
             d.check = &p.check;
         }
-        if (typed(*check.spec, p)) d.type = &p.type;
+        if (typed(*check.rule, p)) d.type = &p.type;
     }
     if (fields.empty()) return refused("the form has no fields");
     Outcome o;

@@ -1,4 +1,4 @@
-// Check words read into a spec; class words made into position classes.
+// Check words read into a rule; class words made into position classes.
 #include "checks.hpp"
 
 #include <array>
@@ -43,66 +43,66 @@ std::vector<std::string_view> arguments(std::string_view w) {
 
 std::string_view name_of(std::string_view w) { return w.substr(0, w.find(':')); }
 
-// One word of a check into spec; an error, or "".
-std::string word(std::string_view w, CheckSpec& spec) {
+// One word of a check into rule; an error, or "".
+std::string word(std::string_view w, CheckRule& rule) {
     if (w == "required") {
-        spec.required = true;
+        rule.required = true;
         return {};
     }
     if (is_class(w)) {
-        if (!spec.classes.empty()) return "two classes";
-        spec.classes = std::string(w);
+        if (!rule.classes.empty()) return "two classes";
+        rule.classes = std::string(w);
         return {};
     }
-    if (spec.type != CheckSpec::Type::none) return "two types";
+    if (rule.type != CheckRule::Type::none) return "two types";
     const std::string_view name = name_of(w);
     const std::vector<std::string_view> args = arguments(w);
     if (name == "date") {
-        spec.type = CheckSpec::Type::date;
+        rule.type = CheckRule::Type::date;
         if (args.empty()) return {};
         if (args.size() > 1) return "date takes one order";
-        static constexpr std::array<std::pair<std::string_view, CheckSpec::Order>, 3> orders{
-            {{"dmy", CheckSpec::Order::dmy},
-             {"mdy", CheckSpec::Order::mdy},
-             {"ymd", CheckSpec::Order::ymd}}};
+        static constexpr std::array<std::pair<std::string_view, CheckRule::Order>, 3> orders{
+            {{"dmy", CheckRule::Order::dmy},
+             {"mdy", CheckRule::Order::mdy},
+             {"ymd", CheckRule::Order::ymd}}};
         for (const auto& [n, order] : orders)
             if (args[0] == n) {
-                spec.order = order;
+                rule.order = order;
                 return {};
             }
         return "a date's order is dmy, mdy or ymd";
     }
     if (name == "int") {
-        spec.type = CheckSpec::Type::integer;
+        rule.type = CheckRule::Type::integer;
         if (args.empty()) return {};
-        if (args.size() != 2 || !number(args[0], spec.min) || !number(args[1], spec.max) ||
-            spec.min > spec.max)
+        if (args.size() != 2 || !number(args[0], rule.min) || !number(args[1], rule.max) ||
+            rule.min > rule.max)
             return "int takes MIN:MAX, MIN at most MAX";
         return {};
     }
     if (name == "decimal") {
-        spec.type = CheckSpec::Type::decimal;
+        rule.type = CheckRule::Type::decimal;
         long places = 0;
         if ((args.size() != 1 && args.size() != 3) || !number(args[0], places) || places < 1 ||
             places > 9)
             return "decimal takes PLACES (1 to 9), then MIN:MAX if it likes";
-        spec.places = static_cast<int>(places);
+        rule.places = static_cast<int>(places);
         if (args.size() == 3 &&
-            (!number(args[1], spec.min) || !number(args[2], spec.max) || spec.min > spec.max))
+            (!number(args[1], rule.min) || !number(args[2], rule.max) || rule.min > rule.max))
             return "decimal's MIN:MAX must be numbers, MIN at most MAX";
         return {};
     }
     if (name == "choice") {
-        spec.type = CheckSpec::Type::choice;
+        rule.type = CheckRule::Type::choice;
         std::string_view list =
             w.substr(w.find(':') == std::string_view::npos ? w.size() : w.find(':') + 1);
         while (!list.empty()) {
             const auto bar = list.find('|');
-            spec.choices.emplace_back(list.substr(0, bar));
-            if (spec.choices.back().empty()) return "an empty choice";
+            rule.choices.emplace_back(list.substr(0, bar));
+            if (rule.choices.back().empty()) return "an empty choice";
             list = bar == std::string_view::npos ? std::string_view() : list.substr(bar + 1);
         }
-        if (spec.choices.empty()) return "choice takes its values, as choice:A|B";
+        if (rule.choices.empty()) return "choice takes its values, as choice:A|B";
         return {};
     }
     return "unknown word \"" + std::string(w) + "\"";
@@ -112,11 +112,11 @@ std::string word(std::string_view w, CheckSpec& spec) {
 
 ParsedCheck parse_check(std::string_view check) {
     ParsedCheck out;
-    CheckSpec spec;
+    CheckRule rule;
     if (!check.empty() && check != "-") {
         while (true) {
             const auto plus = check.find('+');
-            const std::string error = word(check.substr(0, plus), spec);
+            const std::string error = word(check.substr(0, plus), rule);
             if (!error.empty()) {
                 out.error = error;
                 return out;
@@ -125,11 +125,11 @@ ParsedCheck parse_check(std::string_view check) {
             check.remove_prefix(plus + 1);
         }
     }
-    if (!spec.classes.empty() && spec.type != CheckSpec::Type::none) {
+    if (!rule.classes.empty() && rule.type != CheckRule::Type::none) {
         out.error = "a class and a type together (the type decides what each position takes)";
         return out;
     }
-    out.spec = std::move(spec);
+    out.rule = std::move(rule);
     return out;
 }
 

@@ -25,7 +25,7 @@ namespace cellkit::dialog_cmd {
 //   choice:A|B|...   one of the values listed (F4 opens a menu of them).
 // At most one class and one type; a class with a type other than required
 // is refused (the type decides what each position takes).
-struct CheckSpec {
+struct CheckRule {
     enum class Type { none, date, integer, decimal, choice } type = Type::none;
     std::string classes;  // a class word or a class string, or ""
     bool required = false;
@@ -35,9 +35,9 @@ struct CheckSpec {
     std::vector<std::string> choices;
 };
 
-// The spec, or the reason it is refused.
+// The rule a check names, or the reason it is refused.
 struct ParsedCheck {
-    std::optional<CheckSpec> spec;
+    std::optional<CheckRule> rule;
     std::string error;
 };
 ParsedCheck parse_check(std::string_view check);

@@ -309,7 +309,7 @@ private:
         if (g.size() == 11) {
             f.mask = g[9];
             f.check = g[10];
-            if (const ParsedCheck c = parse_check(f.check); !c.spec) {
+            if (const ParsedCheck c = parse_check(f.check); !c.rule) {
                 fail(where + "check \"" + f.check + "\": " + c.error);
                 return;
             }

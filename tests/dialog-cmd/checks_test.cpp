@@ -6,8 +6,8 @@
 namespace cellkit::dialog_cmd {
 namespace {
 
-using Type = CheckSpec::Type;
-using Order = CheckSpec::Order;
+using Type = CheckRule::Type;
+using Order = CheckRule::Order;
 
 TEST(Checks, WordsAndWhatTheySay) {
     struct Case {
@@ -34,23 +34,23 @@ TEST(Checks, WordsAndWhatTheySay) {
     for (const Case& c : cases) {
         const ParsedCheck p = parse_check(c.check);
         if (std::string_view(c.check) == "99-aa") {
-            EXPECT_FALSE(p.spec) << c.check;
+            EXPECT_FALSE(p.rule) << c.check;
             continue;
         }
-        ASSERT_TRUE(p.spec) << c.check << ": " << p.error;
-        EXPECT_EQ(p.spec->type, c.type) << c.check;
-        EXPECT_EQ(p.spec->classes, c.classes) << c.check;
-        EXPECT_EQ(p.spec->required, c.required) << c.check;
+        ASSERT_TRUE(p.rule) << c.check << ": " << p.error;
+        EXPECT_EQ(p.rule->type, c.type) << c.check;
+        EXPECT_EQ(p.rule->classes, c.classes) << c.check;
+        EXPECT_EQ(p.rule->required, c.required) << c.check;
     }
-    const CheckSpec range = *parse_check("int:-5:120").spec;
+    const CheckRule range = *parse_check("int:-5:120").rule;
     EXPECT_EQ(range.min, -5);
     EXPECT_EQ(range.max, 120);
-    const CheckSpec money = *parse_check("decimal:2:0:1000").spec;
+    const CheckRule money = *parse_check("decimal:2:0:1000").rule;
     EXPECT_EQ(money.places, 2);
     EXPECT_EQ(money.max, 1000);
-    EXPECT_EQ(parse_check("date:ymd").spec->order, Order::ymd);
-    EXPECT_EQ(parse_check("date").spec->order, Order::locale);
-    EXPECT_EQ(parse_check("choice:red|green|blue").spec->choices,
+    EXPECT_EQ(parse_check("date:ymd").rule->order, Order::ymd);
+    EXPECT_EQ(parse_check("date").rule->order, Order::locale);
+    EXPECT_EQ(parse_check("choice:red|green|blue").rule->choices,
               (std::vector<std::string>{"red", "green", "blue"}));
 }
 
@@ -69,7 +69,7 @@ TEST(Checks, RefusedWithAReason) {
     };
     for (const Case& c : cases) {
         const ParsedCheck p = parse_check(c.check);
-        EXPECT_FALSE(p.spec) << c.check;
+        EXPECT_FALSE(p.rule) << c.check;
         EXPECT_NE(p.error.find(c.reason), std::string::npos) << c.check << ": " << p.error;
     }
 }
