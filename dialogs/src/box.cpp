@@ -114,6 +114,12 @@ void Buttons::draw(const Box& box, int y) const {
     }
 }
 
+bool Buttons::press(int c, const Box& box, int row, bool arrows, bool letters) {
+    const Effect e = key(c, arrows, letters);
+    if (e == Effect::moved) draw(box, row);
+    return e == Effect::chosen;
+}
+
 Buttons::Effect Buttons::key(int c, bool arrows, bool letters) {
     if (count() == 0) return Effect::none;
     const bool text = key_origin() == KEY_ORIGIN_TEXT;

@@ -69,18 +69,20 @@ public:
     // Draws the row on window row y of a box inner_cols wide.
     void draw(const Box& box, int y) const;
 
-    // What a key does to the row: moves the selection (Tab, Shift+Tab,
-    // Left, Right; `arrows` false leaves Left and Right alone), chooses
-    // (Enter, Space: the selected one; a typed letter: the first button
-    // whose label starts with it, when `letters`).
-    enum class Effect { none, moved, chosen };
-    Effect key(int c, bool arrows = true, bool letters = true);
+    // What a key does to the row standing on window row `row` of box: moves
+    // the selection and draws the row again (Tab, Shift+Tab, Left, Right;
+    // `arrows` false leaves Left and Right alone), or chooses (Enter,
+    // Space: the selected one; a typed letter: the first button whose
+    // label starts with it, when `letters`). True when a button was chosen.
+    bool press(int c, const Box& box, int row, bool arrows = true, bool letters = true);
     // The button under window column x of row y, where the row stands on
     // window row `row`: its number, or -1.
     int at(const Box& box, int row, int x, int y) const;
     void select(int n) { selected_ = n; }
 
 private:
+    enum class Effect { none, moved, chosen };
+    Effect key(int c, bool arrows, bool letters);
     int first_col(const Box& box) const;
     std::vector<std::string> labels_;
     int selected_ = 0;

@@ -205,15 +205,7 @@ private:
                 buttons_.draw(box_, button_row());
                 continue;
             }
-            switch (buttons_.key(in.key)) {
-                case Buttons::Effect::chosen:
-                    return buttons_.selected();
-                case Buttons::Effect::moved:
-                    buttons_.draw(box_, button_row());
-                    break;
-                case Buttons::Effect::none:
-                    break;
-            }
+            if (buttons_.press(in.key, box_, button_row())) return buttons_.selected();
         }
     }
 

@@ -150,16 +150,7 @@ private:
             r.back_to_field = true;
             return r;
         }
-        switch (buttons_.key(in.key)) {
-            case Buttons::Effect::chosen:
-                r.chosen = true;
-                break;
-            case Buttons::Effect::moved:
-                buttons_.draw(box_, button_row());
-                break;
-            case Buttons::Effect::none:
-                break;
-        }
+        r.chosen = buttons_.press(in.key, box_, button_row());
         return r;
     }
 

@@ -107,15 +107,8 @@ public:
                 continue;
             }
             if (move_key(in.key)) continue;
-            switch (buttons_.key(in.key, true, false)) {
-                case Buttons::Effect::chosen:
-                    return buttons_.selected();
-                case Buttons::Effect::moved:
-                    buttons_.draw(*box_, button_row());
-                    break;
-                case Buttons::Effect::none:
-                    break;
-            }
+            if (buttons_.press(in.key, *box_, button_row(), true, false))
+                return buttons_.selected();
         }
     }
 

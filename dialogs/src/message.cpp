@@ -27,15 +27,7 @@ public:
                 continue;
             }
             if (!in.text && scroll_key(in.key)) continue;
-            switch (buttons_.key(in.key)) {
-                case Buttons::Effect::chosen:
-                    return buttons_.selected();
-                case Buttons::Effect::moved:
-                    buttons_.draw(box_, button_row());
-                    break;
-                case Buttons::Effect::none:
-                    break;
-            }
+            if (buttons_.press(in.key, box_, button_row())) return buttons_.selected();
         }
     }
 

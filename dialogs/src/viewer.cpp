@@ -78,7 +78,7 @@ public:
                 continue;
             }
             if (!in.text && move(in.key)) continue;
-            if (buttons_.key(in.key) == Buttons::Effect::chosen) return DIALOG_OK;
+            if (buttons_.press(in.key, box_, box_.inner_rows() + 1)) return DIALOG_OK;
         }
     }
 
